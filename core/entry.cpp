@@ -1,0 +1,118 @@
+#include "core/entry.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/game_state.h"
+#include "core/main_loop.h"
+#include "deckmap/deck_map.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+#include "platform/clock.h"
+#include "screens/title_menu.h"
+#include "space/star_system.h"
+
+namespace {
+
+constexpr uint32_t TITLE_PICTURE_MS = 2000;  // shown until more than this has passed
+
+// A failed start is one log line and exit code 1; what already runs is left to
+// the libraries' own exit handlers.
+int FailStart(const char* text)
+{
+    WriteLog(text, 0);
+    return 1;
+}
+
+void StartGameClock()
+{
+    uint32_t t = PlatformTimeMs();
+    GameClock.now = t;
+    GameClock.last = t;
+}
+
+void ShowTitlePicture()
+{
+    SoundSystem::Play(SOUND_TITLE);
+    ClearBackBuffer();
+    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    PresentFrame();
+    uint32_t start = PlatformTimeMs();
+    while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {
+    }
+}
+
+void Shutdown()
+{
+    ShutdownGraphics();              // back buffer, screen, Allegro
+    SoundSystem::Shutdown();         // every channel stopped, audio layer down
+    std::printf("Shutting down Allegro Input\n");
+    std::fflush(stdout);
+    remove_keyboard();
+    ShutdownFonts();                 // FreeType handle
+}
+
+}  // namespace
+
+int RunGame()
+{
+    // Lines reach a pipe (or a terminal) as they are written.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    StartupSettings settings;
+
+    // The log first, so every later failure can be written.
+    OpenLog(settings.logFileName);
+
+    // Graphics mode, back buffer and the image set.
+    if (!GraphicsStarted) {
+        BackBuffer = new ClientGraphic();
+        ScreenGraphic = new ClientGraphic();
+        if (StartGraphics(settings) != 0)
+            return FailStart("Failed to initialize graphics. Terminating program.");
+        LoadImageSet();  // missing images only leave those surfaces empty
+        GraphicsStarted = true;
+    }
+
+    // Keyboard.
+    if (StartInput() != 0)
+        return FailStart("Failed to initialize input. Terminating program.");
+
+    // Product name, a blank and an empty version text.
+    set_window_title("Vantrell ");
+
+    // Font handler.
+    if (StartFonts() != 0)
+        return FailStart("Failed to initialize fonts. Terminating program.");
+
+    // Sound system and the fourteen sounds.
+    if (SoundSystem::Init() != 0)
+        return FailStart("Failed to initialize audio. Terminating program.");
+
+    std::srand(PlatformTimeMs());
+    FillDirectionTables();
+    StartGameClock();
+
+    ShowTitlePicture();
+    ShowTitleMenu();
+
+    // The game proper is set up even when EXIT GAME was chosen.
+    LoadStarSystem();
+    SetUpDeckMaps();
+    ReturnState = STATE_SPACE_VIEW;
+    GameState = STATE_SPACE_VIEW;
+    AmbientTrackTime = 0;
+    SoundSystem::Play(SOUND_MAIN_SCREEN);
+
+    if (!QuitRequested)
+        RunMainLoop();
+
+    Shutdown();
+    return 0;
+}

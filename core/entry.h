@@ -1,0 +1,7 @@
+// The game's entry point: brings the services up in a fixed order, shows the
+// title picture and menu, loads the star system and the deck maps, runs the
+// main loop until the player quits and takes the services down again.
+#pragma once
+
+// Returns the process exit code: 0 after a normal quit, 1 after a failed start.
+int RunGame();

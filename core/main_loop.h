@@ -1,0 +1,20 @@
+// The main loop: one pass is one frame. Each pass updates the sound system,
+// reads the game clock, now and then starts an ambient track, advances the
+// space simulation in every game state and runs the screen of the current
+// GameState, which draws the whole frame, presents it and reads its keys.
+#pragma once
+
+#include <cstdint>
+
+// Runs passes until QuitRequested is set after a pass.
+void RunMainLoop();
+
+// Exactly one pass (tests drive the game with it, on the manual clock and
+// scripted keys).
+void RunMainLoopPass();
+
+// Ambient-track stamp: GameClock.now of the last ambient change; 0 makes the
+// next pass start a track.
+extern int64_t AmbientTrackTime;
+
+void ResetMainLoop();

@@ -1,0 +1,127 @@
+// Drawing surfaces, the back buffer and the graphics mode.
+//
+// Every screen draws its whole frame into BackBuffer (ClearBackBuffer first,
+// PresentFrame last). All drawing operations of a surface draw into the back
+// buffer. Every picture is 32 bits per pixel; magenta (255, 0, 255) is the
+// transparent colour of masked drawing.
+//
+// Operations on a surface without a picture, or while the back buffer has
+// none, do nothing.
+#pragma once
+
+#include <cstdint>
+
+struct BITMAP;
+
+// Filled by the entry point before anything starts; the graphics handler
+// writes back the depth and size it really got.
+struct StartupSettings {
+    bool fullscreen = false;
+    int width = 800;
+    int height = 600;
+    int colourDepth = 32;
+    const char* logFileName = "";
+};
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+    virtual void DrawRegion(int dx, int dy, int sx, int sy, int w, int h) = 0;
+    virtual void Draw(int x, int y) = 0;
+    virtual void FlipVertical() {}
+    virtual void FlipBoth() {}
+    virtual void FlipHorizontal() {}
+    virtual void ApplyMaskAlpha() {}
+    virtual int GetHeight() = 0;
+    virtual int GetWidth() = 0;
+    virtual void Release() = 0;
+    virtual void Scroll(int, int) {}
+
+    BITMAP* bitmap = nullptr;
+    bool masked = true;
+    bool maskAfterBlend = false;
+    bool scaled = false;
+    bool dimmed = false;
+    int opacity = 255;
+    float brightness = 1.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    int blendMode = 0;
+    Rgba blendBackground{0, 0, 0, 255};
+    Rgba blendColour{255, 255, 255, 255};
+};
+
+// A surface over an Allegro bitmap; owns its bitmap except for ScreenGraphic.
+class ClientGraphic : public Graphic {
+public:
+    ClientGraphic() = default;
+    ClientGraphic(const ClientGraphic&) = delete;
+    ClientGraphic& operator=(const ClientGraphic&) = delete;
+    ~ClientGraphic() override;
+
+    void DrawRegion(int dx, int dy, int sx, int sy, int w, int h) override;
+    void Draw(int x, int y) override;
+    void FlipVertical() override;
+    void FlipBoth() override;
+    void FlipHorizontal() override;
+    void ApplyMaskAlpha() override;
+    int GetHeight() override;
+    int GetWidth() override;
+    // Frees the picture. After ShutdownGraphics it only logs a warning.
+    void Release() override;
+    void Scroll(int dx, int dy) override;
+
+    bool CopyFrom(const ClientGraphic* other);
+    void Clear(int r, int g, int b, int a);
+    void ReplaceColor(int r, int g, int b);
+    void CopyMaskFrom(const ClientGraphic* other);
+    // Flickering line into this surface's own picture; limits are the red,
+    // green and blue bounds of the random colour (0 keeps a channel).
+    void DrawLine(int x1, int y1, int x2, int y2, const uint8_t limits[3]);
+    void DrawRotated(int x, int y, float angleDegrees);
+    // Decodes an image file held in memory (JPEG, TGA, BMP or PCX, chosen by
+    // its first bytes). Any bytes are safe: a file that cannot be decoded
+    // leaves the surface without a picture and returns false.
+    bool LoadFromMemory(const uint8_t* bytes, size_t n);
+
+    // Takes ownership of a bitmap (used by the graphics handler and tests).
+    void Attach(BITMAP* bmp) { bitmap = bmp; }
+};
+
+class Point {
+public:
+    Point() = default;
+    Point(int px, int py) : x(px), y(py) {}
+    virtual ~Point() = default;
+    virtual void Add(const Point& p) { x += p.x; y += p.y; }
+    virtual void Add(int dx, int dy) { x += dx; y += dy; }
+    virtual void Subtract(const Point& p) { x -= p.x; y -= p.y; }
+    virtual void Subtract(int dx, int dy) { x -= dx; y -= dy; }
+    virtual void Print() const;
+
+    int x = 0;
+    int y = 0;
+};
+
+extern ClientGraphic* BackBuffer;
+extern ClientGraphic* ScreenGraphic;
+extern bool AllegroShutDown;
+
+// 0 on success, 1 when no graphics mode could be set.
+int StartGraphics(StartupSettings& settings);
+void ShutdownGraphics();
+void ClearBackBuffer();
+void PresentFrame();
+
+// Set from Allegro's close-button callback (its own thread); read by the game
+// thread, which treats it like Escape.
+bool CloseButtonPressed();
+void ClearCloseButton();
+
+// Puts the module back to its start values (AllegroShutDown false). Does not
+// free BackBuffer; tests create and delete it themselves.
+void ResetGraphicsState();

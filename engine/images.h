@@ -1,0 +1,48 @@
+// The game's image set: thirteen image files under images/, loaded once at
+// startup into a fixed table of surfaces, and the frames cut from the ship and
+// crew sheets. A missing file is logged and leaves its surface empty; drawing
+// an empty surface does nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/graphic.h"
+
+enum ImageId {
+    IMAGE_FONTS = 2,
+    IMAGE_SHIPS = 3,
+    IMAGE_STAR = 4,
+    IMAGE_PLANET = 5,
+    IMAGE_CONTROLS = 6,
+    IMAGE_TILES_PLANET = 7,
+    IMAGE_CREW_FRAMES = 8,
+    IMAGE_TITLE = 9,
+    IMAGE_PICTURES = 10,
+    IMAGE_EXPLOSIONS = 11,
+    IMAGE_CONSOLE = 12,
+    IMAGE_STATUS = 13,
+    IMAGE_TILES_SHIP = 15,
+};
+
+constexpr int IMAGE_COUNT = 16;
+constexpr int SHIP_FRAME_COUNT = 7;
+constexpr int SMALL_SHIP_FRAME_COUNT = 2;
+constexpr int CREW_FRAME_COUNT = 11;
+
+extern ClientGraphic Images[IMAGE_COUNT];
+extern ClientGraphic ShipFrames[SHIP_FRAME_COUNT];
+extern ClientGraphic SmallShipFrames[SMALL_SHIP_FRAME_COUNT];
+extern ClientGraphic CrewFrames[CREW_FRAME_COUNT];
+
+// Loads every image and cuts the frames; always returns 0.
+int LoadImageSet();
+// A new surface decoded from the file (the caller owns it), or null when the
+// file is missing or empty.
+ClientGraphic* LoadImage(const std::string& path);
+// Entry id of Images, or null when id is above 15 (ids are unsigned).
+ClientGraphic* GetImage(unsigned id);
+// kind 1: the player's ship by engine-cycle facing 0..10; kind 2: hostile 0..1.
+ClientGraphic* GetShipFrame(int kind, int facing);
+
+// Releases every surface of the set (tests start clean with it).
+void ReleaseImageSet();

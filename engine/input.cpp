@@ -1,0 +1,36 @@
+#include "engine/input.h"
+
+#include <allegro.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "core/game_state.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+
+int StartInput()
+{
+    std::printf("Starting %s 5/19/2011 input handler\n", allegro_id);
+    std::fflush(stdout);
+    if (!system_driver && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        return 1;
+    if (install_keyboard() != 0)
+        return 1;
+    // The keyboard driver switches the whole process to the user's locale;
+    // number formatting and the star-system files need the "C" decimal point.
+    std::setlocale(LC_NUMERIC, "C");
+    InstallFocusTracking();
+    return 0;
+}
+
+bool KeyDown(int vk) { return (PlatformKeyState(vk) & 0x8000) != 0; }
+
+bool DebouncePassed(int64_t ms) { return GameClock.now - LastActionTime > ms; }
+
+void WaitMs(uint32_t n)
+{
+    uint32_t start = PlatformTimeMs();
+    while (PlatformTimeMs() - start < n) {
+    }
+}

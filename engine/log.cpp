@@ -1,0 +1,108 @@
+#include "engine/log.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+const char* const DefaultLogFileName = "vantrell.log";
+bool LogEnabled = true;
+
+namespace {
+
+const char* const BANNER = "Vantrell: Kestrune version 1.2";
+const char* const SEPARATOR = "-----------------------------------------------------------------------";
+constexpr uintmax_t ROTATE_ABOVE_BYTES = 10485760;  // 10 MiB; exactly this size stays
+
+// Never destroyed: surfaces with static lifetime log their release warning
+// during process exit, after every ordinary static object may be gone.
+std::string& PathStorage()
+{
+    static std::string* path = new std::string(DefaultLogFileName);
+    return *path;
+}
+
+std::string LocalTimeText(const char* pattern)
+{
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    size_t n = std::strftime(text, sizeof text, pattern, &local);
+    return std::string(text, n);
+}
+
+void PrintLine(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// A log of more than 10 MiB gets a time-stamped name beside it so that a fresh
+// file starts. Any failure leaves the file where it is.
+void RotateIfLarge(const std::string& fileName)
+{
+    if (fileName.empty())
+        return;
+    std::error_code ec;
+    fs::path path(fileName);
+    if (!fs::is_regular_file(path, ec))
+        return;
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec || size <= ROTATE_ABOVE_BYTES)
+        return;
+    fs::path rotated = path.parent_path() / (LocalTimeText("%Y-%m-%d__%H-%M-%S") + "__" + path.filename().string());
+    if (fs::exists(rotated, ec))
+        return;
+    fs::rename(path, rotated, ec);
+}
+
+}  // namespace
+
+const std::string& LogFilePath() { return PathStorage(); }
+
+int WriteLog(const std::string& message, int /*level*/)
+{
+    if (!LogEnabled)
+        return 1;
+    int result = 1;
+    std::FILE* file = PathStorage().empty() ? nullptr : std::fopen(PathStorage().c_str(), "a");
+    if (file) {
+        std::string line = "Client: [" + LocalTimeText("%Y-%m-%d %H:%M:%S") + "] " + message + "\n";
+        bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        if (std::fclose(file) == 0 && written)
+            result = 0;
+    }
+    if (result != 0)
+        PrintLine("Failed to log: " + message);
+    PrintLine(message);
+    return result;
+}
+
+int OpenLog(const std::string& fileName)
+{
+    RotateIfLarge(fileName);
+    PathStorage() = fileName;
+    PrintLine("Using log: " + fileName);
+    int result = WriteLog(BANNER, 0);
+    if (result == 1) {
+        PrintLine("Warning: Log file " + fileName + " is invalid.");
+        if (fileName != DefaultLogFileName) {
+            result = OpenLog(DefaultLogFileName);
+        } else {
+            PrintLine("Warning: Logging will not be available for this run");
+            LogEnabled = false;
+        }
+    }
+    WriteLog(SEPARATOR, 0);
+    return result;
+}
+
+void ResetLog()
+{
+    PathStorage() = DefaultLogFileName;
+    LogEnabled = true;
+}

@@ -1,0 +1,100 @@
+#include "screens/title_menu.h"
+
+#include "core/game_state.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+
+namespace {
+
+struct MenuItem {
+    const char* text;
+    int y;
+};
+
+const MenuItem MENU_ITEMS[] = {
+    {"START NEW GAME", 348},
+    {"LOAD SAVED GAME", 380},
+    {"VIEW TUTORIAL", 412},
+    {"EXIT GAME", 444},
+};
+constexpr int ITEM_COUNT = 4;
+constexpr int EXIT_GAME_ITEM = 3;
+constexpr int COLOUR_SELECTED = 3;
+constexpr int COLOUR_UNSELECTED = 1;
+// The menu's only key-repeat control: one move per wait while a key is held.
+constexpr uint32_t KEY_WAIT_MS = 201;
+constexpr float TITLE_FADE_MS = 5000.0f;
+
+int selection = 0;
+
+void ReadMenuClock()
+{
+    GameClock.last = GameClock.now;
+    int64_t n = ClockNowMs();
+    GameClock.delta = n - GameClock.last;
+    GameClock.last = n;
+    GameClock.now = n;
+}
+
+}  // namespace
+
+void DrawTitleMenu()
+{
+    ClearBackBuffer();
+    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    for (int i = 0; i < ITEM_COUNT; ++i)
+        DrawText(MENU_ITEMS[i].text, 0, MENU_ITEMS[i].y, 800, 0, ALIGN_CENTRE,
+                 i == selection ? COLOUR_SELECTED : COLOUR_UNSELECTED);
+    PresentFrame();
+}
+
+namespace {
+
+// Moves the highlight; at either end nothing moves and no wait follows.
+void MoveSelection(int step)
+{
+    int next = selection + step;
+    if (next < 0 || next >= ITEM_COUNT)
+        return;
+    selection = next;
+    WaitMs(KEY_WAIT_MS);
+}
+
+void LeaveMenu()
+{
+    SoundSystem::Stop(SOUND_TITLE, TITLE_FADE_MS);
+    WaitMs(KEY_WAIT_MS);
+}
+
+}  // namespace
+
+void ShowTitleMenu()
+{
+    selection = 0;
+    for (;;) {
+        SoundSystem::Update();
+        ReadMenuClock();
+        DrawTitleMenu();
+        if (KeyDown(VKEY_ENTER)) {
+            if (selection == EXIT_GAME_ITEM)
+                QuitRequested = true;
+            LeaveMenu();
+            return;
+        }
+        // Closing the window counts as EXIT GAME.
+        if (CloseButtonPressed()) {
+            QuitRequested = true;
+            LeaveMenu();
+            return;
+        }
+        if (KeyDown(VKEY_UP))
+            MoveSelection(-1);
+        else if (KeyDown(VKEY_DOWN))
+            MoveSelection(1);
+    }
+}
+
+int TitleMenuSelection() { return selection; }

@@ -1,0 +1,131 @@
+// The game clock across the timer's wrap, busy waits on the manual clock, the
+// debounce rule, the virtual-key table and the direction tables.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include "core/game_state.h"
+#include "engine/input.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "support/headless.h"
+
+namespace {
+
+class ClockInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartHeadlessEngine(); }
+    void TearDown() override { StopHeadlessEngine(); }
+};
+
+}  // namespace
+
+TEST_F(ClockInputTest, ClockKeepsCountingPastTheTimerWrap)
+{
+    SetManualClock(0xfffffff0u);
+    int64_t before = ClockNowMs();
+    EXPECT_EQ(before, 0xfffffff0LL);
+    SetManualClock(0x10);
+    int64_t after = ClockNowMs();
+    EXPECT_EQ(after, 0x100000010LL);
+    EXPECT_GT(after - before, 0x1f);  // "more than N ms since" still works
+    SetManualClock(0x20);
+    EXPECT_EQ(ClockNowMs(), 0x100000020LL);
+}
+
+TEST_F(ClockInputTest, BusyWaitEndsOnTheManualClock)
+{
+    SetManualClock(5000);
+    SetManualClockStep(1);
+    WaitMs(201);
+    // The wait read the clock until 201 ms had passed.
+    EXPECT_GE(ManualClockValue() - 5000, 201u);
+    EXPECT_LE(ManualClockValue() - 5000, 203u);
+    // Across the 32-bit wrap as well.
+    SetManualClock(0xffffffffu - 50);
+    WaitMs(201);
+    EXPECT_GE(static_cast<uint32_t>(ManualClockValue() - (0xffffffffu - 50)), 201u);
+}
+
+TEST_F(ClockInputTest, DebounceNeedsMoreThanTheThreshold)
+{
+    struct Case {
+        int64_t now, stamp, threshold;
+        bool passes;
+    };
+    const Case cases[] = {
+        {1200, 1000, 200, false},  // exactly the threshold is not enough
+        {1201, 1000, 200, true},
+        {1000, 1000, 0, false},
+        {900, 1000, 50, false},  // a stamp in the future never passes
+    };
+    for (const Case& c : cases) {
+        GameClock.now = c.now;
+        LastActionTime = c.stamp;
+        EXPECT_EQ(DebouncePassed(c.threshold), c.passes) << c.now << " " << c.stamp << " " << c.threshold;
+    }
+}
+
+TEST_F(ClockInputTest, ScriptedKeysAndScheduledChanges)
+{
+    SetManualClock(100);
+    PressKey(VKEY_ENTER);
+    EXPECT_TRUE(KeyDown(VKEY_ENTER));
+    EXPECT_FALSE(KeyDown(VKEY_ESCAPE));
+    ReleaseKey(VKEY_ENTER);
+    EXPECT_FALSE(KeyDown(VKEY_ENTER));
+
+    ScheduleKey(VKEY_P, true, 150);
+    EXPECT_FALSE(KeyDown(VKEY_P));
+    SetManualClock(150);
+    EXPECT_TRUE(KeyDown(VKEY_P));
+    EXPECT_EQ(PlatformKeyState(VKEY_P), 0x8000);
+}
+
+TEST_F(ClockInputTest, EveryKeyTheGameReadsHasAPhysicalKey)
+{
+    std::vector<int> codes = {8, 13, 16, 17, 27, 32, 33, 34, 36, 37, 38, 39, 40, 45, 46, 107, 109,
+                              187, 188, 189, 190};
+    for (int vk = 48; vk <= 57; ++vk)
+        codes.push_back(vk);
+    for (int vk = 65; vk <= 90; ++vk)
+        codes.push_back(vk);
+    for (int vk = 96; vk <= 105; ++vk)
+        codes.push_back(vk);
+    for (int vk = 112; vk <= 123; ++vk)
+        codes.push_back(vk);
+    for (int vk : codes) {
+        int keys[2];
+        EXPECT_GE(AllegroKeysForVirtualKey(vk, keys), 1) << "virtual key " << vk;
+    }
+    int keys[2];
+    ASSERT_EQ(AllegroKeysForVirtualKey(VKEY_SHIFT, keys), 2);
+    EXPECT_EQ(keys[0], KEY_LSHIFT);
+    EXPECT_EQ(keys[1], KEY_RSHIFT);
+    ASSERT_EQ(AllegroKeysForVirtualKey('A', keys), 1);
+    EXPECT_EQ(keys[0], KEY_A);
+    EXPECT_EQ(AllegroKeysForVirtualKey(0, keys), 0);
+}
+
+TEST_F(ClockInputTest, KeysCountOnlyWhileTheWindowHasFocus)
+{
+    UseAllegroKeys();
+    key[KEY_ESC] = 1;
+    // Without a keyboard driver nothing is ever held.
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), keyboard_driver ? 0x8000 : 0);
+    SetWindowFocused(false);
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0);
+    SetWindowFocused(true);
+    key[KEY_ESC] = 0;
+    UseScriptedKeys();
+}
+
+TEST(DirectionTables, UseTheGamesDegreeConstant)
+{
+    FillDirectionTables();
+    EXPECT_EQ(SinTable[0], 0.0);
+    EXPECT_EQ(CosTable[0], 1.0);
+    EXPECT_NEAR(CosTable[90], 3.9e-12, 0.1e-12);
+    EXPECT_NEAR(SinTable[180], 7.8e-12, 0.1e-12);
+    EXPECT_NEAR(SinTable[90], 1.0, 1e-12);
+}

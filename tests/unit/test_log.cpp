@@ -1,0 +1,150 @@
+// The log: line format, the fallback from the empty start-up name, rotation of
+// a large file, and a working directory where nothing can be written.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "engine/log.h"
+#include "support/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SEPARATOR(71, '-');
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// "Client: [YYYY-MM-DD HH:MM:SS] " + message
+bool IsLogLine(const std::string& line, const std::string& message)
+{
+    static const std::regex stamp(R"(^Client: \[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] )");
+    std::smatch m;
+    return std::regex_search(line, m, stamp) && line.substr(m.length()) == message;
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetLog(); }
+    void TearDown() override { ResetLog(); }
+    ScopedTempDir dir;
+};
+
+}  // namespace
+
+TEST_F(LogTest, StartWithEmptyNameFallsBackToDefaultFile)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenLog(""), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(out,
+              "Using log: \n"
+              "Failed to log: Vantrell: Kestrune version 1.2\n"
+              "Vantrell: Kestrune version 1.2\n"
+              "Warning: Log file  is invalid.\n"
+              "Using log: vantrell.log\n"
+              "Vantrell: Kestrune version 1.2\n" +
+                  SEPARATOR + "\n" + SEPARATOR + "\n");
+    auto lines = Lines(ReadFile("vantrell.log"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(IsLogLine(lines[0], "Vantrell: Kestrune version 1.2")) << lines[0];
+    EXPECT_TRUE(IsLogLine(lines[1], SEPARATOR));
+    EXPECT_TRUE(IsLogLine(lines[2], SEPARATOR));
+    EXPECT_EQ(LogFilePath(), "vantrell.log");
+}
+
+TEST_F(LogTest, WriteLogAppendsAndEchoes)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteLog("Error: Could not find file: images/Title.jpg", 2), 0);
+    EXPECT_EQ(WriteLog("", 0), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Error: Could not find file: images/Title.jpg\n\n");
+    auto lines = Lines(ReadFile("vantrell.log"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(IsLogLine(lines[0], "Error: Could not find file: images/Title.jpg"));
+    EXPECT_TRUE(IsLogLine(lines[1], "")) << "an empty message still gets its stamp";
+}
+
+TEST_F(LogTest, LargeLogIsMovedAsideBeforeTheBanner)
+{
+    struct Case {
+        uintmax_t size;
+        bool rotated;
+    };
+    const Case cases[] = {{10485760, false}, {10485761, true}};
+    for (const Case& c : cases) {
+        for (const auto& e : fs::directory_iterator("."))
+            fs::remove(e.path());
+        {
+            std::ofstream big("vantrell.log", std::ios::binary);
+            big.seekp(static_cast<std::streamoff>(c.size) - 1);
+            big.put('x');
+        }
+        testing::internal::CaptureStdout();
+        OpenLog("vantrell.log");
+        testing::internal::GetCapturedStdout();
+
+        std::vector<std::string> rotatedNames;
+        for (const auto& e : fs::directory_iterator("."))
+            if (e.path().filename() != "vantrell.log")
+                rotatedNames.push_back(e.path().filename().string());
+        if (c.rotated) {
+            ASSERT_EQ(rotatedNames.size(), 1u);
+            EXPECT_TRUE(std::regex_match(rotatedNames[0],
+                                         std::regex(R"(\d{4}-\d\d-\d\d__\d\d-\d\d-\d\d__vantrell\.log)")))
+                << rotatedNames[0];
+            EXPECT_EQ(fs::file_size(rotatedNames[0]), c.size);
+            EXPECT_EQ(Lines(ReadFile("vantrell.log")).size(), 2u) << "banner and separator in a fresh file";
+        } else {
+            EXPECT_TRUE(rotatedNames.empty()) << "a file of exactly 10 MiB is not rotated";
+            EXPECT_GT(fs::file_size("vantrell.log"), c.size);
+        }
+        ResetLog();
+    }
+}
+
+TEST_F(LogTest, UnwritableDirectorySwitchesLoggingOff)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores write bits; the end-to-end test covers this as an unprivileged user";
+    fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenLog(""), 1);
+    EXPECT_EQ(WriteLog("later line", 0), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_NE(out.find("Warning: Log file  is invalid.\n"), std::string::npos);
+    EXPECT_NE(out.find("Warning: Log file vantrell.log is invalid.\n"
+                       "Warning: Logging will not be available for this run\n"),
+              std::string::npos);
+    EXPECT_EQ(out.find("later line"), std::string::npos) << "a disabled log echoes nothing";
+    EXPECT_FALSE(fs::exists("vantrell.log"));
+    EXPECT_FALSE(LogEnabled);
+}
+
+TEST_F(LogTest, LogFileThatCannotBeOpenedReportsEachLine)
+{
+    fs::create_directory("vantrell.log");  // a directory cannot be opened for appending
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(WriteLog("one", 0), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Failed to log: one\none\n");
+    EXPECT_TRUE(LogEnabled) << "later lines try again";
+}
