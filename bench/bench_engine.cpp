@@ -32,8 +32,8 @@ BENCHMARK(BM_TitleMenuFrame);
 void BM_DrawText60(benchmark::State& state)
 {
     StartBenchEngine();
-    const char* line = "SHIP STATUS: HULL 50 FORCEWALL 20 CONTROL 20 WARP DRIVE 20.";
-    static_assert(sizeof("SHIP STATUS: HULL 50 FORCEWALL 20 CONTROL 20 WARP DRIVE 20.") - 1 == 60);
+    const char* line = "SHIP STATUS: HULL 50 FORCEWALL 20 CONTROL 20 WARP DRIVE 2 OK";
+    static_assert(sizeof("SHIP STATUS: HULL 50 FORCEWALL 20 CONTROL 20 WARP DRIVE 2 OK") - 1 == 60);
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawText(line, 10, 300, 0, 0, ALIGN_LEFT, 2));
 }

@@ -5,3 +5,6 @@
 #pragma once
 
 void HandleCommandKeys();
+
+// The ship's background paragraph that T posts.
+const char* BackgroundText();

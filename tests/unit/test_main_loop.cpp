@@ -6,6 +6,7 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "engine/graphic.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"

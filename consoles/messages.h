@@ -1,0 +1,44 @@
+// The message list: short texts from the crew, other ships and the consoles,
+// newest first, at most 50; and the six-line computer log that holds the
+// player's own ship's messages while its computer works.
+//
+// PostMessage is the only writer. The list and the log live for the whole run;
+// ResetMessages frees the list and empties the log (start-up and tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int MESSAGE_LIST_LIMIT = 50;
+constexpr int COMPUTER_LOG_LINES = 6;
+
+struct MessageNode {
+    int32_t sender = 0;  // selects the sender's picture; never 22 in the list
+    int32_t colour = 0;  // font colour 0..6
+    std::string text;
+    MessageNode* next = nullptr;  // the next older message
+};
+
+// left, top, right, bottom in the pictures image (image 10); all zero when the
+// sender has no picture.
+struct PictureRect {
+    int left, top, right, bottom;
+};
+
+extern MessageNode* MessageList;   // newest message, null when none
+extern int32_t MessageCount;       // nodes in MessageList, 0..50
+extern int64_t LastMessageTime;    // tick count when the list last grew
+extern std::string ComputerLog[COMPUTER_LOG_LINES];  // line 0 the newest
+
+// The communications console shows one message instead of the list while set;
+// closing that console with its key clears it. Kept with the list it views.
+extern bool MessageSingleView;
+
+// Sender 22 (the player's ship) goes to the computer log while its COMPUTER
+// works and is dropped otherwise; every other sender goes to the list, which
+// drops its oldest entry beyond 50.
+void PostMessage(const std::string& text, int32_t sender, int32_t colour);
+
+PictureRect SenderPicture(int32_t sender);
+
+void ResetMessages();

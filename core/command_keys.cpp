@@ -1,0 +1,154 @@
+#include "core/command_keys.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "consoles/messages.h"
+#include "core/game_state.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+
+namespace {
+
+constexpr int64_t COMMAND_KEY_DELAY_MS = 200;
+constexpr uint32_t PAUSE_RELEASE_WAIT_MS = 201;  // time to let go of P
+
+const char* const NO_OPERATOR_TEXT = "NO OPERATOR EXISTS AT THAT CONSOLE.";
+
+// The ship's background, shown by T: 230 characters, all within the font.
+const char* const BACKGROUND_TEXT =
+    "THE KALVERON WAS BUILT AS A SURVEY CUTTER IN THE YARDS ABOVE TESSARY. "
+    "AFTER THE BORDER WARS SHE WAS REFITTED WITH BLASTERS AND A FORCEWALL "
+    "AND SENT FAR BEYOND THE FEDERATION LINES TO WATCH OVER THE SYSTEMS NOBODY ELSE WOULD GUARD.";
+
+using OperatorField = CrewMember* Ship::*;
+
+struct ConsoleKey {
+    int vk;
+    int state;
+    OperatorField field;  // null for the character sheet, which needs nobody
+};
+
+const ConsoleKey COMMS_KEY = {VKEY_C, STATE_COMMS_CONSOLE, &Ship::commsOperator};
+const ConsoleKey SHEET_KEY = {VKEY_I, STATE_CHARACTER_SHEET, nullptr};
+const ConsoleKey MANUAL_KEY = {VKEY_M, STATE_MANUAL_CONSOLE, &Ship::manualOperator};
+const ConsoleKey NAVIGATION_KEY = {VKEY_N, STATE_NAVIGATION_CONSOLE, &Ship::navigationOperator};
+const ConsoleKey STATUS_KEY = {VKEY_S, STATE_STATUS_CONSOLE, &Ship::statusOperator};
+const ConsoleKey WEAPONS_KEY = {VKEY_W, STATE_WEAPONS_CONSOLE, &Ship::weaponsOperator};
+
+bool CommandDelayPassed()
+{
+    return GameClock.now - LastActionTime > COMMAND_KEY_DELAY_MS;
+}
+
+// Opening from the space view or the deck map remembers where to return;
+// opening from another console or the sheet keeps that place.
+void OpenScreen(int state)
+{
+    if (GameState == STATE_SPACE_VIEW || GameState == STATE_DECK_MAP)
+        ReturnState = GameState;
+    GameState = state;
+}
+
+void ToggleConsole(const ConsoleKey& key)
+{
+    if (!CommandDelayPassed())
+        return;
+    if (GameState == key.state) {
+        GameState = ReturnState;
+        if (key.state == STATE_COMMS_CONSOLE)
+            MessageSingleView = false;
+    } else if (!key.field || (PlayerShip && PlayerShip->*key.field)) {
+        OpenScreen(key.state);
+    } else {
+        PostMessage(NO_OPERATOR_TEXT, 0, 0);
+    }
+    LastActionTime = GameClock.now;
+}
+
+bool HandleDigitKeys()
+{
+    for (int index = 0; index < CREW_COUNT; ++index) {
+        if (KeyDown(VKEY_0 + 1 + index) && SelectedCrewIndex != index) {
+            SelectCrewMember(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+// 0: drop the selection and show the space view.
+void HandleZeroKey()
+{
+    if (GameClock.now - CrewSelectTime >= CREW_SELECT_DELAY_MS) {
+        CrewSelectTime = GameClock.now;
+        SelectedCrewIndex = -1;
+    }
+    SoundSystem::Play(SOUND_MAIN_SCREEN);
+    LastActionTime = GameClock.now;
+    GameState = STATE_SPACE_VIEW;
+    ReturnState = STATE_DECK_MAP;
+}
+
+// The whole game stands still until P is pressed again. The key is polled
+// once per millisecond of busy waiting.
+void Pause()
+{
+    WaitMs(PAUSE_RELEASE_WAIT_MS);
+    while (!KeyDown(VKEY_P))
+        WaitMs(1);
+    LastActionTime = GameClock.now;
+    WaitMs(PAUSE_RELEASE_WAIT_MS);
+}
+
+void ShowBackground()
+{
+    if (!CommandDelayPassed())
+        return;
+    int colour = std::rand() % 7;
+    int sender = std::rand() % 9;
+    PostMessage(BACKGROUND_TEXT, sender, colour);
+    LastActionTime = GameClock.now;
+}
+
+// The first key found down, in this order, is the one handled.
+void HandleScreenKeys()
+{
+    if (HandleDigitKeys())
+        return;
+    if (KeyDown(VKEY_0) && SelectedCrewIndex != -1)
+        return HandleZeroKey();
+    for (const ConsoleKey* key : {&COMMS_KEY, &SHEET_KEY, &MANUAL_KEY, &NAVIGATION_KEY})
+        if (KeyDown(key->vk))
+            return ToggleConsole(*key);
+    if (KeyDown(VKEY_P))
+        return Pause();
+    if (KeyDown(VKEY_S))
+        return ToggleConsole(STATUS_KEY);
+    if (KeyDown(VKEY_T))
+        return ShowBackground();
+    if (KeyDown(VKEY_W))
+        return ToggleConsole(WEAPONS_KEY);
+}
+
+}  // namespace
+
+const char* BackgroundText()
+{
+    return BACKGROUND_TEXT;
+}
+
+void HandleCommandKeys()
+{
+    if (GameClock.now - LastActionTime < COMMAND_KEY_DELAY_MS)
+        return;
+    HandleScreenKeys();
+    // A key handled above has just moved LastActionTime, so Escape acts only
+    // in a pass in which no other command key did.
+    if (KeyDown(VKEY_ESCAPE) && CommandDelayPassed()) {
+        LastActionTime = GameClock.now;
+        QuitRequested = true;
+    }
+}

@@ -1,0 +1,214 @@
+#include "screens/crew.h"
+
+#include <cstdio>
+
+#include "consoles/messages.h"
+#include "core/game_state.h"
+#include "deckmap/deck_map.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+#include "space/star_system.h"
+
+CrewMember Characters[CHARACTER_SLOTS];
+CrewRosterNode* CrewRoster = nullptr;
+CrewMember* CurrentCrewMember = nullptr;
+int32_t SelectedCrewIndex = -1;
+int64_t CrewSelectTime = 0;
+
+namespace {
+
+// Static storage: the roster is built once and never changes, so its nodes
+// need no heap and rebuilding it never leaks or duplicates.
+CrewRosterNode rosterNodes[CREW_COUNT];
+
+struct CrewStart {
+    const char* name;
+    double x, y;
+    int32_t heading;
+    int32_t size, strength, endurance, initiative, dexterity, perception, willPower, reason, charisma,
+        empathy, hp, computer, electronics, firearms, stealth, pilot, telepathy;
+};
+
+const CrewStart CREW_START[CREW_COUNT] = {
+    {"TAM RIVEK", 2253, 2096, 0, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
+    {"JORN TAVI", 2328, 1988, 45, 12, 13, 14, 15, 15, 16, 16, 20, 14, 8, 39, 80, 50, 50, 40, 20, 0},
+    {"PELO DASKIN", 1487, 1852, 45, 8, 11, 12, 13, 20, 15, 8, 16, 12, 12, 33, 15, 40, 30, 60, 20, 0},
+    {"MIRRA OSTVALE", 1907, 2097, 0, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
+    {"TESKA", 1181, 1919, 90, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
+    {"BRUN HOL", 2037, 2177, 0, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
+};
+
+struct SheetRow {
+    int y;
+    const char* label;
+    int32_t CrewMember::*field;
+};
+
+const SheetRow SHEET_ROWS[] = {
+    {120, "STRENGTH:", &CrewMember::strength},
+    {140, "SIZE:", &CrewMember::size},
+    {160, "ENDURANCE:", &CrewMember::endurance},
+    {180, "INITIATIVE:", &CrewMember::initiative},
+    {200, "DEXTERITY:", &CrewMember::dexterity},
+    {220, "PERCEPTION:", &CrewMember::perception},
+    {240, "WILL POWER:", &CrewMember::willPower},
+    {260, "CHARISMA:", &CrewMember::charisma},
+    {280, "REASON:", &CrewMember::reason},
+    {300, "EMPATHY:", &CrewMember::empathy},
+    {320, "COMPUTER:", &CrewMember::computer},
+    {340, "ELECTRONICS:", &CrewMember::electronics},
+    {360, "FIREARMS:", &CrewMember::firearms},
+    {380, "PILOT:", &CrewMember::pilot},
+    {400, "STEALTH:", &CrewMember::stealth},
+    {420, "TELEPATHY:", &CrewMember::telepathy},
+};
+
+constexpr int SHEET_LABEL_COLOUR = 4;
+constexpr int SHEET_VALUE_COLOUR = 2;
+
+void DrawSheetText(const char* text, int x, int y, int colour)
+{
+    DrawText(text, x, y, 800, 0, ALIGN_LEFT, colour);
+}
+
+void DrawSheetNumber(int32_t value, int x, int y)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    DrawSheetText(text, x, y, SHEET_VALUE_COLOUR);
+}
+
+void DrawPortrait(int32_t sender, int x, int y)
+{
+    PictureRect r = SenderPicture(sender);
+    ClientGraphic* pictures = GetImage(IMAGE_PICTURES);
+    if (pictures && r.right > r.left && r.bottom > r.top)
+        pictures->DrawRegion(x, y, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+}  // namespace
+
+void TurnCrewCorners(CrewMember& m, double c, double s)
+{
+    for (int i = 0; i < 4; ++i) {
+        double x = m.cornerX[i];
+        double y = m.cornerY[i];
+        m.cornerX[i] = x * c + y * s;
+        m.cornerY[i] = y * c - x * s;
+    }
+}
+
+void FillCrewStartValues()
+{
+    for (int i = 0; i < CREW_COUNT; ++i) {
+        const CrewStart& s = CREW_START[i];
+        CrewMember& m = Characters[FIRST_CREW_SLOT + i];
+        m = CrewMember{};
+        m.slot = FIRST_CREW_SLOT + i;
+        m.name = s.name;
+        m.mapIndex = 0;
+        m.x = s.x;
+        m.y = s.y;
+        m.heading = s.heading;
+        TurnCrewCorners(m, CosTable[s.heading], SinTable[s.heading]);
+        m.turnCos = CosTable[4];
+        m.turnSin = SinTable[4];
+        m.frame = 0;
+        m.posture = 1;
+        m.ship = PlayerShip;
+        m.size = s.size;
+        m.strength = s.strength;
+        m.endurance = s.endurance;
+        m.initiative = s.initiative;
+        m.dexterity = s.dexterity;
+        m.perception = s.perception;
+        m.willPower = s.willPower;
+        m.reason = s.reason;
+        m.charisma = s.charisma;
+        m.empathy = s.empathy;
+        m.hp = s.hp;
+        m.computer = s.computer;
+        m.electronics = s.electronics;
+        m.firearms = s.firearms;
+        m.stealth = s.stealth;
+        m.pilot = s.pilot;
+        m.telepathy = s.telepathy;
+    }
+}
+
+void BuildCrewRoster()
+{
+    for (int i = 0; i < CREW_COUNT; ++i) {
+        rosterNodes[i].member = &Characters[FIRST_CREW_SLOT + i];
+        rosterNodes[i].next = i + 1 < CREW_COUNT ? &rosterNodes[i + 1] : nullptr;
+    }
+    CrewRoster = &rosterNodes[0];
+}
+
+CrewMember* RosterMember(int index)
+{
+    CrewRosterNode* node = CrewRoster;
+    for (int i = 0; node && i < index; ++i)
+        node = node->next;
+    return (node && index >= 0) ? node->member : nullptr;
+}
+
+void SelectCrewMember(int index)
+{
+    int64_t now = GameClock.now;
+    if (now - CrewSelectTime < CREW_SELECT_DELAY_MS)
+        return;
+    CrewSelectTime = now;
+    ReturnState = STATE_SPACE_VIEW;
+    GameState = STATE_DECK_MAP;
+
+    if (CrewMember* member = RosterMember(index)) {
+        CurrentCrewMember = member;
+        SelectedCrewIndex = index;
+    }
+
+    if (CurrentCrewMember) {
+        int mapIndex = CurrentCrewMember->mapIndex;
+        if (mapIndex >= 0 && mapIndex < DECK_MAP_SLOTS) {
+            DeckMap* previous = CurrentMap;
+            CurrentMap = &DeckMaps[mapIndex];
+            if (CurrentMap != previous)
+                LoadDeckMap(mapIndex);
+        }
+    }
+
+    SoundSystem::Play(SOUND_BRACELET);
+    LastActionTime = now;
+}
+
+void DrawCharacterSheet()
+{
+    ClearBackBuffer();
+    if (const CrewMember* c = CurrentCrewMember) {
+        DrawPortrait(c->slot, 10, 10);
+        DrawSheetText("NAME:", 75, 10, SHEET_LABEL_COLOUR);
+        DrawSheetText(c->name.c_str(), 130, 10, SHEET_VALUE_COLOUR);
+        DrawSheetText("HP:", 75, 30, SHEET_LABEL_COLOUR);
+        DrawSheetNumber(c->hp, 130, 30);
+        DrawSheetText("ATTRIBUTES", 5, 100, SHEET_LABEL_COLOUR);
+        for (const SheetRow& row : SHEET_ROWS) {
+            DrawSheetText(row.label, 5, row.y, SHEET_LABEL_COLOUR);
+            DrawSheetNumber(c->*row.field, 130, row.y);
+        }
+    }
+    PresentFrame();
+}
+
+void ResetCrew()
+{
+    for (CrewMember& m : Characters)
+        m = CrewMember{};
+    for (CrewRosterNode& node : rosterNodes)
+        node = CrewRosterNode{};
+    CrewRoster = nullptr;
+    CurrentCrewMember = nullptr;
+    SelectedCrewIndex = -1;
+    CrewSelectTime = 0;
+}

@@ -1,0 +1,337 @@
+#include "space/star_system.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "core/game_state.h"
+#include "engine/log.h"
+#include "space/hud_rects.h"
+
+Ship* PlayerShip = nullptr;
+Ship* ShipList = nullptr;
+Planet Planets[PLANET_COUNT];
+Sun Suns[SUN_COUNT];
+Star Stars[STAR_COUNT];
+
+namespace {
+
+const char* const SHIPS_FILE = "DAT/ships.dat";
+const char* const PLANETS_FILE = "DAT/planets.dat";
+const char* const SUNS_FILE = "DAT/suns.dat";
+
+// The start values in which the player's ship and a hostile ship differ.
+struct ShipTemplate {
+    int32_t senderId;
+    double cornerX[4];
+    double cornerY[4];
+    int32_t kind;
+    float maxSpeed;
+    int32_t spriteFrame;
+    int bankCount;  // banks 1..bankCount are full, the rest absent
+    int32_t weaponKind[SHIP_WEAPON_COUNT];
+    int32_t weaponState[SHIP_WEAPON_COUNT];
+    double mountX[SHIP_WEAPON_COUNT];
+    double mountY[SHIP_WEAPON_COUNT];
+    int32_t systems[SHIP_SYSTEM_COUNT];
+    int32_t energyCapacity;
+    uint8_t solarRecharge;
+    uint8_t aiControlled;
+    int32_t side;
+    int32_t signature;
+    int32_t accelDelay;
+    int32_t maxDetectorRange;
+};
+
+const ShipTemplate PLAYER_TEMPLATE = {
+    SENDER_PLAYER_SHIP,
+    {40, -40, -40, 40},
+    {-40, -40, 40, 40},
+    SHIP_KIND_PLAYER,
+    12.0f,
+    5,
+    7,
+    {KindBlaster, KindBlaster, KindBlaster, KindNoProjectile, KindNoProjectile},
+    {WeaponOff, WeaponOff, WeaponOff, WeaponOff, WeaponOff},
+    {26, 27, 27, 26, 26},
+    {0, -15, 15, 0, 0},
+    // banks 1-10 | hull, forcewall, control, warp, computer, life support,
+    // auto repair | detectors 1-4 | hull sensor, communication, teleport |
+    // weapons 1-5
+    {20, 20, 20, 20, 20, 20, 20, -1, -1, -1,
+     50, 20, 20, 20, 10, 30, 30,
+     10, 10, 10, 10,
+     15, 10, 10,
+     10, 10, 10, 10, 10},
+    700000,
+    1,
+    0,
+    0,
+    15,
+    4,
+    4,
+};
+
+const ShipTemplate HOSTILE_TEMPLATE = {
+    SENDER_HOSTILE_SHIP,
+    {16, -16, -16, 16},
+    {-16, -16, 16, 16},
+    SHIP_KIND_HOSTILE,
+    5.0f,
+    0,
+    4,
+    {KindPlasmaBolt, -1, -1, -1, -1},
+    {WeaponOff, -1, -1, -1, -1},
+    {10, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0},
+    {20, 20, 20, 20, -1, -1, -1, -1, -1, -1,
+     20, 15, 16, 20, -1, 20, -1,
+     10, 10, 10, -1,
+     10, 10, -1,
+     20, -1, -1, -1, -1},
+    0,
+    0,
+    1,
+    1,
+    10,
+    3,
+    3,
+};
+
+void PushShip(Ship* ship)
+{
+    ship->next = ShipList;
+    ShipList = ship;
+}
+
+void ApplyTemplate(Ship* ship, const ShipTemplate& t)
+{
+    ship->senderId = t.senderId;
+    for (int i = 0; i < 4; ++i) {
+        ship->cornerX[i] = t.cornerX[i];
+        ship->cornerY[i] = t.cornerY[i];
+    }
+    ship->mode = ModeAttacking;
+    ship->kind = t.kind;
+    ship->forcewallRaised = 0;
+    ship->heading = 0;
+    ship->desiredHeading = 0;
+    ship->driftHeading = -1;
+    ship->turnStep = 1;
+    ship->speed = 0.0f;
+    ship->maxSpeed = t.maxSpeed;
+    ship->targetSpeed = 0.0f;
+    ship->speedStepTime = 0;
+    ship->turnStepTime = 0;
+    ship->repairTime = 0;
+    ship->spriteFrame = t.spriteFrame;
+    for (int b = 0; b < SHIP_BANK_COUNT; ++b) {
+        ship->banks[b] = b < t.bankCount ? FULL_BANK : 0;
+        ship->bankMax[b] = ship->banks[b];
+    }
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w) {
+        ship->weaponKind[w] = t.weaponKind[w];
+        ship->weaponState[w] = t.weaponState[w];
+        ship->mountX[w] = t.mountX[w];
+        ship->mountY[w] = t.mountY[w];
+        ship->weaponArmed[w] = 0;
+    }
+    for (int s = 0; s < SHIP_SYSTEM_COUNT; ++s) {
+        ship->systems[s] = t.systems[s];
+        ship->systemMax[s] = t.systems[s];
+    }
+    ship->energyCapacity = t.energyCapacity;
+    ship->solarRecharge = t.solarRecharge;
+    ship->aiControlled = t.aiControlled;
+    ship->side = t.side;
+    ship->signature = t.signature;
+    ship->baseSignature = t.signature;
+    ship->detectedCount = 0;
+    ship->accelDelay = t.accelDelay;
+    ship->detectorRange = 1;
+    ship->maxDetectorRange = t.maxDetectorRange;
+    ship->inRangeCount = 0;
+    ship->modeTime = 0;
+    ship->commsOperator = nullptr;
+    ship->manualOperator = nullptr;
+    ship->navigationOperator = nullptr;
+    ship->statusOperator = nullptr;
+    ship->weaponsOperator = nullptr;
+    ship->target = nullptr;
+}
+
+void FillStarField()
+{
+    for (Star& star : Stars) {
+        star.x = static_cast<float>(std::rand() % 800);
+        star.y = static_cast<float>(std::rand() % 600);
+        int r = std::rand() % 6;
+        if (r <= 3) {
+            star.drift = 0.2f;
+            star.layer = 0;
+        } else if (r == 4) {
+            star.drift = 0.4f;
+            star.layer = 1;
+        } else {
+            star.drift = 0.6f;
+            star.layer = 2;
+        }
+    }
+}
+
+void LogIncompleteFile(const char* fileName, const DatReadResult& result)
+{
+    if (result.complete)
+        return;
+    WriteLog(std::string("Warning: ") + fileName + ": record " + std::to_string(result.record + 1) + ", field " +
+                 result.field + (result.endedEarly ? " is missing" : " is malformed") +
+                 "; reading stopped and the rest keep their defaults",
+             1);
+}
+
+void CreateHostileShips()
+{
+    ShipPlacement placements[HOSTILE_SHIP_COUNT];
+    std::ifstream file(SHIPS_FILE, std::ios::binary);
+    if (!file.is_open())
+        return;
+    LogIncompleteFile(SHIPS_FILE, ReadShipsDat(file, placements));
+
+    Ship* formationLeader = nullptr;
+    for (int i = 0; i < HOSTILE_SHIP_COUNT; ++i) {
+        Ship* ship = new Ship();
+        ship->x = placements[i].x;
+        ship->y = placements[i].y;
+        ship->homeX = ship->x;
+        ship->homeY = ship->y;
+        InitHostileShip(ship);
+        // The second ship leads the third and fourth.
+        if (i == 1)
+            formationLeader = ship;
+        ship->leader = (i == 2 || i == 3) ? formationLeader : nullptr;
+    }
+}
+
+void LoadPlanets()
+{
+    for (int i = 0; i < PLANET_COUNT; ++i)
+        Planets[i] = DefaultPlanet(i);
+    std::ifstream file(PLANETS_FILE, std::ios::binary);
+    if (file.is_open())
+        LogIncompleteFile(PLANETS_FILE, ReadPlanetsDat(file, Planets));
+}
+
+void LoadSuns()
+{
+    for (int i = 0; i < SUN_COUNT; ++i)
+        Suns[i] = DefaultSun(i);
+    std::ifstream file(SUNS_FILE, std::ios::binary);
+    if (file.is_open())
+        LogIncompleteFile(SUNS_FILE, ReadSunsDat(file, Suns));
+}
+
+}  // namespace
+
+Planet DefaultPlanet(int index)
+{
+    Planet p;
+    p.name = "ABC";
+    p.planetType = 1;
+    p.government = 0;
+    p.x = 5000 + 150 * index;
+    p.y = 16000;
+    p.picture[0] = 152;
+    p.picture[1] = 1;
+    p.picture[2] = 302;
+    p.picture[3] = 151;
+    p.visible = 0;
+    return p;
+}
+
+Sun DefaultSun(int index)
+{
+    Sun s;
+    s.x = 5000 + 150 * index;
+    s.y = 15050;
+    s.baseX = s.x;
+    s.baseY = s.y;
+    s.picture[0] = 0;
+    s.picture[1] = 0;
+    s.picture[2] = 100;
+    s.picture[3] = 100;
+    s.visible = 0;
+    s.parallax = 5;
+    return s;
+}
+
+void InitPlayerShip(Ship* ship)
+{
+    ApplyTemplate(ship, PLAYER_TEMPLATE);
+    ship->homeX = 0.0;
+    ship->homeY = 0.0;
+    ship->frameTime = GameClock.now;
+    ship->leader = nullptr;
+    PushShip(ship);
+}
+
+void InitHostileShip(Ship* ship)
+{
+    ApplyTemplate(ship, HOSTILE_TEMPLATE);
+    ship->frameTime = 0;
+    PushShip(ship);
+}
+
+int LoadStarSystem()
+{
+    SetHudSourceRects();
+    FillStarField();
+
+    Ship* player = new Ship();
+    player->x = PLAYER_START_X;
+    player->y = PLAYER_START_Y;
+    InitPlayerShip(player);
+    PlayerShip = player;
+
+    CreateHostileShips();
+    LoadPlanets();
+    LoadSuns();
+    return 1;
+}
+
+bool SystemWorking(const Ship* ship, int index)
+{
+    if (!ship || index < 0 || index >= SHIP_SYSTEM_COUNT)
+        return false;
+    return ship->systems[index] >= (ship->systemMax[index] >> 1);
+}
+
+int32_t TotalEnergy(const Ship* ship)
+{
+    if (!ship)
+        return 0;
+    int64_t sum = 0;
+    for (int b = 0; b < SHIP_BANK_COUNT; ++b)
+        if (ship->systemMax[SYSTEM_ENERGY_BANK_1 + b] != -1)
+            sum += ship->banks[b];
+    return static_cast<int32_t>(sum);
+}
+
+void ResetStarSystem()
+{
+    bool playerFreed = false;
+    while (ShipList) {
+        Ship* next = ShipList->next;
+        playerFreed = playerFreed || ShipList == PlayerShip;
+        delete ShipList;
+        ShipList = next;
+    }
+    if (!playerFreed)
+        delete PlayerShip;
+    PlayerShip = nullptr;
+    for (Planet& p : Planets)
+        p = Planet{};
+    for (Sun& s : Suns)
+        s = Sun{};
+    for (Star& s : Stars)
+        s = Star{};
+    ResetHudRects();
+}

@@ -1,0 +1,50 @@
+#include "support/game_world.h"
+
+#include <fstream>
+
+#include "consoles/messages.h"
+#include "core/main_loop.h"
+#include "deckmap/deck_map.h"
+#include "engine/log.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+
+void ResetGameTables()
+{
+    ResetStarSystem();
+    ResetMessages();
+    ResetCrew();
+    ResetDeckMaps();
+    ResetMainLoop();
+    ResetLog();
+}
+
+int CountLogLines(const std::string& needle)
+{
+    std::ifstream in(LogFilePath());
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(needle) != std::string::npos)
+            ++count;
+    return count;
+}
+
+void GameWorldTest::SetUp()
+{
+    dir = std::make_unique<ScopedTempDir>();
+    StartHeadlessEngine(START_MS, 0);
+    ResetGameTables();
+}
+
+void GameWorldTest::TearDown()
+{
+    ResetGameTables();
+    StopHeadlessEngine();
+    dir.reset();
+}
+
+void GameWorldTest::LoadWorld()
+{
+    LoadStarSystem();
+    SetUpDeckMaps();
+}

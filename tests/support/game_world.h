@@ -1,0 +1,33 @@
+// Test fixture for the game-state modules: the headless engine in a fresh
+// temporary working directory, with every table of the star system, the
+// message list, the crew, the deck maps and the main loop back at its start
+// values, and the log writing to vantrell.log in that directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/headless.h"
+
+// Puts the tables of all game-state modules back to their start values.
+void ResetGameTables();
+
+// Lines of the log file in the working directory that contain needle.
+int CountLogLines(const std::string& needle);
+
+class GameWorldTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t START_MS = 1000000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The game's startup order for the game state: star system, then the
+    // deck maps and crew (from whatever DAT files the test wrote).
+    void LoadWorld();
+
+    std::unique_ptr<ScopedTempDir> dir;
+};
