@@ -1,11 +1,14 @@
 // Runs every benchmark, then prints each one's time as a ratio to the bare
 // frame measured in the same run: clearing the back buffer and copying it
-// whole to the screen, the least any frame of the game costs.
+// whole to the screen, the least any frame of the game costs. CPU time is
+// compared, as it is steadier than wall time on a busy machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include "bench_support.h"
 
 namespace {
 
@@ -15,7 +18,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                nanoseconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -24,7 +27,7 @@ public:
         auto bare = nanoseconds.find("BM_BareFrame");
         if (bare == nanoseconds.end() || bare->second <= 0)
             return;
-        std::printf("\nRatio to the bare frame (%.1f us):\n", bare->second / 1000.0);
+        std::printf("\nRatio to the bare frame (%.1f us of CPU time):\n", bare->second / 1000.0);
         for (const auto& [name, ns] : nanoseconds)
             std::printf("  %-28s %8.3f\n", name.c_str(), ns / bare->second);
     }
@@ -41,6 +44,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    StopBenchEngine();
     benchmark::Shutdown();
     return 0;
 }

@@ -34,3 +34,14 @@ void StartBenchEngine()
     FillGlyphRects();
     FillDirectionTables();
 }
+
+void StopBenchEngine()
+{
+    ReleaseImageSet();
+    delete BackBuffer;
+    BackBuffer = nullptr;
+    if (screen) {
+        destroy_bitmap(screen);
+        screen = nullptr;
+    }
+}

@@ -7,3 +7,6 @@
 // 800 x 600 screen bitmap, changes into the game directory and loads the image
 // set. Safe to call from every benchmark.
 void StartBenchEngine();
+
+// Frees the image set and the screen bitmap while Allegro still runs.
+void StopBenchEngine();
