@@ -1,0 +1,32 @@
+// Pieces shared by the harness's source files; not for tests.
+#pragma once
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+
+constexpr Ms POLL_INTERVAL(10);
+
+inline void SleepFor(Ms ms) { std::this_thread::sleep_for(ms); }
+
+// argv/envp arrays prepared before fork: the child may only make
+// async-signal-safe calls.
+struct ExecArgs {
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+    void Add(const std::string& s) { storage.push_back(s); }
+    char** Build()
+    {
+        pointers.clear();
+        for (std::string& s : storage)
+            pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        return pointers.data();
+    }
+};
+
+}  // namespace e2e

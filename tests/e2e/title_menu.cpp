@@ -1,0 +1,91 @@
+#include "title_menu.h"
+
+#include <X11/keysym.h>
+
+#include "screen_text.h"
+
+namespace e2e {
+
+const MenuItem TITLE_MENU[TITLE_MENU_ITEMS] = {
+    {"START NEW GAME", 348},
+    {"LOAD SAVED GAME", 380},
+    {"VIEW TUTORIAL", 412},
+    {"EXIT GAME", 444},
+};
+
+namespace {
+
+bool ItemShown(const Image& screen, const Image& sheet, int item, int colour)
+{
+    const MenuItem& m = TITLE_MENU[item];
+    return TextShown(screen, sheet, m.text, CentredTextX(m.text), m.y, colour);
+}
+
+}  // namespace
+
+int ShownMenuSelection(const Image& screen, const Image& sheet)
+{
+    int selected = -1;
+    for (int i = 0; i < TITLE_MENU_ITEMS; ++i) {
+        if (ItemShown(screen, sheet, i, MENU_SELECTED_COLOUR)) {
+            if (selected >= 0)
+                return -1;
+            selected = i;
+        } else if (!ItemShown(screen, sheet, i, MENU_OTHER_COLOUR)) {
+            return -1;
+        }
+    }
+    return selected;
+}
+
+bool AnyMenuItemShown(const Image& screen, const Image& sheet)
+{
+    for (int i = 0; i < TITLE_MENU_ITEMS; ++i) {
+        if (ItemShown(screen, sheet, i, MENU_SELECTED_COLOUR) || ItemShown(screen, sheet, i, MENU_OTHER_COLOUR))
+            return true;
+    }
+    return false;
+}
+
+bool WaitForMenuSelection(Game& game, const Image& sheet, int item, Ms timeout)
+{
+    return game.WaitForScreen([&](const Image& s) { return ShownMenuSelection(s, sheet) == item; }, timeout);
+}
+
+bool MoveMenuSelection(Game& game, const Image& sheet, unsigned long key, int from, int to, Ms timeout)
+{
+    constexpr int ATTEMPTS = 3;
+    const Ms settle(1000);  // a move shows after the menu's 201 ms wait
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        game.Tap(key);
+        Image last;
+        if (game.WaitForScreen([&](const Image& s) { return ShownMenuSelection(s, sheet) == to; },
+                               attempt + 1 < ATTEMPTS ? settle : timeout, &last))
+            return true;
+        if (ShownMenuSelection(last, sheet) != from)
+            return false;
+    }
+    return false;
+}
+
+bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout)
+{
+    int shown = -1;
+    if (!game.WaitForScreen(
+            [&](const Image& s) {
+                shown = ShownMenuSelection(s, sheet);
+                return shown >= 0;
+            },
+            timeout))
+        return false;
+    while (shown != item) {
+        int next = shown < item ? shown + 1 : shown - 1;
+        if (!MoveMenuSelection(game, sheet, shown < item ? XK_Down : XK_Up, shown, next, timeout))
+            return false;
+        shown = next;
+    }
+    game.Tap(XK_Return);
+    return true;
+}
+
+}  // namespace e2e

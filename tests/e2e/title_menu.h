@@ -1,0 +1,40 @@
+// The title menu seen from outside: which item is highlighted, moving the
+// highlight with real keys, and choosing an item. Later tests use
+// ChooseTitleMenuItem to get past the menu into the game.
+#pragma once
+
+#include <string>
+
+#include "harness.h"
+
+namespace e2e {
+
+constexpr int TITLE_MENU_ITEMS = 4;
+constexpr int MENU_START_NEW_GAME = 0;
+constexpr int MENU_EXIT_GAME = 3;
+constexpr int MENU_SELECTED_COLOUR = 3;
+constexpr int MENU_OTHER_COLOUR = 1;
+
+struct MenuItem {
+    const char* text;
+    int y;
+};
+extern const MenuItem TITLE_MENU[TITLE_MENU_ITEMS];
+
+// The highlighted item when all four items are on the screen, the highlighted
+// one in colour 3 and the others in colour 1; -1 otherwise.
+int ShownMenuSelection(const Image& screen, const Image& sheet);
+// Whether any item is on the screen in either colour.
+bool AnyMenuItemShown(const Image& screen, const Image& sheet);
+
+bool WaitForMenuSelection(Game& game, const Image& sheet, int item, Ms timeout);
+// Taps key (XK_Up or XK_Down) with the menu showing `from` highlighted and
+// waits until `to` is highlighted. The game polls keys once per pass, so a
+// tap can go unseen when the machine is busy; the tap is repeated (at most
+// three times) only while the screen still shows `from`.
+bool MoveMenuSelection(Game& game, const Image& sheet, unsigned long key, int from, int to, Ms timeout);
+// From the shown selection, taps Up or Down until item is highlighted (each
+// tap waits for the screen to show its effect), then taps Enter.
+bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout);
+
+}  // namespace e2e
