@@ -10,7 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
+#include <map>
 #include <string>
+
+#include "platform/audio.h"
 
 enum SoundId : uint32_t {
     SOUND_TITLE = 0,
@@ -27,6 +31,67 @@ enum SoundId : uint32_t {
 
 constexpr int SOUND_COUNT = 14;
 
+// The file each sound id is loaded from at startup, by id.
+extern const char* const SoundFilePaths[SOUND_COUNT];
+
+// A sound file's format, decided by its first bytes.
+enum SoundFormat : int32_t {
+    SOUND_FORMAT_NONE = 0,
+    SOUND_FORMAT_RIFF = 1,
+    SOUND_FORMAT_OGG = 6,
+    SOUND_FORMAT_MIDI = 7,
+};
+
+// Modes handed to the audio layer: MIDI as a plain 2-D sound, WAV and Ogg
+// with 3-D settings (accepted by the layer and without effect).
+constexpr uint32_t SOUND_MODE_MIDI = AUDIO_MODE_OPENMEMORY | AUDIO_MODE_2D;                           // 0x808
+constexpr uint32_t SOUND_MODE_SAMPLE = AUDIO_MODE_OPENMEMORY | AUDIO_MODE_SOFTWARE | AUDIO_MODE_3D;  // 0x850
+
+// Lengths of 4 or less, unknown signatures and "OggS" images of 48 bytes or
+// less are SOUND_FORMAT_NONE.
+int32_t DetectSoundFormat(const uint8_t* data, uint32_t length);
+
+// One loaded sound. An empty sample (state 0) stays in the bank and plays
+// nothing.
+struct SoundSample {
+    uint32_t id = 0;
+    AudioSound* sound = nullptr;  // null while not loaded
+    int32_t format = SOUND_FORMAT_NONE;
+    int32_t state = 0;  // 0 empty, 1 loaded
+
+    // Decodes a file image; the caller keeps (and frees) data. Always true: a
+    // refused image leaves the sample empty and writes "FMOD Error: <n>
+    // encountered in SoundSample::Create" to standard output.
+    bool Create(const uint8_t* data, uint32_t length);
+    // Stops this sound's channels at once, frees the decoded sound and takes
+    // the sample out of the current bank; the fields become 0.
+    void Release();
+};
+
+// Sound id -> sample, ascending; the bank owns its samples.
+using SoundBank = std::map<uint32_t, SoundSample*>;
+
+enum FadeState : int32_t {
+    FADE_PLAYING = 0,
+    FADE_FADING_OUT = 1,
+    FADE_STOPPED = 2,
+};
+
+struct PlayingChannel {
+    AudioChannel channel;
+    uint32_t soundId;
+    int32_t format;     // copied from the sample
+    int32_t fadeState;  // FadeState
+};
+
+// A fade-out in progress: the volume falls linearly from 1 at start to 0 at
+// end (milliseconds of GameClock.now); then the channel is stopped.
+struct FadeEntry {
+    AudioChannel channel;
+    double start;
+    double end;
+};
+
 namespace SoundSystem {
 
 // 0 on success, 1 when the audio layer cannot start (or Init ran before).
@@ -40,5 +105,13 @@ void Shutdown();
 
 // Puts the module back to its start values, releasing what it holds (tests).
 void Reset();
+
+// --- read access for tests ---------------------------------------------------
+bool IsInitialised();
+AudioSystem* AudioHandle();  // null while the audio layer is not up
+SoundBank* CurrentBank();    // null before Init
+const std::map<AudioChannel, PlayingChannel>& PlayingChannels();
+const std::list<FadeEntry>& FadeList();
+size_t EndedQueueLength();
 
 }  // namespace SoundSystem
