@@ -9,6 +9,7 @@
 // none, do nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct BITMAP;

@@ -1,0 +1,466 @@
+// The graphics mode, the back buffer and the surface operations.
+//
+// Every surface is drawn into BackBuffer. The pixel-level operations
+// (ReplaceColor, ApplyMaskAlpha, CopyMaskFrom, DrawLine) work on the 32-bit
+// pictures the game keeps; they use Allegro's depth-aware pixel calls for any
+// other depth so that a picture fresh from a decoder is never misread.
+#include "engine/graphic.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/log.h"
+
+ClientGraphic* BackBuffer = nullptr;
+ClientGraphic* ScreenGraphic = nullptr;
+bool AllegroShutDown = false;
+
+namespace {
+
+// Working pictures of the DrawRegion stages; they exist between StartGraphics
+// and ShutdownGraphics. Without them (headless tests) a stage uses a local
+// surface instead.
+ClientGraphic* ScratchDim = nullptr;
+ClientGraphic* ScratchBlend = nullptr;
+ClientGraphic* ScratchOpacity = nullptr;
+
+// Written by Allegro's window thread, read by the game thread.
+std::atomic<bool> closeButtonPressed{false};
+
+void OnCloseButton() { closeButtonPressed.store(true); }
+
+const char* const ReleaseAfterShutdownWarning =
+    "WARNING: ClientGraphic::Release() called after Allegro shutdown. It is possible that global "
+    "script object are still referencing native graphics objects. Be sure to free all global "
+    "objects in the onShutdown() function!";
+
+int ReadPixel(BITMAP* bmp, int x, int y)
+{
+    if (bitmap_color_depth(bmp) == 32)
+        return _getpixel32(bmp, x, y);
+    return getpixel(bmp, x, y);
+}
+
+void WritePixel(BITMAP* bmp, int x, int y, int colour)
+{
+    if (bitmap_color_depth(bmp) == 32)
+        _putpixel32(bmp, x, y, colour);
+    else
+        putpixel(bmp, x, y, colour);
+}
+
+bool HasTarget(const ClientGraphic* surface)
+{
+    return surface->bitmap && BackBuffer && BackBuffer->bitmap;
+}
+
+void SetBlender(int mode, const Rgba& c)
+{
+    switch (mode) {
+    case 1: set_trans_blender(c.r, c.g, c.b, c.a); break;
+    case 2: set_screen_blender(c.r, c.g, c.b, c.a); break;
+    case 3: set_add_blender(c.r, c.g, c.b, c.a); break;
+    case 4: set_burn_blender(c.r, c.g, c.b, c.a); break;
+    case 5: set_color_blender(c.r, c.g, c.b, c.a); break;
+    case 6: set_difference_blender(c.r, c.g, c.b, c.a); break;
+    case 7: set_dissolve_blender(c.r, c.g, c.b, c.a); break;
+    case 8: set_dodge_blender(c.r, c.g, c.b, c.a); break;
+    case 9: set_hue_blender(c.r, c.g, c.b, c.a); break;
+    case 10: set_invert_blender(c.r, c.g, c.b, c.a); break;
+    case 11: set_luminance_blender(c.r, c.g, c.b, c.a); break;
+    case 12: set_multiply_blender(c.r, c.g, c.b, c.a); break;
+    case 13: set_saturation_blender(c.r, c.g, c.b, c.a); break;
+    default: break;  // the stage runs without changing the blender
+    }
+}
+
+// Gives the scratch surface a fresh 32-bit picture of w x h cleared to colour.
+bool PrepareScratch(ClientGraphic* scratch, int w, int h, int colour)
+{
+    scratch->Release();
+    scratch->Attach(create_bitmap_ex(32, w, h));
+    if (!scratch->bitmap)
+        return false;
+    clear_to_color(scratch->bitmap, colour);
+    return true;
+}
+
+int PositiveModulo(int value, int modulus)
+{
+    int m = value % modulus;
+    return m < 0 ? m + modulus : m;
+}
+
+// One random channel of the flickering line: at least 75, below the limit.
+int LineChannel(int limit)
+{
+    int value = rand() % limit;
+    return value < 75 ? 75 : value;
+}
+
+}  // namespace
+
+// --- graphics handler -------------------------------------------------------
+
+int StartGraphics(StartupSettings& settings)
+{
+    printf("Starting %s %d/%d/%d graphics handler\n", allegro_id, 5, 19, 2011);
+    fflush(stdout);
+    if (!system_driver && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        return 1;
+
+    int depth = desktop_color_depth() != 0 ? settings.colourDepth : 32;
+    set_color_depth(depth);
+    settings.colourDepth = depth;
+
+    int card = settings.fullscreen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
+    if (set_gfx_mode(card, settings.width, settings.height, 0, 0) != 0) {
+        if (set_gfx_mode(GFX_AUTODETECT, 800, 600, 0, 0) != 0)
+            return 1;
+        settings.width = 800;
+        settings.height = 600;
+    }
+
+    // The game keeps running while its window is in the background.
+    if (set_display_switch_mode(SWITCH_BACKGROUND) == -1)
+        set_display_switch_mode(SWITCH_BACKAMNESIA);
+
+    if (!BackBuffer)
+        BackBuffer = new ClientGraphic();
+    if (!ScreenGraphic)
+        ScreenGraphic = new ClientGraphic();
+    BITMAP* back = create_bitmap(SCREEN_W, SCREEN_H);
+    if (!back)
+        return 1;
+    BackBuffer->Attach(back);
+    ScreenGraphic->Attach(screen);
+
+    ScratchDim = new ClientGraphic();
+    ScratchBlend = new ClientGraphic();
+    ScratchOpacity = new ClientGraphic();
+
+    closeButtonPressed.store(false);
+    set_close_button_callback(OnCloseButton);
+    jpgalleg_init();
+    return 0;
+}
+
+void ShutdownGraphics()
+{
+    for (ClientGraphic** surface : {&BackBuffer, &ScreenGraphic}) {
+        if (*surface)
+            (*surface)->Release();
+        delete *surface;
+        *surface = nullptr;
+    }
+    printf("Shutting down Allegro\n");
+    fflush(stdout);
+    for (ClientGraphic** surface : {&ScratchDim, &ScratchBlend, &ScratchOpacity}) {
+        if (*surface)
+            (*surface)->Release();
+        delete *surface;
+        *surface = nullptr;
+    }
+    if (system_driver)
+        set_close_button_callback(nullptr);
+    allegro_exit();
+    AllegroShutDown = true;
+}
+
+void ClearBackBuffer()
+{
+    if (BackBuffer && BackBuffer->bitmap)
+        clear_to_color(BackBuffer->bitmap, makeacol(0, 0, 0, 255));
+}
+
+void PresentFrame()
+{
+    if (screen && BackBuffer && BackBuffer->bitmap)
+        blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}
+
+bool CloseButtonPressed() { return closeButtonPressed.load(); }
+
+void ClearCloseButton() { closeButtonPressed.store(false); }
+
+void ResetGraphicsState()
+{
+    AllegroShutDown = false;
+    closeButtonPressed.store(false);
+}
+
+// --- surfaces ---------------------------------------------------------------
+
+ClientGraphic::~ClientGraphic() { Release(); }
+
+void ClientGraphic::Release()
+{
+    if (AllegroShutDown) {
+        WriteLog(ReleaseAfterShutdownWarning, 0);
+        return;
+    }
+    if (bitmap && this != ScreenGraphic)
+        destroy_bitmap(bitmap);
+    bitmap = nullptr;
+}
+
+int ClientGraphic::GetWidth() { return bitmap ? bitmap->w : 0; }
+
+int ClientGraphic::GetHeight() { return bitmap ? bitmap->h : 0; }
+
+void ClientGraphic::Draw(int x, int y)
+{
+    if (!HasTarget(this))
+        return;
+    BITMAP* target = BackBuffer->bitmap;
+    if (!masked)
+        blit(bitmap, target, 0, 0, x, y, bitmap->w, bitmap->h);
+    else if (scaled)
+        stretch_sprite(target, bitmap, x, y, static_cast<int>(bitmap->w * scaleX),
+                       static_cast<int>(bitmap->h * scaleY));
+    else
+        draw_sprite(target, bitmap, x, y);
+}
+
+void ClientGraphic::DrawRegion(int dx, int dy, int sx, int sy, int w, int h)
+{
+    if (!HasTarget(this))
+        return;
+    BITMAP* target = BackBuffer->bitmap;
+    BITMAP* source = bitmap;
+    ClientGraphic localDim, localBlend, localOpacity;
+    ClientGraphic* dim = ScratchDim ? ScratchDim : &localDim;
+    ClientGraphic* blend = ScratchBlend ? ScratchBlend : &localBlend;
+    ClientGraphic* fade = ScratchOpacity ? ScratchOpacity : &localOpacity;
+    bool ready = true;
+
+    if (dimmed) {
+        ready = PrepareScratch(dim, source->w, source->h, makeacol32(0, 0, 0, 255));
+        if (ready) {
+            set_trans_blender(255, 255, 255, static_cast<int>(brightness * 255) & 255);
+            draw_trans_sprite(dim->bitmap, source, 0, 0);
+            if (masked)
+                dim->CopyMaskFrom(this);
+            source = dim->bitmap;
+        }
+    }
+    if (ready && blendMode != 0) {
+        const Rgba& bg = blendBackground;
+        ready = PrepareScratch(blend, source->w, source->h, makeacol32(bg.r, bg.g, bg.b, bg.a));
+        if (ready) {
+            if (dimmed)
+                blit(source, blend->bitmap, dx, dy, sx, sy, w, h);
+            SetBlender(blendMode, blendColour);
+            draw_trans_sprite(blend->bitmap, source, 0, 0);
+            if (masked && maskAfterBlend)
+                blend->CopyMaskFrom(this);
+            source = blend->bitmap;
+        }
+    }
+    if (ready && opacity < 255) {
+        ready = PrepareScratch(fade, source->w, source->h, makeacol32(0, 0, 0, 255));
+        if (ready) {
+            blit(target, fade->bitmap, dx, dy, sx, sy, w, h);
+            set_trans_blender(255, 255, 255, opacity);
+            draw_trans_sprite(fade->bitmap, source, 0, 0);
+            if (masked)
+                fade->CopyMaskFrom(this);
+            source = fade->bitmap;
+        }
+    }
+
+    if (ready) {
+        int sw = static_cast<int>(w * scaleX);
+        int sh = static_cast<int>(h * scaleY);
+        if (masked && scaled)
+            masked_stretch_blit(source, target, sx, sy, w, h, dx, dy, sw, sh);
+        else if (masked)
+            masked_blit(source, target, sx, sy, dx, dy, w, h);
+        else if (scaled)
+            stretch_blit(source, target, sx, sy, w, h, dx, dy, sw, sh);
+        else
+            blit(source, target, sx, sy, dx, dy, w, h);
+    }
+    dim->Release();
+    blend->Release();
+    fade->Release();
+}
+
+// The mirror is drawn as a sprite, which skips mask pixels; the picture is
+// cleared to the mask colour first so those places become transparent in the
+// mirror instead of keeping the unmirrored pixel.
+static void MirrorPicture(BITMAP* bmp, void (*drawMirrored)(BITMAP*, BITMAP*, int, int))
+{
+    BITMAP* copy = create_bitmap_ex(bitmap_color_depth(bmp), bmp->w, bmp->h);
+    if (!copy)
+        return;
+    blit(bmp, copy, 0, 0, 0, 0, bmp->w, bmp->h);
+    clear_to_color(bmp, bitmap_mask_color(bmp));
+    drawMirrored(bmp, copy, 0, 0);
+    destroy_bitmap(copy);
+}
+
+void ClientGraphic::FlipVertical()
+{
+    if (bitmap)
+        MirrorPicture(bitmap, draw_sprite_v_flip);
+}
+
+void ClientGraphic::FlipHorizontal()
+{
+    if (bitmap)
+        MirrorPicture(bitmap, draw_sprite_h_flip);
+}
+
+void ClientGraphic::FlipBoth()
+{
+    if (bitmap)
+        MirrorPicture(bitmap, draw_sprite_vh_flip);
+}
+
+void ClientGraphic::ApplyMaskAlpha()
+{
+    if (!bitmap || bitmap_color_depth(bitmap) != 32)
+        return;  // only 32-bit pictures carry alpha
+    const int mask = makeacol32(255, 0, 255, 0);
+    for (int y = 0; y < bitmap->h; ++y) {
+        for (int x = 0; x < bitmap->w; ++x) {
+            int p = _getpixel32(bitmap, x, y);
+            int alpha = p == mask ? 0 : 255;
+            _putpixel32(bitmap, x, y, makeacol32(getr32(p), getg32(p), getb32(p), alpha));
+        }
+    }
+}
+
+bool ClientGraphic::CopyFrom(const ClientGraphic* other)
+{
+    if (other == this)
+        return bitmap != nullptr;
+    Release();
+    if (!other || !other->bitmap)
+        return false;
+    BITMAP* copy = create_bitmap_ex(32, other->bitmap->w, other->bitmap->h);
+    if (!copy)
+        return false;
+    blit(other->bitmap, copy, 0, 0, 0, 0, copy->w, copy->h);
+    Attach(copy);
+    return true;
+}
+
+void ClientGraphic::Clear(int r, int g, int b, int a)
+{
+    if (bitmap)
+        clear_to_color(bitmap, makeacol_depth(bitmap_color_depth(bitmap), r, g, b, a));
+}
+
+void ClientGraphic::ReplaceColor(int r, int g, int b)
+{
+    if (!bitmap)
+        return;
+    int depth = bitmap_color_depth(bitmap);
+    const int from = makecol_depth(depth, r, g, b);
+    const int to = makecol_depth(depth, 255, 0, 255);
+    for (int y = 0; y < bitmap->h; ++y)
+        for (int x = 0; x < bitmap->w; ++x)
+            if (ReadPixel(bitmap, x, y) == from)
+                WritePixel(bitmap, x, y, to);
+}
+
+void ClientGraphic::CopyMaskFrom(const ClientGraphic* other)
+{
+    if (!bitmap || !other || !other->bitmap)
+        return;
+    BITMAP* src = other->bitmap;
+    const int mask = bitmap_mask_color(src);
+    int w = src->w < bitmap->w ? src->w : bitmap->w;
+    int h = src->h < bitmap->h ? src->h : bitmap->h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ReadPixel(src, x, y) == mask)
+                WritePixel(bitmap, x, y, mask);
+}
+
+void ClientGraphic::Scroll(int dx, int dy)
+{
+    if ((dx == 0 && dy == 0) || !bitmap)
+        return;
+    int w = bitmap->w, h = bitmap->h;
+    if (w == 0 || h == 0)
+        return;
+    int sx = PositiveModulo(dx, w);
+    int sy = PositiveModulo(dy, h);
+    BITMAP* moved = create_bitmap_ex(bitmap_color_depth(bitmap), w, h);
+    if (!moved)
+        return;
+    // Four blocks: each quadrant of the source lands on the opposite side.
+    blit(bitmap, moved, 0, 0, sx, sy, w - sx, h - sy);
+    blit(bitmap, moved, w - sx, 0, 0, sy, sx, h - sy);
+    blit(bitmap, moved, 0, h - sy, sx, 0, w - sx, sy);
+    blit(bitmap, moved, w - sx, h - sy, 0, 0, sx, sy);
+    blit(moved, bitmap, 0, 0, 0, 0, w, h);
+    destroy_bitmap(moved);
+}
+
+void ClientGraphic::DrawLine(int x1, int y1, int x2, int y2, const uint8_t limits[3])
+{
+    if (!HasTarget(this))
+        return;
+    bool x1Outside = x1 < 0 || x1 > 799;
+    bool x2Outside = x2 < 0 || x2 > 799;
+    if ((x1Outside && x2Outside) || y1 > 599 || (y1 < 0 && y2 < 0))
+        return;
+
+    // The screen area, and never past the picture itself.
+    int maxX = (bitmap->w < 800 ? bitmap->w : 800) - 1;
+    int maxY = (bitmap->h < 600 ? bitmap->h : 600) - 1;
+    int adx = abs(x2 - x1), ady = abs(y2 - y1);
+    int stepX = x2 > x1 ? 1 : (x2 < x1 ? -1 : 0);
+    int stepY = y2 > y1 ? 1 : (y2 < y1 ? -1 : 0);
+    bool alongX = adx > ady;
+    int steps = (alongX ? adx : ady) + 1;
+    int channel[3] = {0, 0, 0};
+    int x = x1, y = y1, error = 0;
+
+    for (int i = 0; i < steps; ++i) {
+        if (x < 0 || x > maxX || y < 0 || y > maxY)
+            break;
+        for (int c = 0; c < 3; ++c)
+            if (limits[c] != 0)
+                channel[c] = LineChannel(limits[c]);
+        WritePixel(bitmap, x, y,
+                   makeacol_depth(bitmap_color_depth(bitmap), channel[0], channel[1], channel[2], 255));
+        if (alongX) {
+            error += ady;
+            if (error > adx) {
+                error -= adx;
+                y += stepY;
+            }
+            x += stepX;
+        } else {
+            error += adx;
+            if (error > 0) {
+                error -= ady;
+                x += stepX;
+            }
+            y += stepY;
+        }
+    }
+}
+
+void ClientGraphic::DrawRotated(int x, int y, float angleDegrees)
+{
+    if (!HasTarget(this))
+        return;
+    rotate_sprite(BackBuffer->bitmap, bitmap, x, y, ftofix(angleDegrees / 360.0f * 256.0f));
+}
+
+void Point::Print() const
+{
+    printf("(%d, %d)\n", x, y);
+    fflush(stdout);
+}

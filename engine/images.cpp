@@ -1,0 +1,302 @@
+// The image set and the image decoder front end.
+//
+// A file is read whole and decoded from memory by its first bytes. Allegro's
+// BMP, PCX and TGA loaders read through a read-only packfile over the buffer;
+// JPGalleg decodes the buffer directly. Before any decoder sees the bytes, the
+// checks of image_checks.h make sure it cannot write outside its picture.
+#include "engine/images.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/image_checks.h"
+#include "engine/resource.h"
+#include "engine/text.h"
+
+// The 36 surfaces of the image set live until process exit and are destroyed
+// after ShutdownGraphics; their Release then only writes the shutdown warning.
+ClientGraphic Images[IMAGE_COUNT];
+ClientGraphic ShipFrames[SHIP_FRAME_COUNT];
+ClientGraphic SmallShipFrames[SMALL_SHIP_FRAME_COUNT];
+ClientGraphic CrewFrames[CREW_FRAME_COUNT];
+
+namespace {
+
+// --- read-only packfile over a buffer ----------------------------------------
+
+struct MemoryReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t position;
+};
+
+int MemoryClose(void*) { return 0; }
+
+int MemoryGetc(void* userdata)
+{
+    auto* r = static_cast<MemoryReader*>(userdata);
+    return r->position < r->size ? r->bytes[r->position++] : EOF;
+}
+
+int MemoryUngetc(int c, void* userdata)
+{
+    auto* r = static_cast<MemoryReader*>(userdata);
+    if (r->position == 0 || r->bytes[r->position - 1] != static_cast<uint8_t>(c))
+        return EOF;
+    --r->position;
+    return c;
+}
+
+long MemoryRead(void* destination, long n, void* userdata)
+{
+    auto* r = static_cast<MemoryReader*>(userdata);
+    if (n <= 0)
+        return 0;
+    size_t count = r->size - r->position;
+    if (static_cast<size_t>(n) < count)
+        count = static_cast<size_t>(n);
+    memcpy(destination, r->bytes + r->position, count);
+    r->position += count;
+    return static_cast<long>(count);
+}
+
+int MemoryPutc(int, void*) { return EOF; }
+
+long MemoryWrite(const void*, long, void*) { return 0; }
+
+// Skips forward; a skip past the end stops at the end and reports failure.
+int MemorySeek(void* userdata, int offset)
+{
+    auto* r = static_cast<MemoryReader*>(userdata);
+    if (offset < 0)
+        return -1;
+    size_t left = r->size - r->position;
+    if (static_cast<size_t>(offset) > left) {
+        r->position = r->size;
+        return -1;
+    }
+    r->position += static_cast<size_t>(offset);
+    return 0;
+}
+
+int MemoryEof(void* userdata)
+{
+    auto* r = static_cast<MemoryReader*>(userdata);
+    return r->position >= r->size;
+}
+
+int MemoryError(void*) { return 0; }
+
+PACKFILE_VTABLE MemoryVtable = {MemoryClose, MemoryGetc, MemoryUngetc, MemoryRead, MemoryPutc,
+                                MemoryWrite, MemorySeek, MemoryEof,    MemoryError};
+
+// --- signatures ---------------------------------------------------------------
+
+enum ImageFormat { FORMAT_NONE, FORMAT_JPEG, FORMAT_PNG, FORMAT_TGA, FORMAT_BMP, FORMAT_PCX };
+
+bool IsJpeg(const uint8_t* b, size_t n)
+{
+    return n > 10 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF &&
+           (memcmp(b + 6, "JFIF", 4) == 0 || memcmp(b + 6, "Exif", 4) == 0);
+}
+
+bool IsTga(const uint8_t* b, size_t n)
+{
+    if (n <= 18 || b[1] > 1)
+        return false;
+    int type = b[2];
+    bool typeOk = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+    return typeOk && (b[16] == 8 || b[16] == 24 || b[16] == 32);
+}
+
+ImageFormat DetectFormat(const uint8_t* b, size_t n)
+{
+    if (IsJpeg(b, n))
+        return FORMAT_JPEG;
+    if (n > 4 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G')
+        return FORMAT_PNG;
+    if (IsTga(b, n))
+        return FORMAT_TGA;
+    if (n > 14 && b[0] == 'B' && b[1] == 'M' && b[6] == 0 && b[7] == 0 && b[8] == 0 && b[9] == 0)
+        return FORMAT_BMP;
+    if (n > 128 && b[0] == 10 && b[1] <= 5 && b[2] == 1 && b[64] == 0 && b[74] == 0)
+        return FORMAT_PCX;
+    return FORMAT_NONE;
+}
+
+BITMAP* DecodeWithPackfile(ImageFormat format, const uint8_t* bytes, size_t n)
+{
+    MemoryReader reader{bytes, n, 0};
+    PACKFILE* file = pack_fopen_vtable(&MemoryVtable, &reader);
+    if (!file)
+        return nullptr;
+    // The loaders leave palette entries the file does not set untouched.
+    PALETTE palette;
+    memset(palette, 0, sizeof(palette));
+    BITMAP* picture = nullptr;
+    if (format == FORMAT_TGA)
+        picture = load_tga_pf(file, palette);
+    else if (format == FORMAT_BMP)
+        picture = load_bmp_pf(file, palette);
+    else if (format == FORMAT_PCX)
+        picture = load_pcx_pf(file, palette);
+    pack_fclose(file);
+    return picture;
+}
+
+// JPGalleg's bit reader does not stop at the end of its buffer: on scan data
+// that ends early it reads on for as long as the bytes still decode (past
+// 4 KB of zeros in our trials). It gets a copy followed by one-bits instead:
+// CheckJpegFile admits no Huffman table with an all-ones code, so a run of
+// ones cannot decode and the decoder gives up within a few bytes of the end.
+constexpr size_t JPEG_READ_SLACK = 4096;
+
+BITMAP* DecodeJpeg(const uint8_t* bytes, size_t n)
+{
+    std::vector<uint8_t> padded(n + JPEG_READ_SLACK, 0xFF);
+    memcpy(padded.data(), bytes, n);
+    return load_memory_jpg(padded.data(), static_cast<int>(n), nullptr);
+}
+
+BITMAP* Decode(const uint8_t* bytes, size_t n)
+{
+    switch (DetectFormat(bytes, n)) {
+    case FORMAT_JPEG:
+        if (n > static_cast<size_t>(INT_MAX) - JPEG_READ_SLACK || !CheckJpegFile(bytes, n))
+            return nullptr;
+        return DecodeJpeg(bytes, n);
+    case FORMAT_TGA:
+        return CheckTgaFile(bytes, n) ? DecodeWithPackfile(FORMAT_TGA, bytes, n) : nullptr;
+    case FORMAT_BMP:
+        return CheckBmpFile(bytes, n) ? DecodeWithPackfile(FORMAT_BMP, bytes, n) : nullptr;
+    case FORMAT_PCX:
+        return CheckPcxFile(bytes, n) ? DecodeWithPackfile(FORMAT_PCX, bytes, n) : nullptr;
+    case FORMAT_PNG:   // no PNG decoder
+    case FORMAT_NONE:
+        break;
+    }
+    return nullptr;
+}
+
+// --- the image set ------------------------------------------------------------
+
+void LoadInto(int id, const char* path)
+{
+    ClientGraphic* loaded = LoadImage(path);
+    Images[id].CopyFrom(loaded);
+    if (loaded) {
+        loaded->Release();
+        delete loaded;
+    }
+}
+
+// Frames of a sheet: each gets its own 32-bit picture (the mask colour where
+// the sheet is missing) with the sheet's size x size block at (x0 + step * i, y0).
+void CutFrames(ClientGraphic* frames, int count, const ClientGraphic& sheet, int x0, int y0,
+               int step, int size)
+{
+    for (int i = 0; i < count; ++i) {
+        frames[i].Release();
+        frames[i].Attach(create_bitmap_ex(32, size, size));
+        if (!frames[i].bitmap)
+            continue;
+        clear_to_color(frames[i].bitmap, bitmap_mask_color(frames[i].bitmap));
+        if (sheet.bitmap)
+            blit(sheet.bitmap, frames[i].bitmap, x0 + step * i, y0, 0, 0, size, size);
+    }
+}
+
+}  // namespace
+
+bool ClientGraphic::LoadFromMemory(const uint8_t* bytes, size_t n)
+{
+    Release();
+    if (!bytes || n == 0)
+        return false;
+    Attach(Decode(bytes, n));
+    return bitmap != nullptr;
+}
+
+ClientGraphic* LoadImage(const std::string& path)
+{
+    std::string foundPath = path;
+    if (!FindDataFile(path, foundPath))
+        return nullptr;
+    ResourceLoader file;
+    if (file.LoadFile(foundPath) <= 0)
+        return nullptr;
+    auto* surface = new ClientGraphic();
+    surface->LoadFromMemory(file.Buffer(), file.Size());
+    return surface;
+}
+
+int LoadImageSet()
+{
+    // Space view and consoles.
+    LoadInto(IMAGE_SHIPS, "images/Ships1.pcx");
+    LoadInto(IMAGE_PLANET, "images/Planet1.bmp");
+    LoadInto(IMAGE_STAR, "images/Star1.bmp");
+    LoadInto(IMAGE_CONTROLS, "images/Controls.pcx");
+    LoadInto(IMAGE_EXPLOSIONS, "images/Explode.pcx");
+    LoadInto(IMAGE_CONSOLE, "images/Console.jpg");
+    LoadInto(IMAGE_STATUS, "images/Status.jpg");
+    Images[IMAGE_PLANET].ReplaceColor(0, 0, 0);
+    Images[IMAGE_STAR].ReplaceColor(0, 0, 0);
+    // The ship sheet keeps its black: the ships' dark parts stay opaque.
+    CutFrames(ShipFrames, SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], 1, 1, 81, 80);
+    CutFrames(SmallShipFrames, SMALL_SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], 1, 82, 33, 32);
+    Images[IMAGE_SHIPS].Release();
+
+    // Deck maps; the crew frames are cut after black became transparent.
+    LoadInto(IMAGE_CREW_FRAMES, "images/CharFrames.bmp");
+    LoadInto(IMAGE_TILES_PLANET, "images/tiles1.bmp");
+    LoadInto(IMAGE_TILES_SHIP, "images/tiles2.bmp");
+    Images[IMAGE_TILES_PLANET].ReplaceColor(0, 0, 0);
+    Images[IMAGE_TILES_SHIP].ReplaceColor(0, 0, 0);
+    Images[IMAGE_CREW_FRAMES].ReplaceColor(0, 0, 0);
+    CutFrames(CrewFrames, CREW_FRAME_COUNT, Images[IMAGE_CREW_FRAMES], 1, 1, 33, 32);
+    Images[IMAGE_CREW_FRAMES].Release();
+
+    // Title picture and the font sheet, opaque except for its mask colour.
+    LoadInto(IMAGE_TITLE, "images/Title.jpg");
+    LoadInto(IMAGE_FONTS, "images/Fonts.bmp");
+    Images[IMAGE_FONTS].ApplyMaskAlpha();
+
+    LoadInto(IMAGE_PICTURES, "images/Pics1.bmp");
+    FillGlyphRects();
+    return 0;
+}
+
+ClientGraphic* GetImage(unsigned id)
+{
+    return id < IMAGE_COUNT ? &Images[id] : nullptr;
+}
+
+ClientGraphic* GetShipFrame(int kind, int facing)
+{
+    // The player's ship has frames for half a turn; the facings of the other
+    // half use the same frames.
+    static const int playerFrame[11] = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 6};
+    if (kind == 1 && facing >= 0 && facing <= 10)
+        return &ShipFrames[playerFrame[facing]];
+    if (kind == 2 && facing >= 0 && facing < SMALL_SHIP_FRAME_COUNT)
+        return &SmallShipFrames[facing];
+    return nullptr;
+}
+
+void ReleaseImageSet()
+{
+    for (ClientGraphic& g : Images)
+        g.Release();
+    for (ClientGraphic& g : ShipFrames)
+        g.Release();
+    for (ClientGraphic& g : SmallShipFrames)
+        g.Release();
+    for (ClientGraphic& g : CrewFrames)
+        g.Release();
+}
