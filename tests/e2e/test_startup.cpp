@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
 #include "title_menu.h"
@@ -174,32 +175,6 @@ std::vector<LogLine> ParsedLog(Game& game)
         parsed.push_back(l);
     }
     return parsed;
-}
-
-// What a normal shutdown leaves at the end of standard output: the three
-// service stop notices, then the release warnings of the surfaces destroyed at
-// process exit (echoes of their log lines).
-void ExpectShutdownTail(Game& game)
-{
-    std::vector<std::string> out = game.StdoutLines();
-    size_t at = 0;
-    while (at < out.size() && out[at] != "Shutting down Allegro")
-        ++at;
-    ASSERT_LT(at, out.size()) << "no \"Shutting down Allegro\"\n" << game.Describe();
-    std::vector<std::string> expected = {"Shutting down Allegro", "Shutting down sound system: FMOD",
-                                         "Shutting down Allegro Input"};
-    expected.insert(expected.end(), STATIC_SURFACES, RELEASE_WARNING);
-    std::vector<std::string> tail(out.begin() + static_cast<std::ptrdiff_t>(at), out.end());
-    EXPECT_EQ(tail, expected) << game.Describe();
-
-    std::vector<LogLine> log = ParsedLog(game);
-    ASSERT_GE(log.size(), static_cast<size_t>(STATIC_SURFACES + 1));
-    std::vector<std::string> logTail;
-    for (size_t i = log.size() - STATIC_SURFACES - 1; i < log.size(); ++i)
-        logTail.push_back(log[i].message);
-    std::vector<std::string> expectedLog = {"Shutting down sound system: FMOD"};
-    expectedLog.insert(expectedLog.end(), STATIC_SURFACES, RELEASE_WARNING);
-    EXPECT_EQ(logTail, expectedLog);
 }
 
 void ExpectCleanExit(Game& game)
@@ -371,7 +346,7 @@ TEST_F(StartupTest, MenuHighlightFollowsUpAndDownAndExitGameQuits)
 
     game->Tap(XK_Return);
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExit(*game));
-    ExpectShutdownTail(*game);
+    ExpectNormalShutdown(*game);
 }
 
 TEST_F(StartupTest, ReadOnlyWorkingDirectoryRunsWithoutLog)
@@ -438,7 +413,7 @@ TEST_F(StartupTest, RunsWithoutDataFolders)
     EXPECT_EQ(blackGrabs, grabs) << "with no pictures the screen stays black";
     std::vector<std::string> out = game->StdoutLines();
     ExpectLines(out, 0, StartupLines(game->WorkDir(), true), "standard output");
-    ExpectShutdownTail(*game);
+    ExpectNormalShutdown(*game);
     std::vector<std::string> messages;
     for (const LogLine& l : ParsedLog(*game))
         messages.push_back(l.message);

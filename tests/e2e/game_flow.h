@@ -1,0 +1,44 @@
+// Getting a real game from the title menu into play, driving command keys
+// that the game debounces, and checking a normal shutdown.
+#pragma once
+
+#include <functional>
+
+#include "harness.h"
+
+namespace e2e {
+
+// The space view (game state 1), the first in-game screen. It draws an empty
+// black frame until its own drawing arrives; when it does, this is the one
+// place that learns what the view shows.
+bool SpaceViewShown(const Image& screen);
+
+// Chooses START NEW GAME on the title menu and waits for the space view.
+bool StartNewGame(Game& game, const Image& fontSheet, Ms timeout);
+
+// The game takes a command key only more than 200 ms after the last key it
+// acted on. That action came before the screen showed its effect, so a tap
+// this long after the effect was seen is past the debounce.
+constexpr Ms COMMAND_KEY_SETTLE(250);
+
+// Taps key no earlier than notBefore and waits until the screen shows `after`
+// (true; shot and seenAt, both optional, receive the grab and when it was
+// taken). The game polls keys once per pass, so a tap can go unseen on a busy
+// machine: it is repeated (at most three times) while the screen still shows
+// `before`. False when the screen shows neither, the time runs out or the
+// process ends; shot then holds the last grab.
+bool TapUntilScreen(Game& game, unsigned long key, const std::function<bool(const Image&)>& before,
+                    const std::function<bool(const Image&)>& after, Clock::time_point notBefore, Ms timeout,
+                    Image* shot = nullptr, Clock::time_point* seenAt = nullptr);
+
+// Taps Escape no earlier than notBefore, repeated (at most three times) while
+// the game runs on without starting to shut down, then waits for the exit.
+bool QuitWithEscape(Game& game, Clock::time_point notBefore, Ms timeout, int* exitCode);
+
+// What a normal shutdown leaves: standard output ends with the three service
+// stop notices followed by the release warnings of the 36 image surfaces
+// destroyed at process exit; the log ends with the sound system's stop line
+// and the same 36 warnings. Adds test failures.
+void ExpectNormalShutdown(Game& game);
+
+}  // namespace e2e
