@@ -37,17 +37,6 @@ void StartGameClock()
     GameClock.last = t;
 }
 
-void ShowTitlePicture()
-{
-    SoundSystem::Play(SOUND_TITLE);
-    ClearBackBuffer();
-    GetImage(IMAGE_TITLE)->Draw(80, 60);
-    PresentFrame();
-    uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {
-    }
-}
-
 void Shutdown()
 {
     ShutdownGraphics();              // back buffer, screen, Allegro
@@ -59,6 +48,17 @@ void Shutdown()
 }
 
 }  // namespace
+
+void ShowTitlePicture()
+{
+    SoundSystem::Play(SOUND_TITLE);
+    ClearBackBuffer();
+    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    PresentFrame();
+    uint32_t start = PlatformTimeMs();
+    while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {
+    }
+}
 
 int RunGame()
 {

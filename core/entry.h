@@ -5,3 +5,7 @@
 
 // Returns the process exit code: 0 after a normal quit, 1 after a failed start.
 int RunGame();
+
+// Starts the title music and shows the title picture at (80, 60) until more
+// than 2000 ms have passed on the platform timer.
+void ShowTitlePicture();
