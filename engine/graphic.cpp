@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -207,6 +208,46 @@ void ClientGraphic::Release()
     if (bitmap && this != ScreenGraphic)
         destroy_bitmap(bitmap);
     bitmap = nullptr;
+    opaque = false;
+}
+
+void ClientGraphic::NoteMaskPixels()
+{
+    opaque = false;
+    if (!bitmap)
+        return;
+    const int mask = bitmap_mask_color(bitmap);
+    for (int y = 0; y < bitmap->h; ++y)
+        for (int x = 0; x < bitmap->w; ++x)
+            if (ReadPixel(bitmap, x, y) == mask)
+                return;
+    opaque = true;
+}
+
+void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    if (bitmap_color_depth(src) != 32 || bitmap_color_depth(dst) != 32 || !is_memory_bitmap(src) ||
+        !is_memory_bitmap(dst)) {
+        blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    // Clip to the source picture, then to the target's clipping rectangle.
+    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (sx + w > src->w) w = src->w - sx;
+    if (sy + h > src->h) h = src->h - sy;
+    if (dx < dst->cl) { w -= dst->cl - dx; sx += dst->cl - dx; dx = dst->cl; }
+    if (dy < dst->ct) { h -= dst->ct - dy; sy += dst->ct - dy; dy = dst->ct; }
+    if (dx + w > dst->cr) w = dst->cr - dx;
+    if (dy + h > dst->cb) h = dst->cb - dy;
+    if (w <= 0 || h <= 0)
+        return;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int row = 0; row < h; ++row)
+        std::memmove(dst->line[dy + row] + static_cast<size_t>(dx) * 4,
+                     src->line[sy + row] + static_cast<size_t>(sx) * 4, rowBytes);
 }
 
 int ClientGraphic::GetWidth() { return bitmap ? bitmap->w : 0; }
@@ -218,8 +259,8 @@ void ClientGraphic::Draw(int x, int y)
     if (!HasTarget(this))
         return;
     BITMAP* target = BackBuffer->bitmap;
-    if (!masked)
-        blit(bitmap, target, 0, 0, x, y, bitmap->w, bitmap->h);
+    if (!masked || (opaque && !scaled))
+        CopyRect(bitmap, target, 0, 0, x, y, bitmap->w, bitmap->h);
     else if (scaled)
         stretch_sprite(target, bitmap, x, y, static_cast<int>(bitmap->w * scaleX),
                        static_cast<int>(bitmap->h * scaleY));
@@ -232,6 +273,11 @@ void ClientGraphic::DrawRegion(int dx, int dy, int sx, int sy, int w, int h)
     if (!HasTarget(this))
         return;
     BITMAP* target = BackBuffer->bitmap;
+    // The per-frame path: default settings on a picture without mask pixels.
+    if (!dimmed && blendMode == 0 && opacity >= 255 && !scaled && (!masked || opaque)) {
+        CopyRect(bitmap, target, sx, sy, dx, dy, w, h);
+        return;
+    }
     BITMAP* source = bitmap;
     ClientGraphic localDim, localBlend, localOpacity;
     ClientGraphic* dim = ScratchDim ? ScratchDim : &localDim;
@@ -307,24 +353,28 @@ static void MirrorPicture(BITMAP* bmp, void (*drawMirrored)(BITMAP*, BITMAP*, in
 
 void ClientGraphic::FlipVertical()
 {
+    opaque = false;
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_v_flip);
 }
 
 void ClientGraphic::FlipHorizontal()
 {
+    opaque = false;
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_h_flip);
 }
 
 void ClientGraphic::FlipBoth()
 {
+    opaque = false;
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_vh_flip);
 }
 
 void ClientGraphic::ApplyMaskAlpha()
 {
+    opaque = false;
     if (!bitmap || bitmap_color_depth(bitmap) != 32)
         return;  // only 32-bit pictures carry alpha
     const int mask = makeacol32(255, 0, 255, 0);
@@ -354,12 +404,14 @@ bool ClientGraphic::CopyFrom(const ClientGraphic* other)
 
 void ClientGraphic::Clear(int r, int g, int b, int a)
 {
+    opaque = false;
     if (bitmap)
         clear_to_color(bitmap, makeacol_depth(bitmap_color_depth(bitmap), r, g, b, a));
 }
 
 void ClientGraphic::ReplaceColor(int r, int g, int b)
 {
+    opaque = false;
     if (!bitmap)
         return;
     int depth = bitmap_color_depth(bitmap);
@@ -373,6 +425,7 @@ void ClientGraphic::ReplaceColor(int r, int g, int b)
 
 void ClientGraphic::CopyMaskFrom(const ClientGraphic* other)
 {
+    opaque = false;
     if (!bitmap || !other || !other->bitmap)
         return;
     BITMAP* src = other->bitmap;
@@ -387,6 +440,7 @@ void ClientGraphic::CopyMaskFrom(const ClientGraphic* other)
 
 void ClientGraphic::Scroll(int dx, int dy)
 {
+    opaque = false;
     if ((dx == 0 && dy == 0) || !bitmap)
         return;
     int w = bitmap->w, h = bitmap->h;
@@ -408,6 +462,7 @@ void ClientGraphic::Scroll(int dx, int dy)
 
 void ClientGraphic::DrawLine(int x1, int y1, int x2, int y2, const uint8_t limits[3])
 {
+    opaque = false;
     if (!HasTarget(this))
         return;
     bool x1Outside = x1 < 0 || x1 > 799;

@@ -90,8 +90,27 @@ public:
     bool LoadFromMemory(const uint8_t* bytes, size_t n);
 
     // Takes ownership of a bitmap (used by the graphics handler and tests).
-    void Attach(BITMAP* bmp) { bitmap = bmp; }
+    void Attach(BITMAP* bmp)
+    {
+        bitmap = bmp;
+        opaque = false;
+    }
+
+    // Scans the picture for the mask colour and sets opaque when there is
+    // none. The image set calls it once its pictures are final.
+    void NoteMaskPixels();
+
+    // The picture holds no mask-coloured pixel, so masked drawing is a plain
+    // copy. Only NoteMaskPixels sets it; every operation that changes the
+    // picture clears it again.
+    bool opaque = false;
 };
+
+// Plain copy of a w x h rectangle from src (sx, sy) to dst (dx, dy), clipped
+// like Allegro's blit. Between two 32-bit memory pictures it copies rows
+// directly, which saves the library's per-call overhead on small rectangles
+// such as glyphs.
+void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
 
 class Point {
 public:

@@ -235,6 +235,20 @@ ClientGraphic* LoadImage(const std::string& path)
     return surface;
 }
 
+// Pictures are final once loaded: those without a mask pixel are drawn by a
+// plain copy from now on.
+static void NoteOpaquePictures()
+{
+    for (ClientGraphic& g : Images)
+        g.NoteMaskPixels();
+    for (ClientGraphic& g : ShipFrames)
+        g.NoteMaskPixels();
+    for (ClientGraphic& g : SmallShipFrames)
+        g.NoteMaskPixels();
+    for (ClientGraphic& g : CrewFrames)
+        g.NoteMaskPixels();
+}
+
 int LoadImageSet()
 {
     // Space view and consoles.
@@ -269,6 +283,7 @@ int LoadImageSet()
 
     LoadInto(IMAGE_PICTURES, "images/Pics1.bmp");
     FillGlyphRects();
+    NoteOpaquePictures();
     return 0;
 }
 

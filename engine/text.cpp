@@ -195,7 +195,7 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
         src.y1 += colourOffset;
         src.y2 += colourOffset;
         if (sheet && target)
-            blit(sheet, target, src.x1, src.y1, px, py, src.x2 - src.x1, src.y2 - src.y1);
+            CopyRect(sheet, target, src.x1, src.y1, px, py, src.x2 - src.x1, src.y2 - src.y1);
         px = nextX;
     }
     return py + 12;
