@@ -179,10 +179,12 @@ void ClearBackBuffer()
         clear_to_color(BackBuffer->bitmap, makeacol(0, 0, 0, 255));
 }
 
+// The back buffer has the screen's size; its own size is used so that a
+// memory bitmap standing in for the screen (benchmarks) receives the frame too.
 void PresentFrame()
 {
     if (screen && BackBuffer && BackBuffer->bitmap)
-        blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
 }
 
 bool CloseButtonPressed() { return closeButtonPressed.load(); }
