@@ -207,7 +207,10 @@ void ClientGraphic::Release()
         WriteLog(ReleaseAfterShutdownWarning, 0);
         return;
     }
-    if (bitmap && this != ScreenGraphic)
+    // Once Allegro has gone down through its own exit handler (a process that
+    // never called ShutdownGraphics, such as a test) its bitmaps are gone
+    // with it; destroying one then would crash.
+    if (bitmap && this != ScreenGraphic && system_driver)
         destroy_bitmap(bitmap);
     bitmap = nullptr;
     opaque = false;
