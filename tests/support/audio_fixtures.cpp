@@ -12,16 +12,16 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 constexpr float OGG_QUALITY = 0.4f;
-constexpr int OGG_SERIAL = 0x5ead;  // fixed: the same spec always gives the same bytes
+constexpr int OGG_SERIAL = 0x5ead;  // fixed: the same tone always gives the same bytes
 
-double ToneSample(const ToneSpec& spec, int frame)
+double ToneSample(const ToneSpec& tone, int frame)
 {
-    return spec.amplitude * std::sin(TWO_PI * spec.frequency * frame / spec.sampleRate);
+    return tone.amplitude * std::sin(TWO_PI * tone.frequency * frame / tone.sampleRate);
 }
 
-int FrameCount(const ToneSpec& spec)
+int FrameCount(const ToneSpec& tone)
 {
-    return static_cast<int>(static_cast<long>(spec.sampleRate) * spec.milliseconds / 1000);
+    return static_cast<int>(static_cast<long>(tone.sampleRate) * tone.milliseconds / 1000);
 }
 
 void AppendPages(ogg_stream_state& stream, std::string& out, bool flush)
@@ -47,11 +47,11 @@ void PutLE32(std::string& bytes, size_t offset, unsigned long value)
     PutLE16(bytes, offset + 2, static_cast<unsigned>((value >> 16) & 0xffff));
 }
 
-std::string MakeToneWav(const ToneSpec& spec)
+std::string MakeToneWav(const ToneSpec& tone)
 {
-    int bytesPerSample = spec.bitsPerSample / 8;
-    int frames = FrameCount(spec);
-    unsigned long dataSize = static_cast<unsigned long>(frames) * spec.channels * bytesPerSample;
+    int bytesPerSample = tone.bitsPerSample / 8;
+    int frames = FrameCount(tone);
+    unsigned long dataSize = static_cast<unsigned long>(frames) * tone.channels * bytesPerSample;
     std::string wav(WAV_HEADER_BYTES, '\0');
     wav.replace(0, 4, "RIFF");
     PutLE32(wav, WAV_RIFF_SIZE_OFFSET, 36 + dataSize);
@@ -59,23 +59,23 @@ std::string MakeToneWav(const ToneSpec& spec)
     wav.replace(WAV_FMT_OFFSET, 4, "fmt ");
     PutLE32(wav, 16, 16);
     PutLE16(wav, 20, 1);  // PCM
-    PutLE16(wav, WAV_CHANNELS_OFFSET, static_cast<unsigned>(spec.channels));
-    PutLE32(wav, 24, static_cast<unsigned long>(spec.sampleRate));
-    PutLE32(wav, 28, static_cast<unsigned long>(spec.sampleRate) * spec.channels * bytesPerSample);
-    PutLE16(wav, WAV_BLOCK_ALIGN_OFFSET, static_cast<unsigned>(spec.channels * bytesPerSample));
-    PutLE16(wav, WAV_BITS_OFFSET, static_cast<unsigned>(spec.bitsPerSample));
+    PutLE16(wav, WAV_CHANNELS_OFFSET, static_cast<unsigned>(tone.channels));
+    PutLE32(wav, 24, static_cast<unsigned long>(tone.sampleRate));
+    PutLE32(wav, 28, static_cast<unsigned long>(tone.sampleRate) * tone.channels * bytesPerSample);
+    PutLE16(wav, WAV_BLOCK_ALIGN_OFFSET, static_cast<unsigned>(tone.channels * bytesPerSample));
+    PutLE16(wav, WAV_BITS_OFFSET, static_cast<unsigned>(tone.bitsPerSample));
     wav.replace(WAV_DATA_OFFSET, 4, "data");
     PutLE32(wav, WAV_DATA_SIZE_OFFSET, dataSize);
 
     wav.reserve(WAV_HEADER_BYTES + dataSize);
     for (int frame = 0; frame < frames; ++frame) {
-        double value = ToneSample(spec, frame);
-        for (int c = 0; c < spec.channels; ++c) {
+        double value = ToneSample(tone, frame);
+        for (int c = 0; c < tone.channels; ++c) {
             if (bytesPerSample == 1) {  // 8-bit WAV is unsigned around 128
                 wav.push_back(static_cast<char>(static_cast<int>(std::lround(128 + value * 127))));
                 continue;
             }
-            double scale = std::ldexp(1.0, spec.bitsPerSample - 1) - 1;
+            double scale = std::ldexp(1.0, tone.bitsPerSample - 1) - 1;
             int64_t sample = std::llround(value * scale);
             for (int b = 0; b < bytesPerSample; ++b)
                 wav.push_back(static_cast<char>((sample >> (8 * b)) & 0xff));
@@ -84,11 +84,11 @@ std::string MakeToneWav(const ToneSpec& spec)
     return wav;
 }
 
-std::string MakeToneOgg(const ToneSpec& spec)
+std::string MakeToneOgg(const ToneSpec& tone)
 {
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.channels, spec.sampleRate, OGG_QUALITY) != 0) {
+    if (vorbis_encode_init_vbr(&info, tone.channels, tone.sampleRate, OGG_QUALITY) != 0) {
         vorbis_info_clear(&info);
         return std::string();
     }
@@ -109,11 +109,11 @@ std::string MakeToneOgg(const ToneSpec& spec)
     ogg_stream_packetin(&stream, &codebooks);
     AppendPages(stream, out, true);  // the headers end their own page
 
-    int frames = FrameCount(spec);
+    int frames = FrameCount(tone);
     float** buffer = vorbis_analysis_buffer(&dsp, frames);
     for (int frame = 0; frame < frames; ++frame) {
-        for (int c = 0; c < spec.channels; ++c)
-            buffer[c][frame] = static_cast<float>(ToneSample(spec, frame));
+        for (int c = 0; c < tone.channels; ++c)
+            buffer[c][frame] = static_cast<float>(ToneSample(tone, frame));
     }
     vorbis_analysis_wrote(&dsp, frames);
     vorbis_analysis_wrote(&dsp, 0);

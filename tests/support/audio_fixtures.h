@@ -16,10 +16,10 @@ struct ToneSpec {
 };
 
 // RIFF/WAVE with a 16-byte fmt chunk and one data chunk.
-std::string MakeToneWav(const ToneSpec& spec);
+std::string MakeToneWav(const ToneSpec& tone);
 
 // One Ogg Vorbis stream (libvorbisenc, fixed quality); bitsPerSample unused.
-std::string MakeToneOgg(const ToneSpec& spec);
+std::string MakeToneOgg(const ToneSpec& tone);
 
 // Offsets into an image from MakeToneWav.
 constexpr size_t WAV_RIFF_SIZE_OFFSET = 4;

@@ -20,10 +20,10 @@ constexpr int CHANNELS = 128;
 
 ToneSpec Tone(int milliseconds, double amplitude = 0.5)
 {
-    ToneSpec spec;
-    spec.milliseconds = milliseconds;
-    spec.amplitude = amplitude;
-    return spec;
+    ToneSpec tone;
+    tone.milliseconds = milliseconds;
+    tone.amplitude = amplitude;
+    return tone;
 }
 
 // What the channel-end callback saw; the callback has no user data, so it

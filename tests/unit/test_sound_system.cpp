@@ -18,12 +18,12 @@ namespace {
 // long fixtures quick to load.
 ToneSpec Tone(int milliseconds, double amplitude = 0.5)
 {
-    ToneSpec spec;
-    spec.milliseconds = milliseconds;
-    spec.amplitude = amplitude;
-    spec.sampleRate = 44100;
-    spec.frequency = 300;
-    return spec;
+    ToneSpec tone;
+    tone.milliseconds = milliseconds;
+    tone.amplitude = amplitude;
+    tone.sampleRate = 44100;
+    tone.frequency = 300;
+    return tone;
 }
 
 // Long enough never to end by itself while a test runs.
