@@ -17,12 +17,12 @@ int StartInput()
         return 1;
     if (install_keyboard() != 0)
         return 1;
-    // The keyboard driver switches the whole process to the user's locale;
-    // number formatting and the star-system files need the "C" decimal point.
-    std::setlocale(LC_NUMERIC, "C");
+    RestoreNumericLocale();
     InstallFocusTracking();
     return 0;
 }
+
+void RestoreNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
 
 bool KeyDown(int vk) { return (PlatformKeyState(vk) & 0x8000) != 0; }
 

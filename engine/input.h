@@ -44,6 +44,10 @@ enum VirtualKey {
 
 // 0 on success, non-zero when the keyboard driver cannot start.
 int StartInput();
+// The keyboard driver switches the whole process to the user's locale; this
+// puts number formatting and parsing back to the "C" decimal point while the
+// rest of the user's locale stays.
+void RestoreNumericLocale();
 bool KeyDown(int vk);
 // GameClock.now - LastActionTime > ms (signed); callers set the stamp.
 bool DebouncePassed(int64_t ms);

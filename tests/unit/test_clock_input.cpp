@@ -4,6 +4,10 @@
 
 #include <allegro.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/game_state.h"
 #include "engine/input.h"
 #include "platform/clock.h"
@@ -128,4 +132,21 @@ TEST(DirectionTables, UseTheGamesDegreeConstant)
     EXPECT_NEAR(CosTable[90], 3.9e-12, 0.1e-12);
     EXPECT_NEAR(SinTable[180], 7.8e-12, 0.1e-12);
     EXPECT_NEAR(SinTable[90], 1.0, 1e-12);
+}
+
+TEST(NumericLocale, DecimalCommaLocaleOfTheKeyboardStartIsUndone)
+{
+    // What install_keyboard leaves behind on a desktop set to German.
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (scripts/setup builds it)";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    ASSERT_STREQ(text, "2,5") << "the locale must bite for this test to mean anything";
+
+    RestoreNumericLocale();
+    std::snprintf(text, sizeof text, "%.1f", 2.5);
+    EXPECT_STREQ(text, "2.5");
+    EXPECT_EQ(std::strtod("1000.5", nullptr), 1000.5);
+    EXPECT_STREQ(std::setlocale(LC_MESSAGES, nullptr), "de_DE.UTF-8") << "only the numbers change";
+    std::setlocale(LC_ALL, "C");
 }
