@@ -1,7 +1,14 @@
-// Where the game looks for each piece of every sheet. The game code reads
-// these rectangles from its own tables; the pictures must put their frames,
-// glyphs and regions exactly here.
+// Where the game looks for each piece of every sheet. The glyph, sender
+// picture and head-up-display rectangles come from the game's own tables, so
+// the pictures always put their pieces where the game reads them; the other
+// sheets' layouts are fixed here.
 #pragma once
+
+#include <vector>
+
+#include "consoles/messages.h"
+#include "engine/text.h"
+#include "space/hud_rects.h"
 
 struct Rect {
     int x1, y1, x2, y2;  // x2, y2 exclusive
@@ -20,26 +27,26 @@ struct GlyphPlace {
     Rect rect;      // in variant 0
 };
 
-// Every glyph rectangle of the sheet, with the character that is drawn in it.
-// "<" and ">" share one rectangle, as do "(" and "[" and ")" and "]"; the
-// shared ones show a diamond marker, "(" and ")".
-constexpr GlyphPlace GLYPHS[] = {
-    {'A', {6, 0, 18, 11}},     {'B', {18, 0, 28, 11}},    {'C', {29, 0, 38, 11}},    {'D', {38, 0, 48, 11}},
-    {'E', {49, 0, 58, 11}},    {'F', {58, 0, 67, 11}},    {'G', {67, 0, 77, 11}},    {'H', {78, 0, 88, 11}},
-    {'I', {89, 0, 92, 11}},    {'J', {92, 0, 101, 11}},   {'K', {102, 0, 111, 11}},  {'L', {112, 0, 120, 11}},
-    {'M', {120, 0, 134, 11}},  {'N', {134, 0, 145, 11}},  {'O', {146, 0, 156, 11}},  {'P', {157, 0, 167, 11}},
-    {'Q', {168, 0, 178, 11}},  {'R', {179, 0, 189, 11}},  {'S', {190, 0, 199, 11}},  {'T', {199, 0, 209, 11}},
-    {'U', {209, 0, 219, 11}},  {'V', {219, 0, 229, 11}},  {'W', {229, 0, 243, 11}},  {'X', {243, 0, 253, 11}},
-    {'Y', {253, 0, 263, 11}},  {'Z', {264, 0, 274, 11}},
-    {'1', {2, 18, 6, 30}},     {'2', {8, 18, 18, 30}},    {'3', {18, 18, 28, 30}},   {'4', {28, 18, 39, 30}},
-    {'5', {39, 18, 50, 30}},   {'6', {51, 18, 61, 30}},   {'7', {61, 18, 71, 30}},   {'8', {72, 18, 82, 30}},
-    {'9', {83, 18, 93, 30}},   {'0', {94, 18, 104, 30}},  {'!', {105, 18, 108, 31}}, {'@', {109, 18, 120, 30}},
-    {'#', {122, 18, 130, 30}}, {'$', {132, 18, 141, 30}}, {'%', {141, 18, 155, 30}}, {'&', {155, 18, 167, 30}},
-    {'*', {168, 18, 175, 30}}, {'(', {176, 18, 180, 30}}, {')', {180, 18, 185, 30}}, {'-', {186, 18, 191, 30}},
-    {'+', {192, 18, 200, 30}}, {'=', {201, 18, 209, 30}}, {'?', {209, 18, 218, 30}}, {',', {219, 18, 223, 30}},
-    {'.', {224, 18, 228, 30}}, {':', {229, 18, 233, 30}}, {';', {234, 18, 238, 30}}, {'\'', {238, 18, 242, 30}},
-    {'"', {242, 18, 248, 30}}, {'/', {248, 18, 253, 30}}, {'\\', {253, 18, 259, 30}}, {'<', {259, 18, 266, 30}},
-};
+// Every glyph rectangle of the game's table once, with the character drawn in
+// it. "<" and ">" share one rectangle, as do "(" and "[" and ")" and "]": the
+// first character of each pair owns it (the shared "<" shows a diamond marker).
+// The space is left blank.
+inline std::vector<GlyphPlace> GameGlyphPlaces()
+{
+    FillGlyphRects();
+    std::vector<GlyphPlace> places;
+    for (int code = GLYPH_FIRST + 1; code <= GLYPH_LAST; ++code) {
+        const GlyphRect& g = GlyphRects[code - GLYPH_FIRST];
+        Rect rect{g.x1, g.y1, g.x2, g.y2};
+        bool taken = false;
+        for (const GlyphPlace& p : places)
+            taken = taken || (p.rect.x1 == rect.x1 && p.rect.y1 == rect.y1);
+        if (!taken)
+            places.push_back({static_cast<char>(code), rect});
+    }
+    return places;
+}
+inline const std::vector<GlyphPlace> GLYPHS = GameGlyphPlaces();
 
 // --- ship sheet (images/Ships1.pcx) ------------------------------------------
 constexpr int SHIP_FRAME = 80;
@@ -83,18 +90,24 @@ inline int PlanetX(int i) { return 1 + 151 * i; }
 // --- controls sheet (images/Controls.pcx) ------------------------------------
 constexpr int CONTROLS_W = 160;
 constexpr int CONTROLS_H = 128;
-constexpr Rect HUD_BAR_LIT1{29, 17, 39, 20};
-constexpr Rect HUD_BAR_LIT2{29, 23, 39, 26};
-constexpr Rect HUD_BAR_LIT3{29, 29, 39, 32};
-constexpr Rect HUD_BAR_DARK{29, 35, 39, 38};
-constexpr Rect HUD_BAR_HALF{29, 41, 39, 44};
-constexpr Rect HUD_SCANNER{41, 17, 144, 120};
-constexpr Rect HUD_BLIP_SHIP{35, 45, 40, 50};
-constexpr Rect HUD_BLIP_SUN{35, 51, 40, 56};
-constexpr Rect HUD_BLIP_PLANET{33, 57, 40, 64};
-constexpr Rect HUD_STAR0{17, 45, 22, 50};
-constexpr Rect HUD_STAR1{23, 45, 28, 50};
-constexpr Rect HUD_STAR2{29, 45, 34, 50};
+// The head-up-display pieces, where the space view reads them.
+inline Rect GameHudRect(const HudRect& r)
+{
+    SetHudSourceRects();
+    return Rect{r.x1, r.y1, r.x2, r.y2};
+}
+inline const Rect HUD_BAR_LIT1 = GameHudRect(HudBarLit1);
+inline const Rect HUD_BAR_LIT2 = GameHudRect(HudBarLit2);
+inline const Rect HUD_BAR_LIT3 = GameHudRect(HudBarLit3);
+inline const Rect HUD_BAR_DARK = GameHudRect(HudBarDark);
+inline const Rect HUD_BAR_HALF = GameHudRect(HudBarHalf);
+inline const Rect HUD_SCANNER = GameHudRect(HudScanner);
+inline const Rect HUD_BLIP_SHIP = GameHudRect(HudBlipShip);
+inline const Rect HUD_BLIP_SUN = GameHudRect(HudBlipSun);
+inline const Rect HUD_BLIP_PLANET = GameHudRect(HudBlipPlanet);
+inline const Rect HUD_STAR0 = GameHudRect(HudStar0);
+inline const Rect HUD_STAR1 = GameHudRect(HudStar1);
+inline const Rect HUD_STAR2 = GameHudRect(HudStar2);
 constexpr Rect HUD_BOLT{1, 8, 7, 13};
 constexpr Rect NAV_GRID_CELL{42, 18, 67, 43};  // inside the scanner
 
@@ -115,13 +128,7 @@ constexpr int PORTRAIT_W = 58;
 constexpr int PORTRAIT_H = 75;
 constexpr int PICS_W = 592;
 constexpr int PICS_H = 77;
-struct SenderPlace {
-    int sender;
-    int left;
-};
-constexpr SenderPlace SENDERS[] = {{0, 414}, {1, 532}, {3, 237}, {4, 119}, {5, 1},
-                                   {6, 296}, {7, 60},  {8, 178}, {22, 355}};
-constexpr int SENDER_TOP = 1;
+// Each sender's picture goes where SenderPicture says.
 
 // --- consoles (images/Console.jpg, images/Status.jpg) ------------------------
 constexpr int SCREEN_W = 800;

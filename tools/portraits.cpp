@@ -198,9 +198,9 @@ bool WritePortraits(const ContentContext& ctx)
     };
     Picture sheet(PICS_W, PICS_H, KEY_BLACK);
     auto place = [&](int sender, const Canvas& c) {
-        for (const SenderPlace& s : SENDERS)
-            if (s.sender == sender)
-                sheet.Blit(FlattenSoft(c, Key::Opaque), s.left, SENDER_TOP);
+        PictureRect r = SenderPicture(sender);
+        if (r.right > r.left)
+            sheet.Blit(FlattenSoft(c, Key::Opaque), r.left, r.top);
     };
     for (const Face& f : faces) {
         Canvas c(PORTRAIT_W, PORTRAIT_H);

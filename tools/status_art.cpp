@@ -22,7 +22,7 @@ struct Ink {
 };
 
 // Screen rectangle (inclusive) to picture coordinates.
-Rect PictureRect(const SchematicPart& p)
+Rect SchematicRect(const SchematicPart& p)
 {
     return {p.x1 - SCHEMATIC_SCREEN_X, p.y1 - SCHEMATIC_SCREEN_Y, p.x2 - SCHEMATIC_SCREEN_X + 1, p.y2 - SCHEMATIC_SCREEN_Y + 1};
 }
@@ -141,7 +141,7 @@ bool WriteStatus(const ContentContext& ctx)
         return (a.x2 - a.x1) * (a.y2 - a.y1) > (b.x2 - b.x1) * (b.y2 - b.y1);
     });
     for (const SchematicPart& p : parts)
-        PaintPart(c, PictureRect(p), p.system, ink);
+        PaintPart(c, SchematicRect(p), p.system, ink);
     Label(c, ctx, ctx.texts.Text("schematic.dorsal"), 4, 4, ink.label);
     Label(c, ctx, ctx.texts.Text("schematic.ventral"), 4, 168, ink.label);
     Label(c, ctx, ctx.texts.Text("schematic.bow"), 334, 4, ink.label);
