@@ -1,17 +1,12 @@
-// Process-wide state of the running game: the game clock, the game-state
-// machine, the shared key stamp and the direction tables.
+// The game-state machine of the running game: which screen runs, where a
+// console or the sheet returns to, and whether the player asked to quit.
 //
-// Owned by the core; every subsystem reads these directly. ResetGameState puts
-// all of them back to their start values (start-up and tests call it).
+// Owned by the core; game modules never write these themselves but tell the
+// core what they want (a screen's key handler returns it). ResetGameState puts
+// these and the game clock back to their start values.
 #pragma once
 
-#include <cstdint>
-
-struct GameClockState {
-    int64_t now = 0;    // clock read at the top of the current pass
-    int64_t last = 0;   // clock read at the top of the previous pass
-    int64_t delta = 0;  // length of the previous frame
-};
+#include "engine/game_clock.h"
 
 // The eight screens of the running game.
 enum GameStateId {
@@ -25,23 +20,10 @@ enum GameStateId {
     STATE_CHARACTER_SHEET = 8,
 };
 
-extern GameClockState GameClock;
 extern int GameState;
 extern int ReturnState;        // where a console or the sheet returns: 1 or 2
 extern bool QuitRequested;     // set by Escape or EXIT GAME; nothing clears it
-extern int64_t LastActionTime; // stamp of the last accepted key action
 extern bool GraphicsStarted;
 
-// Index = whole degrees. Filled with the constant 0.0174532925199 rad/degree,
-// so cos 90 is about 3.9e-12, not 0.
-extern double SinTable[360];
-extern double CosTable[360];
-
-// 64-bit millisecond count that keeps counting past the 32-bit wrap of the
-// platform timer.
-int64_t ClockNowMs();
-
-void FillDirectionTables();
-
-// Start values of everything above, the wrap-extension of ClockNowMs included.
+// Start values of the state machine and of the game clock.
 void ResetGameState();

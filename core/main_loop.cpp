@@ -14,14 +14,6 @@ namespace {
 
 constexpr int64_t AMBIENT_INTERVAL_MS = 60000;
 
-void ReadGameClock()
-{
-    int64_t n = ClockNowMs();
-    GameClock.delta = n - GameClock.last;
-    GameClock.last = n;
-    GameClock.now = n;
-}
-
 // Tracks are never stopped: a new one may start while the last still plays.
 // The stamp starts at 0, so the first pass always starts a track.
 void MaybeStartAmbientTrack()

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/game_state.h"
 #include "engine/log.h"
 #include "platform/clock.h"
 #include "screens/crew.h"

@@ -5,7 +5,7 @@
 #include <clocale>
 #include <cstdio>
 
-#include "core/game_state.h"
+#include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 

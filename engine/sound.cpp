@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/game_state.h"
+#include "engine/game_clock.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/resource.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/game_state.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "space/hud_rects.h"
 
