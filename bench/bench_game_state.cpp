@@ -3,6 +3,7 @@
 
 #include "bench_support.h"
 #include "deckmap/deck_map.h"
+#include "screens/character_sheet.h"
 #include "screens/crew.h"
 #include "space/star_system.h"
 

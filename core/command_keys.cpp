@@ -5,6 +5,8 @@
 
 #include "consoles/messages.h"
 #include "core/game_state.h"
+#include "core/screens.h"
+#include "deckmap/deck_map.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
@@ -23,21 +25,6 @@ const char* const BACKGROUND_TEXT =
     "AFTER THE BORDER WARS SHE WAS REFITTED WITH BLASTERS AND A FORCEWALL "
     "AND SENT FAR BEYOND THE FEDERATION LINES TO WATCH OVER THE SYSTEMS NOBODY ELSE WOULD GUARD.";
 
-using OperatorField = CrewMember* Ship::*;
-
-struct ConsoleKey {
-    int vk;
-    int state;
-    OperatorField field;  // null for the character sheet, which needs nobody
-};
-
-const ConsoleKey COMMS_KEY = {VKEY_C, STATE_COMMS_CONSOLE, &Ship::commsOperator};
-const ConsoleKey SHEET_KEY = {VKEY_I, STATE_CHARACTER_SHEET, nullptr};
-const ConsoleKey MANUAL_KEY = {VKEY_M, STATE_MANUAL_CONSOLE, &Ship::manualOperator};
-const ConsoleKey NAVIGATION_KEY = {VKEY_N, STATE_NAVIGATION_CONSOLE, &Ship::navigationOperator};
-const ConsoleKey STATUS_KEY = {VKEY_S, STATE_STATUS_CONSOLE, &Ship::statusOperator};
-const ConsoleKey WEAPONS_KEY = {VKEY_W, STATE_WEAPONS_CONSOLE, &Ship::weaponsOperator};
-
 bool CommandDelayPassed()
 {
     return GameClock.now - LastActionTime > COMMAND_KEY_DELAY_MS;
@@ -52,16 +39,18 @@ void OpenScreen(int state)
     GameState = state;
 }
 
-void ToggleConsole(const ConsoleKey& key)
+// A console opens only with a crew member seated at it; the character sheet
+// needs nobody.
+void ToggleScreen(const ScreenRow& screen)
 {
     if (!CommandDelayPassed())
         return;
-    if (GameState == key.state) {
+    if (GameState == screen.state) {
         GameState = ReturnState;
-        if (key.state == STATE_COMMS_CONSOLE)
+        if (screen.state == STATE_COMMS_CONSOLE)
             MessageSingleView = false;
-    } else if (!key.field || (PlayerShip && PlayerShip->*key.field)) {
-        OpenScreen(key.state);
+    } else if (!screen.operatorField || (PlayerShip && PlayerShip->*screen.operatorField)) {
+        OpenScreen(screen.state);
     } else {
         PostMessage(NO_OPERATOR_TEXT, 0, 0);
     }
@@ -113,6 +102,24 @@ void ShowBackground()
     LastActionTime = GameClock.now;
 }
 
+// The letter keys in alphabetical order: the screens' toggle keys from the
+// screen table, P (pause) and T (background). The first one down is handled.
+void HandleLetterKeys()
+{
+    for (int vk = VKEY_A; vk <= VKEY_Z; ++vk) {
+        const ScreenRow* screen = ScreenOpenedBy(vk);
+        if (!screen && vk != VKEY_P && vk != VKEY_T)
+            continue;
+        if (!KeyDown(vk))
+            continue;
+        if (screen)
+            return ToggleScreen(*screen);
+        if (vk == VKEY_P)
+            return Pause();
+        return ShowBackground();
+    }
+}
+
 // The first key found down, in this order, is the one handled.
 void HandleScreenKeys()
 {
@@ -120,20 +127,21 @@ void HandleScreenKeys()
         return;
     if (KeyDown(VKEY_0) && SelectedCrewIndex != -1)
         return HandleZeroKey();
-    for (const ConsoleKey* key : {&COMMS_KEY, &SHEET_KEY, &MANUAL_KEY, &NAVIGATION_KEY})
-        if (KeyDown(key->vk))
-            return ToggleConsole(*key);
-    if (KeyDown(VKEY_P))
-        return Pause();
-    if (KeyDown(VKEY_S))
-        return ToggleConsole(STATUS_KEY);
-    if (KeyDown(VKEY_T))
-        return ShowBackground();
-    if (KeyDown(VKEY_W))
-        return ToggleConsole(WEAPONS_KEY);
+    HandleLetterKeys();
 }
 
 }  // namespace
+
+void SelectCrewMember(int index)
+{
+    if (!TakeCrewSelection(index))
+        return;
+    ReturnState = STATE_SPACE_VIEW;
+    GameState = STATE_DECK_MAP;
+    MakeCrewMapCurrent();
+    SoundSystem::Play(SOUND_BRACELET);
+    LastActionTime = GameClock.now;
+}
 
 const char* BackgroundText()
 {

@@ -8,3 +8,8 @@ void HandleCommandKeys();
 
 // The ship's background paragraph that T posts.
 const char* BackgroundText();
+
+// Keys 1..6: makes roster entry index the current crew member, shows the deck
+// map and loads the crew member's map when it is not the current one. Ignored
+// less than 200 ms after the previous selection.
+void SelectCrewMember(int index);

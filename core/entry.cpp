@@ -7,7 +7,7 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
-#include "deckmap/deck_map.h"
+#include "core/new_game.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
@@ -15,8 +15,6 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
-#include "screens/title_menu.h"
-#include "space/star_system.h"
 
 namespace {
 
@@ -100,15 +98,10 @@ int RunGame()
     StartGameClock();
 
     ShowTitlePicture();
-    ShowTitleMenu();
+    RunTitleMenu();
 
     // The game proper is set up even when EXIT GAME was chosen.
-    LoadStarSystem();
-    SetUpDeckMaps();
-    ReturnState = STATE_SPACE_VIEW;
-    GameState = STATE_SPACE_VIEW;
-    AmbientTrackTime = 0;
-    SoundSystem::Play(SOUND_MAIN_SCREEN);
+    StartNewGame();
 
     if (!QuitRequested)
         RunMainLoop();

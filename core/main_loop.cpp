@@ -4,9 +4,10 @@
 
 #include "core/command_keys.h"
 #include "core/game_state.h"
+#include "core/screens.h"
+#include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/sound.h"
-#include "screens/crew.h"
 
 int64_t AmbientTrackTime = 0;
 
@@ -24,33 +25,23 @@ void MaybeStartAmbientTrack()
     }
 }
 
-// Screens whose own drawing and keys arrive with later work show an empty
-// frame and take the command keys, so every state can be left again.
-void RunBareScreen()
-{
-    ClearBackBuffer();
-    PresentFrame();
-    HandleCommandKeys();
-}
-
+// Runs the screen of a game state and hands over to the command keys when
+// it asks for them. A state without a screen draws nothing and reads no keys.
 void RunScreen(int state)
 {
-    switch (state) {
-    case STATE_SPACE_VIEW:
-    case STATE_DECK_MAP:
-    case STATE_STATUS_CONSOLE:
-    case STATE_COMMS_CONSOLE:
-    case STATE_NAVIGATION_CONSOLE:
-    case STATE_WEAPONS_CONSOLE:
-    case STATE_MANUAL_CONSOLE:
-        RunBareScreen();
-        break;
-    case STATE_CHARACTER_SHEET:
-        DrawCharacterSheet();
+    const ScreenRow* screen = ScreenForState(state);
+    if (!screen)
+        return;
+    switch (screen->run()) {
+    case SCREEN_KEYS_COMMAND_KEYS:
         HandleCommandKeys();
         break;
-    default:
-        break;  // an unknown state draws nothing and reads no keys
+    case SCREEN_KEYS_SPACE_VIEW:
+        ReturnState = GameState;
+        GameState = STATE_SPACE_VIEW;
+        break;
+    case SCREEN_KEYS_DONE:
+        break;
     }
 }
 
@@ -61,12 +52,17 @@ void RunMainLoopPass()
     SoundSystem::Update();
     ReadGameClock();
     MaybeStartAmbientTrack();
-    // The space simulation (ships, bolts, beams) and the explosions advance
-    // here, in every game state, before the screen runs.
+    StepSpaceSimulation();
     RunScreen(GameState);
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
         QuitRequested = true;
+}
+
+void StepSpaceSimulation()
+{
+    // Ships, then bolts and beams, then explosions: filled in with the space
+    // simulation.
 }
 
 void RunMainLoop()

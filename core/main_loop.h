@@ -13,6 +13,10 @@ void RunMainLoop();
 // scripted keys).
 void RunMainLoopPass();
 
+// The space simulation of one frame, run in every game state before the
+// screen: ships, then bolts and beams, then explosions.
+void StepSpaceSimulation();
+
 // Ambient-track stamp: GameClock.now of the last ambient change; 0 makes the
 // next pass start a track.
 extern int64_t AmbientTrackTime;

@@ -346,6 +346,19 @@ void SetUpDeckMaps()
     }
 }
 
+void MakeCrewMapCurrent()
+{
+    if (!CurrentCrewMember)
+        return;
+    int mapIndex = CurrentCrewMember->mapIndex;
+    if (mapIndex < 0 || mapIndex >= DECK_MAP_SLOTS)
+        return;
+    DeckMap* previous = CurrentMap;
+    CurrentMap = &DeckMaps[mapIndex];
+    if (CurrentMap != previous)
+        LoadDeckMap(mapIndex);
+}
+
 void ResetDeckMaps()
 {
     for (DeckMap& map : DeckMaps) {

@@ -97,6 +97,10 @@ void LoadDeckMap(int index);
 // The same from text in memory; sourceName names it in log lines.
 void LoadDeckMapFromStream(int index, std::istream& in, const std::string& sourceName);
 
+// Makes the current crew member's map the current map, loading it when it was
+// not current already.
+void MakeCrewMapCurrent();
+
 // Frees every slot's layers and nodes and puts all of the above back to
 // their start values.
 void ResetDeckMaps();

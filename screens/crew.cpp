@@ -1,14 +1,6 @@
 #include "screens/crew.h"
 
-#include <cstdio>
-
-#include "consoles/messages.h"
-#include "core/game_state.h"
-#include "deckmap/deck_map.h"
-#include "engine/graphic.h"
-#include "engine/images.h"
-#include "engine/sound.h"
-#include "engine/text.h"
+#include "engine/game_clock.h"
 #include "space/star_system.h"
 
 CrewMember Characters[CHARACTER_SLOTS];
@@ -39,54 +31,6 @@ const CrewStart CREW_START[CREW_COUNT] = {
     {"TESKA", 1181, 1919, 90, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
     {"BRUN HOL", 2037, 2177, 0, 14, 14, 12, 11, 12, 16, 16, 18, 19, 14, 42, 15, 30, 45, 30, 20, 0},
 };
-
-struct SheetRow {
-    int y;
-    const char* label;
-    int32_t CrewMember::*field;
-};
-
-const SheetRow SHEET_ROWS[] = {
-    {120, "STRENGTH:", &CrewMember::strength},
-    {140, "SIZE:", &CrewMember::size},
-    {160, "ENDURANCE:", &CrewMember::endurance},
-    {180, "INITIATIVE:", &CrewMember::initiative},
-    {200, "DEXTERITY:", &CrewMember::dexterity},
-    {220, "PERCEPTION:", &CrewMember::perception},
-    {240, "WILL POWER:", &CrewMember::willPower},
-    {260, "CHARISMA:", &CrewMember::charisma},
-    {280, "REASON:", &CrewMember::reason},
-    {300, "EMPATHY:", &CrewMember::empathy},
-    {320, "COMPUTER:", &CrewMember::computer},
-    {340, "ELECTRONICS:", &CrewMember::electronics},
-    {360, "FIREARMS:", &CrewMember::firearms},
-    {380, "PILOT:", &CrewMember::pilot},
-    {400, "STEALTH:", &CrewMember::stealth},
-    {420, "TELEPATHY:", &CrewMember::telepathy},
-};
-
-constexpr int SHEET_LABEL_COLOUR = 4;
-constexpr int SHEET_VALUE_COLOUR = 2;
-
-void DrawSheetText(const char* text, int x, int y, int colour)
-{
-    DrawText(text, x, y, 800, 0, ALIGN_LEFT, colour);
-}
-
-void DrawSheetNumber(int32_t value, int x, int y)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    DrawSheetText(text, x, y, SHEET_VALUE_COLOUR);
-}
-
-void DrawPortrait(int32_t sender, int x, int y)
-{
-    PictureRect r = SenderPicture(sender);
-    ClientGraphic* pictures = GetImage(IMAGE_PICTURES);
-    if (pictures && r.right > r.left && r.bottom > r.top)
-        pictures->DrawRegion(x, y, r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 }  // namespace
 
@@ -155,50 +99,17 @@ CrewMember* RosterMember(int index)
     return (node && index >= 0) ? node->member : nullptr;
 }
 
-void SelectCrewMember(int index)
+bool TakeCrewSelection(int index)
 {
     int64_t now = GameClock.now;
     if (now - CrewSelectTime < CREW_SELECT_DELAY_MS)
-        return;
+        return false;
     CrewSelectTime = now;
-    ReturnState = STATE_SPACE_VIEW;
-    GameState = STATE_DECK_MAP;
-
     if (CrewMember* member = RosterMember(index)) {
         CurrentCrewMember = member;
         SelectedCrewIndex = index;
     }
-
-    if (CurrentCrewMember) {
-        int mapIndex = CurrentCrewMember->mapIndex;
-        if (mapIndex >= 0 && mapIndex < DECK_MAP_SLOTS) {
-            DeckMap* previous = CurrentMap;
-            CurrentMap = &DeckMaps[mapIndex];
-            if (CurrentMap != previous)
-                LoadDeckMap(mapIndex);
-        }
-    }
-
-    SoundSystem::Play(SOUND_BRACELET);
-    LastActionTime = now;
-}
-
-void DrawCharacterSheet()
-{
-    ClearBackBuffer();
-    if (const CrewMember* c = CurrentCrewMember) {
-        DrawPortrait(c->slot, 10, 10);
-        DrawSheetText("NAME:", 75, 10, SHEET_LABEL_COLOUR);
-        DrawSheetText(c->name.c_str(), 130, 10, SHEET_VALUE_COLOUR);
-        DrawSheetText("HP:", 75, 30, SHEET_LABEL_COLOUR);
-        DrawSheetNumber(c->hp, 130, 30);
-        DrawSheetText("ATTRIBUTES", 5, 100, SHEET_LABEL_COLOUR);
-        for (const SheetRow& row : SHEET_ROWS) {
-            DrawSheetText(row.label, 5, row.y, SHEET_LABEL_COLOUR);
-            DrawSheetNumber(c->*row.field, 130, row.y);
-        }
-    }
-    PresentFrame();
+    return true;
 }
 
 void ResetCrew()

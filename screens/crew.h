@@ -1,6 +1,6 @@
-// The crew: the 22 character records (the six crew of the Kalveron use slots
-// 3..8), the roster that keys 1 to 6 pick from, the current crew member, and
-// the character sheet (game state 8) that shows the current crew member.
+// The crew's data: the 22 character records (the six crew of the Kalveron use
+// slots 3..8), the roster that keys 1 to 6 pick from, the current crew member
+// and the selection. The character sheet that shows them is its own screen.
 //
 // The records live for the whole run; selecting changes only which one is
 // current. ResetCrew puts every record back to its constructed values and
@@ -79,12 +79,10 @@ CrewMember* RosterMember(int index);
 // sine s: left for a positive angle, right when s is negated.
 void TurnCrewCorners(CrewMember& m, double c, double s);
 
-// Keys 1..6: makes roster entry index current and shows the deck map; loads
-// the crew member's map when it is not the current one. Ignored less than
-// 200 ms after the previous selection.
-void SelectCrewMember(int index);
-
-// Draws and presents the sheet of CurrentCrewMember.
-void DrawCharacterSheet();
+// The crew part of selecting with keys 1..6: ignored (false) less than 200 ms
+// after the previous selection; otherwise stamps CrewSelectTime, makes roster
+// entry index current when the roster has it, and returns true. The caller
+// shows the deck map of the current crew member.
+bool TakeCrewSelection(int index);
 
 void ResetCrew();

@@ -1,6 +1,6 @@
 #include "screens/title_menu.h"
 
-#include "core/game_state.h"
+#include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
@@ -21,7 +21,6 @@ const MenuItem MENU_ITEMS[] = {
     {"EXIT GAME", 444},
 };
 constexpr int ITEM_COUNT = 4;
-constexpr int EXIT_GAME_ITEM = 3;
 constexpr int COLOUR_SELECTED = 3;
 constexpr int COLOUR_UNSELECTED = 1;
 // The menu's only key-repeat control: one move per wait while a key is held.
@@ -71,7 +70,7 @@ void LeaveMenu()
 
 }  // namespace
 
-void ShowTitleMenu()
+int ShowTitleMenu()
 {
     selection = 0;
     for (;;) {
@@ -79,16 +78,13 @@ void ShowTitleMenu()
         ReadMenuClock();
         DrawTitleMenu();
         if (KeyDown(VKEY_ENTER)) {
-            if (selection == EXIT_GAME_ITEM)
-                QuitRequested = true;
             LeaveMenu();
-            return;
+            return selection;
         }
         // Closing the window counts as EXIT GAME.
         if (CloseButtonPressed()) {
-            QuitRequested = true;
             LeaveMenu();
-            return;
+            return TITLE_ITEM_EXIT_GAME;
         }
         if (KeyDown(VKEY_UP))
             MoveSelection(-1);

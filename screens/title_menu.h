@@ -1,11 +1,18 @@
 // The title menu: four items under the title picture, a highlight moved with
-// Up and Down and confirmed with Enter. Only EXIT GAME has an effect of its
-// own (QuitRequested); the other items all go on into the game.
+// Up and Down and confirmed with Enter.
 #pragma once
 
-// Runs the menu's own loop until an item is confirmed. The game clock runs on
-// during the menu.
-void ShowTitleMenu();
+enum TitleMenuItem {
+    TITLE_ITEM_START_NEW_GAME = 0,
+    TITLE_ITEM_LOAD_SAVED_GAME = 1,
+    TITLE_ITEM_VIEW_TUTORIAL = 2,
+    TITLE_ITEM_EXIT_GAME = 3,
+};
+
+// Runs the menu's own loop until an item is confirmed and returns it; the
+// window's close button counts as EXIT GAME. The game clock runs on during
+// the menu.
+int ShowTitleMenu();
 
 // One frame of the menu: title picture and the four items, presented.
 void DrawTitleMenu();

@@ -2,21 +2,14 @@
 
 #include <fstream>
 
-#include "consoles/messages.h"
-#include "core/main_loop.h"
+#include "core/new_game.h"
 #include "deckmap/deck_map.h"
 #include "engine/log.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 void ResetGameTables()
 {
-    ResetStarSystem();
-    ResetMessages();
-    ResetCrew();
-    ResetDeckMaps();
-    ResetMainLoop();
-    ResetLog();
+    ResetGame();
 }
 
 int CountLogLines(const std::string& needle)
@@ -45,6 +38,5 @@ void GameWorldTest::TearDown()
 
 void GameWorldTest::LoadWorld()
 {
-    LoadStarSystem();
-    SetUpDeckMaps();
+    StartNewGame();
 }

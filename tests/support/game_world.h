@@ -12,7 +12,8 @@
 
 #include "support/headless.h"
 
-// Puts the tables of all game-state modules back to their start values.
+// Puts the tables of all game-state modules back to their start values
+// (the game's own ResetGame).
 void ResetGameTables();
 
 // Lines of the log file in the working directory that contain needle.
@@ -25,8 +26,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The game's startup order for the game state: star system, then the
-    // deck maps and crew (from whatever DAT files the test wrote).
+    // The game's own new-game set-up (from whatever DAT files the test
+    // wrote).
     void LoadWorld();
 
     std::unique_ptr<ScopedTempDir> dir;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/command_keys.h"
 #include "core/game_state.h"
 #include "deckmap/deck_map.h"
 #include "platform/clock.h"

@@ -31,6 +31,10 @@ protected:
             WriteFile(SoundFilePaths[id], wav);  // a WAV under the .ogg names decodes too
         ASSERT_EQ(SoundSystem::Init(), 0);
         LoadWorld();
+        // A new game starts with the main-screen chime; silence it so the
+        // tests count only what their own passes and keys start.
+        SoundSystem::StopAll(0);
+        SoundSystem::Update();
     }
 
     void TearDown() override

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
+#include "core/new_game.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -31,7 +32,7 @@ protected:
 TEST_F(TitleMenuTest, EnterOnStartNewGameGoesOnWithoutQuitting)
 {
     Tap(VKEY_ENTER, 10);
-    ShowTitleMenu();
+    RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 0);
     EXPECT_FALSE(QuitRequested);
     EXPECT_GE(ManualClockValue(), START + 10 + 201) << "Enter is followed by the 201 ms wait";
@@ -45,7 +46,7 @@ TEST_F(TitleMenuTest, DownThreeTimesAndEnterChoosesExitGame)
     Tap(VKEY_DOWN, 600);
     Tap(VKEY_DOWN, 900);  // already on EXIT GAME: stays there
     Tap(VKEY_ENTER, 1200);
-    ShowTitleMenu();
+    RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 3);
     EXPECT_TRUE(QuitRequested);
 }
@@ -56,7 +57,7 @@ TEST_F(TitleMenuTest, HoldingDownMovesOneItemPerWait)
     ScheduleKey(VKEY_DOWN, true, START + 10);
     ScheduleKey(VKEY_DOWN, false, START + 350);
     Tap(VKEY_ENTER, 700);
-    ShowTitleMenu();
+    RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 2);
     EXPECT_FALSE(QuitRequested);
 }
@@ -65,7 +66,7 @@ TEST_F(TitleMenuTest, UpAtTheTopDoesNotWait)
 {
     ScheduleKey(VKEY_UP, true, START + 10);
     ScheduleKey(VKEY_ENTER, true, START + 20);
-    ShowTitleMenu();
+    RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 0);
     // Up held for 10 ms without any 201 ms wait: Enter was seen at 20 ms.
     EXPECT_LT(ManualClockValue(), START + 20 + 201 + 50);
@@ -76,7 +77,7 @@ TEST_F(TitleMenuTest, EnterIsTestedBeforeDown)
     Tap(VKEY_DOWN, 10);
     ScheduleKey(VKEY_DOWN, true, START + 300);
     ScheduleKey(VKEY_ENTER, true, START + 300);
-    ShowTitleMenu();
+    RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 1) << "LOAD SAVED GAME confirmed, not moved past";
     EXPECT_FALSE(QuitRequested);
 }
