@@ -1,0 +1,49 @@
+// Damage to ship systems, the break-up of a ship whose hull is gone, and the
+// explosions: heap records owned by ExplosionList (newest first), stepped
+// through six cells of the explosion sheet and freed when done.
+#pragma once
+
+#include <cstdint>
+
+struct Ship;
+
+struct Explosion {
+    double x = 0.0;
+    double y = 0.0;
+    int32_t srcX1 = 0;  // current cell on the explosion sheet
+    int32_t srcY1 = 0;
+    int32_t srcX2 = 0;
+    int32_t srcY2 = 0;
+    int32_t size = 0;   // ExplosionSize
+    int32_t alive = 0;  // 1 while animating, 0 when done
+    int32_t frame = 0;  // 1..6 while shown
+    int64_t stepTime = 0;
+    Explosion* next = nullptr;
+};
+
+extern Explosion* ExplosionList;
+
+enum ExplosionSize { EXPLOSION_SMALL = 21, EXPLOSION_MEDIUM = 44, EXPLOSION_LARGE = 90 };
+
+constexpr int EXPLOSION_FRAMES = 6;
+constexpr int64_t BREAKUP_DELAY_MS = 5000;
+constexpr int64_t BREAKUP_HASTEN_MS = 25;
+
+// The system a hit lands on for r = 0..99 and ship kind (1 player, else
+// hostile); -1 when r is outside 0..99.
+int HitTableSystem(int32_t kind, int r);
+
+// Lowers randomly picked systems by amount, carrying what a system cannot
+// absorb to the next pick, with the consequences of a system that stops
+// working; then starts or hastens the break-up when the hull is gone.
+void DamageShip(Ship* ship, int32_t amount);
+// One frame of a ship in ModeBreakingUp: drifting, random explosions, and the
+// final blast that marks it ModeRemoved.
+void UpdateBreakup(Ship* ship);
+// Pushes an explosion of the given size at (x, y) with a random cell row;
+// returns it.
+Explosion* AddExplosion(double x, double y, int32_t size);
+// The small explosion and hit sound a projectile leaves where it hits.
+void AddHitExplosion(double x, double y);
+void UpdateExplosions();
+void ResetExplosions();

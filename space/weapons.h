@@ -1,0 +1,79 @@
+// Weapons and projectiles: the five weapon slots of a ship with their timers,
+// arming, firing and the force wall; the player's weapon keys; and the
+// per-frame flight of plasma bolts and blaster beams with their hits.
+//
+// Bolts and beams are heap records owned by BoltList and BeamList (newest
+// first). A finished projectile is marked dead during its update and unlinked
+// and freed in the sweep at the end of that update. ResetWeapons frees both
+// lists.
+#pragma once
+
+#include <cstdint>
+
+struct Ship;
+
+// A plasma bolt: flies straight and can hit only the ship that was its
+// owner's target when it was fired.
+struct Bolt {
+    double x = 0.0;
+    double y = 0.0;
+    float speed = 0.0f;     // owner's speed + 6
+    int64_t fireTime = 0;
+    int32_t state = 0;      // 1 flying, 0 dead
+    int32_t direction = 0;  // owner's heading when fired
+    Bolt* next = nullptr;
+    Ship* target = nullptr;  // null once the target has been removed
+    Ship* owner = nullptr;   // null once the owner has been removed
+};
+
+enum BeamState {
+    BeamDead = 0,
+    BeamFlying = 1,
+    BeamHit = 2,
+    BeamSpent = 3,
+    BeamRetracting = 4,
+};
+
+// A blaster beam: its head reaches out from the weapon mount while its tail
+// follows the mount; after a hit or 1.5 s the tail catches up with the head.
+struct Beam {
+    double headX = 0.0;
+    double headY = 0.0;
+    double tailX = 0.0;
+    double tailY = 0.0;
+    float speed = 0.0f;     // owner's speed + 10
+    int64_t fireTime = 0;
+    int32_t state = 0;      // BeamState
+    int32_t direction = 0;  // owner's heading when fired
+    int32_t weapon = 0;     // slot that fired it
+    uint8_t tailLessX = 0;  // while retracting: the tail still has to pass the head in +x
+    uint8_t tailMoreX = 0;  // ... in -x
+    uint8_t tailLessY = 0;  // ... in +y
+    uint8_t tailMoreY = 0;  // ... in -y
+    Beam* next = nullptr;
+    Ship* owner = nullptr;  // never null in the list: a beam ends with its owner
+};
+
+extern Bolt* BoltList;
+extern Beam* BeamList;
+
+// Charging and discharging delays (ms) of a weapon kind; unknown kinds get
+// 500 and 250.
+int64_t WeaponChargeDelay(int32_t kind);
+int64_t WeaponDischargeDelay(int32_t kind);
+
+// The five slots' timers: charging -> ready, discharging -> off.
+void UpdateWeaponTimers(Ship* ship);
+// Arms or disarms slot 0..4 when its weapon system exists and works.
+void ToggleWeapon(Ship* ship, int slot);
+// Fires slot 0..4 whatever its state (callers check that it is ready).
+void FireWeapon(Ship* ship, int slot);
+void ToggleForcewall(Ship* ship);
+// The weapon keys of the space view; the caller has checked weaponsOperator.
+void HandleWeaponKeys();
+void UpdateBolts();
+void UpdateBeams();
+// Ends every projectile that refers to the ship (a bolt aimed at it, a bolt
+// or beam it fired) so nothing touches it once it is freed.
+void ForgetShipInProjectiles(const Ship* ship);
+void ResetWeapons();
