@@ -8,7 +8,10 @@
 #include "engine/sound.h"
 #include "screens/crew.h"
 #include "screens/title_menu.h"
+#include "space/damage.h"
+#include "space/energy.h"
 #include "space/star_system.h"
+#include "space/weapons.h"
 
 void RunTitleMenu()
 {
@@ -32,6 +35,10 @@ void ResetGame()
     ResetDeckMaps();
     ResetCrew();
     ResetMessages();
+    // Projectiles and explosions before the ships they may point at.
+    ResetExplosions();
+    ResetWeapons();
+    ResetEnergy();
     ResetStarSystem();
     ResetGameState();
     ResetLog();

@@ -1,0 +1,287 @@
+#include "space/damage.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/game_clock.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/sound.h"
+#include "space/motion.h"
+#include "space/star_system.h"
+
+Explosion* ExplosionList = nullptr;
+
+namespace {
+
+// One band of a hit table: rolls first..last (of 0..99) hit system.
+struct HitBand {
+    int last;
+    int system;
+};
+
+// The player's ship: the hull takes 40 % of hits, the rest is spread over
+// banks 1-7 and every other system.
+constexpr HitBand PLAYER_HITS[] = {
+    {39, SYSTEM_HULL},          {42, 0},  {45, 1},  {48, 2},  {51, 3},  {54, 4},  {57, 5},  {60, 6},
+    {64, SYSTEM_FORCEWALL},     {67, 17}, {70, 18}, {73, 19}, {76, 20}, {78, SYSTEM_HULL_SENSOR},
+    {80, 24},                   {82, 25}, {84, 26}, {85, 27}, {86, 28}, {88, SYSTEM_CONTROL},
+    {90, SYSTEM_WARP_DRIVE},    {92, SYSTEM_COMPUTER},     {94, SYSTEM_COMMUNICATION},
+    {95, SYSTEM_TELEPORT},      {97, SYSTEM_AUTO_REPAIR},  {99, SYSTEM_LIFE_SUPPORT},
+};
+
+// A hostile ship: half of all hits land on the hull.
+constexpr HitBand HOSTILE_HITS[] = {
+    {49, SYSTEM_HULL},       {53, 0},  {57, 1},  {61, 2},  {65, 3},  {71, SYSTEM_FORCEWALL},
+    {75, 17},                {79, 18}, {83, 19}, {86, SYSTEM_HULL_SENSOR}, {89, SYSTEM_WEAPON_1},
+    {92, SYSTEM_CONTROL},    {94, SYSTEM_WARP_DRIVE},   {96, SYSTEM_COMMUNICATION},
+    {99, SYSTEM_LIFE_SUPPORT},
+};
+
+template <size_t N>
+int LookUp(const HitBand (&table)[N], int r)
+{
+    for (const HitBand& band : table)
+        if (r <= band.last)
+            return band.system;
+    return -1;
+}
+
+// Every system a hit table can pick for kind.
+template <size_t N>
+bool AnyDamageable(const HitBand (&table)[N], const Ship* ship)
+{
+    for (const HitBand& band : table)
+        if (ship->systems[band.system] > 0)
+            return true;
+    return false;
+}
+
+bool TableHasTarget(const Ship* ship)
+{
+    return ship->kind == SHIP_KIND_PLAYER ? AnyDamageable(PLAYER_HITS, ship) : AnyDamageable(HOSTILE_HITS, ship);
+}
+
+// Cells of the explosion sheet: first column and first row of each size.
+struct ExplosionCell {
+    int32_t size;
+    int32_t x1;
+    int32_t y1;
+};
+constexpr ExplosionCell EXPLOSION_CELLS[] = {
+    {EXPLOSION_SMALL, 316, 274},
+    {EXPLOSION_MEDIUM, 1, 274},
+    {EXPLOSION_LARGE, 1, 1},
+};
+
+// An unknown size draws as a small explosion rather than reading off the
+// sheet's known cells.
+const ExplosionCell& CellFor(int32_t size)
+{
+    for (const ExplosionCell& cell : EXPLOSION_CELLS)
+        if (cell.size == size)
+            return cell;
+    return EXPLOSION_CELLS[0];
+}
+
+constexpr int64_t EXPLOSION_STEP_MS = 100;
+constexpr int HIT_JITTER_OFFSET = 10;
+
+// The ship's condition has dropped below half: what that system stops doing.
+void LoseSystem(Ship* ship, int system)
+{
+    if (system >= SYSTEM_ENERGY_BANK_1 && system < SYSTEM_ENERGY_BANK_1 + SHIP_BANK_COUNT) {
+        ship->banks[system - SYSTEM_ENERGY_BANK_1] = 0;
+    } else if (system >= SYSTEM_WEAPON_1 && system < SYSTEM_WEAPON_1 + SHIP_WEAPON_COUNT) {
+        ship->weaponState[system - SYSTEM_WEAPON_1] = WeaponOff;
+        ship->weaponArmed[system - SYSTEM_WEAPON_1] = 0;
+    } else if (system == SYSTEM_FORCEWALL) {
+        ship->forcewallRaised = 0;
+    } else if (system == SYSTEM_WARP_DRIVE) {
+        ship->targetSpeed = 0.0f;
+    } else if (system == SYSTEM_CONTROL && ship->driftHeading == -1) {
+        // Without control the ship limps on at half a step, drifting along
+        // the heading it had when it was still turning.
+        ship->targetSpeed = 0.5f;
+        if (ship->heading != ship->desiredHeading)
+            ship->driftHeading = ship->heading;
+    }
+}
+
+void StartOrHastenBreakup(Ship* ship)
+{
+    if (ship->systems[SYSTEM_HULL] > 0)
+        return;
+    if (ship->mode == ModeBreakingUp) {
+        ship->breakupTime -= BREAKUP_HASTEN_MS;
+        return;
+    }
+    ship->breakupTime = GameClock.now;
+    ship->mode = ModeBreakingUp;
+    if (ship->heading != ship->desiredHeading)
+        ship->driftHeading = ship->heading;
+}
+
+int Jitter(int extent)
+{
+    const int quarter = extent / 4;
+    return quarter > 0 ? rand() % (2 * quarter) - quarter : 0;
+}
+
+struct SpriteCentre {
+    int cx, cy, w, h;
+};
+
+SpriteCentre CentreOf(const Ship* ship)
+{
+    ClientGraphic* sprite = GetShipFrame(ship->kind, ship->spriteFrame);
+    const int w = sprite ? sprite->GetWidth() : 0;
+    const int h = sprite ? sprite->GetHeight() : 0;
+    return {static_cast<int>(ship->x) + (w - 1) / 2, static_cast<int>(ship->y) + (h - 1) / 2, w, h};
+}
+
+void AddJitteredExplosion(const SpriteCentre& c, int32_t size)
+{
+    const int jx = Jitter(c.w);
+    const int jy = Jitter(c.h);
+    AddExplosion(c.cx - size / 2 + jx, c.cy - size / 2 + jy, size);
+}
+
+void DriftBreakingShip(Ship* ship)
+{
+    if (ship->targetSpeed != ship->speed)
+        StepSpeed(ship);
+    if (ship->desiredHeading != ship->heading)
+        StepHeading(ship);
+    const double e = ship->speed * 100.0 * (GameClock.delta / 1000.0);
+    int dir = (ship->driftHeading != -1 ? ship->driftHeading : ship->heading) % 360;
+    if (dir < 0)
+        dir += 360;
+    ship->x += CosTable[dir] * e;
+    ship->y -= SinTable[dir] * e;
+}
+
+void FinalBlast(Ship* ship, const SpriteCentre& c)
+{
+    AddExplosion(c.cx - EXPLOSION_LARGE / 2, c.cy - EXPLOSION_LARGE / 2, EXPLOSION_LARGE);
+    SoundSystem::Play(SOUND_EXPLODE);
+    static const int32_t debris[4] = {EXPLOSION_MEDIUM, EXPLOSION_MEDIUM, EXPLOSION_SMALL, EXPLOSION_SMALL};
+    for (int32_t size : debris) {
+        AddJitteredExplosion(c, size);
+        SoundSystem::Play(SOUND_HIT);
+    }
+    ship->mode = ModeRemoved;
+}
+
+}  // namespace
+
+int HitTableSystem(int32_t kind, int r)
+{
+    if (r < 0 || r > 99)
+        return -1;
+    return kind == SHIP_KIND_PLAYER ? LookUp(PLAYER_HITS, r) : LookUp(HOSTILE_HITS, r);
+}
+
+void DamageShip(Ship* ship, int32_t amount)
+{
+    if (!ship)
+        return;
+    while (amount > 0) {
+        // The player's hull is refilled by any hit that would go past zero:
+        // only a hit that ends exactly at zero destroys the ship.
+        if (ship == PlayerShip && ship->systems[SYSTEM_HULL] <= 0)
+            ship->systems[SYSTEM_HULL] = ship->systemMax[SYSTEM_HULL];
+        // Nothing left in the table to take the damage: the rest is lost.
+        if (!TableHasTarget(ship))
+            break;
+        const int system = HitTableSystem(ship->kind, rand() % 100);
+        if (ship->systems[system] <= 0)
+            continue;
+        const int32_t absorbed = amount < ship->systems[system] ? amount : ship->systems[system];
+        ship->systems[system] -= absorbed;
+        amount -= absorbed;
+        if (!SystemWorking(ship, system))
+            LoseSystem(ship, system);
+    }
+    StartOrHastenBreakup(ship);
+}
+
+void UpdateBreakup(Ship* ship)
+{
+    if (!ship)
+        return;
+    ship->leader = nullptr;
+    const SpriteCentre c = CentreOf(ship);
+    const int r = rand() % 100;
+    if (r >= 96) {
+        AddJitteredExplosion(c, EXPLOSION_MEDIUM);
+        SoundSystem::Play(SOUND_HIT);
+    } else if (r >= 90) {
+        AddJitteredExplosion(c, EXPLOSION_SMALL);
+        SoundSystem::Play(SOUND_HIT);
+    }
+    DriftBreakingShip(ship);
+    if (GameClock.now - ship->breakupTime > BREAKUP_DELAY_MS + r)
+        FinalBlast(ship, CentreOf(ship));
+}
+
+Explosion* AddExplosion(double x, double y, int32_t size)
+{
+    const ExplosionCell& cell = CellFor(size);
+    const int32_t rowOffset = (rand() % 3) * (cell.size + 1);
+    Explosion* ex = new Explosion();
+    ex->x = x;
+    ex->y = y;
+    ex->size = cell.size;
+    ex->srcX1 = cell.x1;
+    ex->srcX2 = cell.x1 + cell.size;
+    ex->srcY1 = cell.y1 + rowOffset;
+    ex->srcY2 = ex->srcY1 + cell.size;
+    ex->alive = 1;
+    ex->frame = 1;
+    ex->stepTime = GameClock.now;
+    ex->next = ExplosionList;
+    ExplosionList = ex;
+    return ex;
+}
+
+void AddHitExplosion(double x, double y)
+{
+    const int jx = rand() % 6 - 3;
+    const int jy = rand() % 6 - 3;
+    AddExplosion(x - HIT_JITTER_OFFSET + jx, y - HIT_JITTER_OFFSET + jy, EXPLOSION_SMALL);
+    SoundSystem::Play(SOUND_HIT);
+}
+
+void UpdateExplosions()
+{
+    for (Explosion* ex = ExplosionList; ex; ex = ex->next) {
+        if (GameClock.now - ex->stepTime > EXPLOSION_STEP_MS) {
+            ex->frame += 1;
+            ex->stepTime = GameClock.now;
+            ex->srcX1 += ex->size + 1;
+            ex->srcX2 += ex->size + 1;
+        }
+        if (ex->frame > EXPLOSION_FRAMES)
+            ex->alive = 0;
+    }
+    Explosion** link = &ExplosionList;
+    while (*link) {
+        Explosion* ex = *link;
+        if (ex->alive == 0) {
+            *link = ex->next;
+            delete ex;
+        } else {
+            link = &ex->next;
+        }
+    }
+}
+
+void ResetExplosions()
+{
+    while (ExplosionList) {
+        Explosion* next = ExplosionList->next;
+        delete ExplosionList;
+        ExplosionList = next;
+    }
+}

@@ -1,0 +1,426 @@
+#include "space/weapons.h"
+
+#include <cmath>
+
+#include "consoles/messages.h"
+#include "engine/game_clock.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "platform/keys.h"
+#include "space/damage.h"
+#include "space/star_system.h"
+
+Bolt* BoltList = nullptr;
+Beam* BeamList = nullptr;
+
+namespace {
+
+constexpr int32_t MESSAGE_COLOUR = 3;
+constexpr float BOLT_SPEED_BONUS = 6.0f;
+constexpr float BEAM_SPEED_BONUS = 10.0f;
+constexpr double BOLT_UNITS_PER_SPEED = 75.0;
+constexpr double BEAM_UNITS_PER_SPEED = 100.0;
+constexpr int64_t BOLT_LIFETIME_MS = 3000;
+constexpr int64_t BEAM_REACH_MS = 1500;
+constexpr double BOLT_HIT_DISTANCE = 30.0;
+constexpr double FORCEWALL_ALERT_DISTANCE = 100.0;
+// Half the sprite size of the ship a beam touches.
+constexpr double PLAYER_HIT_RADIUS = 40.0;
+constexpr double HOSTILE_HIT_RADIUS = 16.0;
+// Sprite frames showing the force wall up and down.
+constexpr int32_t PLAYER_FRAME_WALL_DOWN = 5;
+constexpr int32_t PLAYER_FRAME_WALL_UP = 10;
+constexpr int32_t HOSTILE_FRAME_WALL_DOWN = 0;
+constexpr int32_t HOSTILE_FRAME_WALL_UP = 1;
+
+// Rows: KindBlaster, KindPlasmaBolt, KindNoProjectile; any other kind (the
+// -1 of a missing slot, or bad data) takes the last row.
+constexpr int64_t CHARGE_DELAY_MS[4] = {4000, 3000, 1000, 500};
+constexpr int64_t DISCHARGE_DELAY_MS[4] = {2000, 1000, 1000, 250};
+
+int DelayRow(int32_t kind)
+{
+    return (kind >= KindBlaster && kind <= KindNoProjectile) ? kind : 3;
+}
+
+bool ValidSlot(int slot)
+{
+    return slot >= 0 && slot < SHIP_WEAPON_COUNT;
+}
+
+// Headings are whole degrees 0..359; anything else is folded into that range
+// before it indexes the direction tables.
+int DirectionIndex(int32_t direction)
+{
+    int d = direction % 360;
+    return d < 0 ? d + 360 : d;
+}
+
+void Post(const Ship* ship, const char* text)
+{
+    PostMessage(text, ship->senderId, MESSAGE_COLOUR);
+}
+
+void ArmSlot(Ship* ship, int w)
+{
+    ship->weaponArmed[w] = 1;
+    Post(ship, "ACTIVATING WEAPON");
+    ship->weaponState[w] = WeaponCharging;
+    ship->weaponTime[w] = GameClock.now;
+}
+
+void DisarmSlot(Ship* ship, int w)
+{
+    ship->weaponArmed[w] = 0;
+    Post(ship, "DEACTIVATING WEAPON");
+    ship->weaponState[w] = WeaponDischarging;
+    ship->weaponTime[w] = GameClock.now;
+}
+
+bool AnyWeaponFiring(const Ship* ship)
+{
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+        if (ship->weaponState[w] == WeaponFiring)
+            return true;
+    return false;
+}
+
+void FireBolt(Ship* ship)
+{
+    Bolt* bolt = new Bolt();
+    bolt->x = ship->x;
+    bolt->y = ship->y;
+    bolt->speed = ship->speed + BOLT_SPEED_BONUS;
+    bolt->direction = ship->heading;
+    bolt->target = ship->target;
+    bolt->owner = ship;
+    bolt->state = 1;
+    bolt->fireTime = GameClock.now;
+    bolt->next = BoltList;
+    BoltList = bolt;
+    SoundSystem::Play(SOUND_PLASMA_BOLT);
+}
+
+void FireBeam(Ship* ship, int w)
+{
+    Beam* beam = new Beam();
+    beam->headX = beam->tailX = ship->x + ship->mountX[w];
+    beam->headY = beam->tailY = ship->y + ship->mountY[w];
+    beam->speed = ship->speed + BEAM_SPEED_BONUS;
+    beam->direction = ship->heading;
+    beam->weapon = w;
+    beam->owner = ship;
+    beam->state = BeamFlying;
+    beam->fireTime = GameClock.now;
+    beam->next = BeamList;
+    BeamList = beam;
+    SoundSystem::Play(SOUND_BLASTER);
+}
+
+// Force-wall softening of a beam hit: the player's large wall absorbs more.
+int32_t BeamWallReduction(const Ship* ship)
+{
+    return ship->kind == SHIP_KIND_PLAYER ? 3 + rand() % 28 : 2 + rand() % 19;
+}
+
+double BeamHitRadius(const Ship* ship)
+{
+    return ship->kind == SHIP_KIND_PLAYER ? PLAYER_HIT_RADIUS : HOSTILE_HIT_RADIUS;
+}
+
+// One frame of a flying beam: the head reaches out, the tail stays on the
+// mount, and every other ship near the head is warned or hit.
+void FlyBeam(Beam* beam, double e)
+{
+    Ship* owner = beam->owner;
+    const int dir = DirectionIndex(beam->direction);
+    beam->headX += CosTable[dir] * e;
+    beam->headY -= SinTable[dir] * e;
+    if (ValidSlot(beam->weapon)) {
+        beam->tailX = owner->x + owner->mountX[beam->weapon];
+        beam->tailY = owner->y + owner->mountY[beam->weapon];
+    }
+    for (Ship* ship = ShipList; ship; ship = ship->next) {
+        if (ship == owner)
+            continue;
+        const double d = std::hypot(ship->x - beam->headX, ship->y - beam->headY);
+        if (ship->aiControlled && !ship->forcewallRaised && d < FORCEWALL_ALERT_DISTANCE)
+            ToggleForcewall(ship);
+        if (d >= BeamHitRadius(ship))
+            continue;
+        beam->state = BeamHit;
+        int32_t damage = rand() % 28 + 13;
+        if (ship->forcewallRaised)
+            damage -= BeamWallReduction(ship);
+        if (damage > 0) {
+            AddHitExplosion(beam->headX, beam->headY);
+            DamageShip(ship, damage);
+        }
+    }
+    if (GameClock.now - beam->fireTime > BEAM_REACH_MS)
+        beam->state = BeamSpent;
+}
+
+// The beam has hit or reached its length: the weapon recharges and the tail
+// starts to catch up with the head. The flags record on which side of the head
+// the tail starts, so retraction ends once the tail has passed it.
+void StartRetraction(Beam* beam)
+{
+    Ship* owner = beam->owner;
+    if (ValidSlot(beam->weapon)) {
+        owner->weaponState[beam->weapon] = WeaponCharging;
+        owner->weaponTime[beam->weapon] = GameClock.now;
+    }
+    beam->tailLessX = beam->tailMoreX = beam->tailLessY = beam->tailMoreY = 0;
+    if (beam->headX > beam->tailX)
+        beam->tailLessX = 1;
+    else if (beam->headX < beam->tailX)
+        beam->tailMoreX = 1;
+    if (beam->headY > beam->tailY)
+        beam->tailLessY = 1;
+    else if (beam->headY < beam->tailY)
+        beam->tailMoreY = 1;
+    beam->state = BeamRetracting;
+}
+
+void RetractBeam(Beam* beam, double e)
+{
+    const int dir = DirectionIndex(beam->direction);
+    beam->tailX += CosTable[dir] * e;
+    beam->tailY -= SinTable[dir] * e;
+    if (beam->tailX > beam->headX)
+        beam->tailLessX = 0;
+    if (beam->headX > beam->tailX)
+        beam->tailMoreX = 0;
+    if (beam->tailY > beam->headY)
+        beam->tailLessY = 0;
+    if (beam->headY > beam->tailY)
+        beam->tailMoreY = 0;
+    if (!beam->tailLessX && !beam->tailMoreX && !beam->tailLessY && !beam->tailMoreY)
+        beam->state = BeamDead;
+}
+
+template <typename T>
+void SweepDead(T*& list, bool (*dead)(const T*))
+{
+    T** link = &list;
+    while (*link) {
+        T* item = *link;
+        if (dead(item)) {
+            *link = item->next;
+            delete item;
+        } else {
+            link = &item->next;
+        }
+    }
+}
+
+bool BoltDead(const Bolt* bolt) { return bolt->state == 0; }
+bool BeamDeadState(const Beam* beam) { return beam->state == BeamDead; }
+
+}  // namespace
+
+int64_t WeaponChargeDelay(int32_t kind)
+{
+    return CHARGE_DELAY_MS[DelayRow(kind)];
+}
+
+int64_t WeaponDischargeDelay(int32_t kind)
+{
+    return DISCHARGE_DELAY_MS[DelayRow(kind)];
+}
+
+void UpdateWeaponTimers(Ship* ship)
+{
+    if (!ship)
+        return;
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w) {
+        const int64_t since = GameClock.now - ship->weaponTime[w];
+        if (ship->weaponState[w] == WeaponCharging && since > WeaponChargeDelay(ship->weaponKind[w])) {
+            Post(ship, "WEAPON READY");
+            ship->weaponState[w] = WeaponReady;
+        } else if (ship->weaponState[w] == WeaponDischarging &&
+                   since > WeaponDischargeDelay(ship->weaponKind[w])) {
+            ship->weaponState[w] = WeaponOff;
+            Post(ship, "WEAPON DEACTIVATED");
+        }
+    }
+}
+
+void ToggleWeapon(Ship* ship, int slot)
+{
+    if (!ship || !ValidSlot(slot))
+        return;
+    const int system = SYSTEM_WEAPON_1 + slot;
+    if (ship->systemMax[system] == -1 || !SystemWorking(ship, system))
+        return;
+    if (ship->weaponArmed[slot])
+        DisarmSlot(ship, slot);
+    else
+        ArmSlot(ship, slot);
+}
+
+void FireWeapon(Ship* ship, int slot)
+{
+    if (!ship || !ValidSlot(slot))
+        return;
+    if (ship->forcewallRaised) {
+        // A hostile ship drops its wall to shoot next time; the player has to
+        // lower it by hand.
+        if (ship->aiControlled)
+            ToggleForcewall(ship);
+        return;
+    }
+    switch (ship->weaponKind[slot]) {
+    case KindPlasmaBolt:
+        FireBolt(ship);
+        ship->weaponState[slot] = WeaponCharging;
+        break;
+    case KindBlaster:
+        FireBeam(ship, slot);
+        ship->weaponState[slot] = WeaponFiring;
+        break;
+    default:
+        return;
+    }
+    ship->weaponTime[slot] = GameClock.now;
+}
+
+void ToggleForcewall(Ship* ship)
+{
+    if (!ship || ship->systems[SYSTEM_FORCEWALL] == -1)
+        return;
+    const bool player = ship->kind == SHIP_KIND_PLAYER;
+    if (ship->forcewallRaised) {
+        ship->forcewallRaised = 0;
+        ship->spriteFrame = player ? PLAYER_FRAME_WALL_DOWN : HOSTILE_FRAME_WALL_DOWN;
+        return;
+    }
+    // A beam in flight cannot pass the wall, so it cannot rise until it ends.
+    if (!SystemWorking(ship, SYSTEM_FORCEWALL) || AnyWeaponFiring(ship))
+        return;
+    ship->forcewallRaised = 1;
+    ship->spriteFrame = player ? PLAYER_FRAME_WALL_UP : HOSTILE_FRAME_WALL_UP;
+}
+
+void HandleWeaponKeys()
+{
+    Ship* ship = PlayerShip;
+    if (!ship)
+        return;
+    static const int toggleKeys[SHIP_WEAPON_COUNT] = {VKEY_HOME, VKEY_INSERT, VKEY_PAGE_UP, VKEY_DELETE,
+                                                      VKEY_PAGE_DOWN};
+    if (KeyDown(VKEY_CONTROL)) {
+        for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+            if (!ship->weaponArmed[w])
+                ArmSlot(ship, w);
+    } else if (KeyDown(VKEY_SHIFT)) {
+        if (!AnyWeaponFiring(ship))
+            for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+                if (ship->weaponArmed[w])
+                    DisarmSlot(ship, w);
+    } else if (KeyDown(VKEY_ENTER)) {
+        ToggleForcewall(ship);
+    } else if (KeyDown(VKEY_SPACE)) {
+        for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+            if (ship->weaponState[w] == WeaponReady)
+                FireWeapon(ship, w);
+    } else {
+        int slot = -1;
+        for (int w = 0; w < SHIP_WEAPON_COUNT && slot < 0; ++w)
+            if (KeyDown(toggleKeys[w]))
+                slot = w;
+        if (slot < 0)
+            return;
+        ToggleWeapon(ship, slot);
+    }
+    LastActionTime = GameClock.now;
+}
+
+void UpdateBolts()
+{
+    const double e0 = GameClock.delta / 1000.0;
+    for (Bolt* bolt = BoltList; bolt; bolt = bolt->next) {
+        if (bolt->state == 0)
+            continue;
+        const double e = bolt->speed * BOLT_UNITS_PER_SPEED * e0;
+        const int dir = DirectionIndex(bolt->direction);
+        bolt->x += CosTable[dir] * e;
+        bolt->y -= SinTable[dir] * e;
+        Ship* target = bolt->target;
+        // A bolt without a target (none when fired, or removed since) flies
+        // on harmlessly until its time is up.
+        if (target && std::hypot(bolt->x - target->x, bolt->y - target->y) < BOLT_HIT_DISTANCE) {
+            bolt->state = 0;
+            int32_t damage = rand() % 9 + 12;
+            if (target->forcewallRaised)
+                damage -= 3 + rand() % 28;
+            AddHitExplosion(bolt->x, bolt->y);
+            DamageShip(target, damage);
+        } else if (GameClock.now - bolt->fireTime > BOLT_LIFETIME_MS) {
+            bolt->state = 0;
+        }
+    }
+    SweepDead(BoltList, BoltDead);
+}
+
+void UpdateBeams()
+{
+    const double e0 = GameClock.delta / 1000.0;
+    for (Beam* beam = BeamList; beam; beam = beam->next) {
+        // A beam whose owner was removed has already been ended.
+        if (!beam->owner) {
+            beam->state = BeamDead;
+            continue;
+        }
+        const double e = beam->speed * BEAM_UNITS_PER_SPEED * e0;
+        switch (beam->state) {
+        case BeamFlying:
+            FlyBeam(beam, e);
+            break;
+        case BeamHit:
+        case BeamSpent:
+            StartRetraction(beam);
+            break;
+        case BeamRetracting:
+            RetractBeam(beam, e);
+            break;
+        default:
+            beam->state = BeamDead;  // an unknown state ends the beam
+            break;
+        }
+    }
+    SweepDead(BeamList, BeamDeadState);
+}
+
+void ForgetShipInProjectiles(const Ship* ship)
+{
+    if (!ship)
+        return;
+    for (Bolt* bolt = BoltList; bolt; bolt = bolt->next) {
+        if (bolt->target == ship)
+            bolt->target = nullptr;
+        if (bolt->owner == ship)
+            bolt->owner = nullptr;
+    }
+    for (Beam* beam = BeamList; beam; beam = beam->next) {
+        if (beam->owner == ship) {
+            beam->owner = nullptr;
+            beam->state = BeamDead;
+        }
+    }
+}
+
+void ResetWeapons()
+{
+    while (BoltList) {
+        Bolt* next = BoltList->next;
+        delete BoltList;
+        BoltList = next;
+    }
+    while (BeamList) {
+        Beam* next = BeamList->next;
+        delete BeamList;
+        BeamList = next;
+    }
+}
