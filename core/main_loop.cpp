@@ -8,6 +8,9 @@
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/sound.h"
+#include "space/damage.h"
+#include "space/motion.h"
+#include "space/weapons.h"
 
 int64_t AmbientTrackTime = 0;
 
@@ -61,8 +64,10 @@ void RunMainLoopPass()
 
 void StepSpaceSimulation()
 {
-    // Ships, then bolts and beams, then explosions: filled in with the space
-    // simulation.
+    UpdateShips();
+    UpdateBolts();
+    UpdateBeams();
+    UpdateExplosions();
 }
 
 void RunMainLoop()

@@ -9,7 +9,9 @@
 #include "screens/crew.h"
 #include "screens/title_menu.h"
 #include "space/damage.h"
+#include "space/detection.h"
 #include "space/energy.h"
+#include "space/motion.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 
@@ -39,6 +41,8 @@ void ResetGame()
     ResetExplosions();
     ResetWeapons();
     ResetEnergy();
+    ResetDetection();
+    ResetMotion();
     ResetStarSystem();
     ResetGameState();
     ResetLog();

@@ -4,6 +4,7 @@
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "screens/character_sheet.h"
+#include "space/space_view.h"
 #include "space/star_system.h"
 
 namespace {
@@ -24,7 +25,7 @@ ScreenKeysResult RunCharacterSheet()
 }
 
 const ScreenRow SCREENS[] = {
-    {STATE_SPACE_VIEW, RunBareScreen, 0, nullptr},
+    {STATE_SPACE_VIEW, RunSpaceViewScreen, 0, nullptr},
     {STATE_DECK_MAP, RunBareScreen, 0, nullptr},
     {STATE_STATUS_CONSOLE, RunBareScreen, VKEY_S, &Ship::statusOperator},
     {STATE_COMMS_CONSOLE, RunBareScreen, VKEY_C, &Ship::commsOperator},

@@ -1,0 +1,330 @@
+#include "space/motion.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/game_clock.h"
+#include "space/damage.h"
+#include "space/detection.h"
+#include "space/energy.h"
+#include "space/star_system.h"
+#include "space/weapons.h"
+
+int64_t SpeedKeyTime = 0;
+int64_t TurnKeyTime = 0;
+
+namespace {
+
+constexpr int64_t TURN_STEP_MS = 10;
+constexpr float SPEED_STEP = 0.5f;
+constexpr double FORMATION_DISTANCE = 100.0;
+// How far from the player's ship a sun still drifts with it, and the half
+// width and height of the area in which suns and planets count as in view.
+constexpr double SUN_DRIFT_BAND = 400.0;
+constexpr double VIEW_HALF_WIDTH = 800.0;
+constexpr double VIEW_HALF_HEIGHT = 600.0;
+
+// Any whole number of degrees as a table index 0..359, so a heading written
+// from outside can never index the direction tables out of bounds.
+int DegreeIndex(int32_t degrees)
+{
+    int d = degrees % 360;
+    return d < 0 ? d + 360 : d;
+}
+
+bool AnyWeaponFiring(const Ship* ship)
+{
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+        if (ship->weaponState[w] == WeaponFiring)
+            return true;
+    return false;
+}
+
+int32_t MotionHeading(const Ship* ship)
+{
+    return DegreeIndex(ship->driftHeading != -1 ? ship->driftHeading : ship->heading);
+}
+
+// A follower copies its leader's mode, target and target speed and closes in
+// when it has fallen more than 100 units behind. A leader that is breaking up
+// (or already removed) is let go, so its end is never copied.
+void FollowLeader(Ship* ship)
+{
+    Ship* leader = ship->leader;
+    if (!leader)
+        return;
+    if (leader->mode == ModeBreakingUp || leader->mode == ModeRemoved) {
+        ship->leader = nullptr;
+        return;
+    }
+    ship->mode = leader->mode;
+    ship->target = leader->target;
+    ship->targetSpeed = leader->targetSpeed;
+    double dx = ship->x - leader->x;
+    double dy = ship->y - leader->y;
+    double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance > FORMATION_DISTANCE)
+        SteerToward(ship, dx, dy, distance);
+}
+
+// The player's engine cycle runs faster the faster the ship flies; frame 10
+// is the force-wall frame, so the cycle holds still while the wall is up.
+void AdvanceEngineFrame(Ship* ship)
+{
+    if (ship->forcewallRaised)
+        return;
+    if (static_cast<float>(GameClock.now - ship->frameTime) > (12.0f - ship->speed) * 10.0f) {
+        ship->spriteFrame = ship->spriteFrame >= 9 ? 0 : ship->spriteFrame + 1;
+        ship->frameTime = GameClock.now;
+    }
+}
+
+// The player's ship gains a little energy at low speed (best at 1.0) and pays
+// more the faster it goes; other ships gain trunc(speed) per frame.
+int32_t MotionEnergy(const Ship* ship)
+{
+    double v = ship->speed;
+    if (ship->kind == SHIP_KIND_PLAYER)
+        return static_cast<int32_t>(std::trunc(5.0 * std::trunc(2.0 * v - v * v) + 0.5));
+    return static_cast<int32_t>(std::trunc(v));
+}
+
+// Stars scroll against the ship's motion, nearer layers faster; a star that
+// leaves one edge comes back at the opposite edge at a random place.
+void ScrollStars(double e, int direction)
+{
+    double s = SinTable[direction] * e;
+    double c = CosTable[direction] * e;
+    for (Star& star : Stars) {
+        star.y += static_cast<float>(star.drift * s);
+        if (star.y < 0.0f) {
+            star.y = 600.0f;
+            star.x = static_cast<float>(std::rand() % 800);
+        } else if (star.y > 600.0f) {
+            star.y = 0.0f;
+            star.x = static_cast<float>(std::rand() % 800);
+        }
+        star.x -= static_cast<float>(star.drift * c);
+        if (star.x < 0.0f) {
+            star.x = 800.0f;
+            star.y = static_cast<float>(std::rand() % 600);
+        } else if (star.x > 800.0f) {
+            star.x = 0.0f;
+            star.y = static_cast<float>(std::rand() % 600);
+        }
+    }
+}
+
+bool InView(const Ship* ship, double x, double y)
+{
+    return x > ship->x - VIEW_HALF_WIDTH && x < ship->x + VIEW_HALF_WIDTH && y > ship->y - VIEW_HALF_HEIGHT &&
+           y < ship->y + VIEW_HALF_HEIGHT;
+}
+
+// One axis of a sun's parallax: within 400 units of the ship the drawn
+// position follows the ship by 1/parallax of the offset; outside the band it
+// keeps its last value. The comparison stays in double precision so a ship
+// far out in the unbounded world never overflows an int.
+void DriftSunAxis(int32_t& drawn, int32_t base, double shipCoord, int32_t parallax)
+{
+    double offset = shipCoord - base;
+    if (std::fabs(std::trunc(offset)) < SUN_DRIFT_BAND)
+        drawn = static_cast<int32_t>(std::trunc(offset / parallax + base));
+}
+
+void DriftSuns(const Ship* ship)
+{
+    for (Sun& sun : Suns) {
+        // A parallax of 0 has no meaning; treat it as 1 (the sun moves with
+        // the ship) rather than divide by zero.
+        int32_t parallax = sun.parallax != 0 ? sun.parallax : 1;
+        DriftSunAxis(sun.x, sun.baseX, ship->x, parallax);
+        DriftSunAxis(sun.y, sun.baseY, ship->y, parallax);
+        sun.visible = InView(ship, sun.x, sun.y) ? 1 : 0;
+    }
+    for (Planet& planet : Planets)
+        planet.visible = InView(ship, planet.x, planet.y) ? 1 : 0;
+}
+
+// Unlinks the first removed hostile ship, clears every reference to it and
+// frees it. Returns false when there is none left.
+bool RemoveOneShip()
+{
+    Ship** link = &ShipList;
+    while (*link && ((*link)->mode != ModeRemoved || *link == PlayerShip))
+        link = &(*link)->next;
+    Ship* gone = *link;
+    if (!gone)
+        return false;
+    *link = gone->next;
+    for (Ship* other = ShipList; other; other = other->next) {
+        if (other->target == gone)
+            other->target = nullptr;
+        if (other->leader == gone)
+            other->leader = nullptr;
+    }
+    ForgetShipInProjectiles(gone);
+    delete gone;
+    return true;
+}
+
+void UpdateOneShip(Ship* ship)
+{
+    if (ship->mode == ModeBreakingUp) {
+        UpdateBreakup(ship);
+        return;
+    }
+    ScanSurroundings(ship);
+    UpdateWeaponTimers(ship);
+    if (ship->aiControlled)
+        UpdateShipAI(ship);
+    MoveShip(ship);
+    RunEnergyTick(ship);
+}
+
+}  // namespace
+
+void UpdateShips()
+{
+    for (Ship* ship = ShipList; ship; ship = ship->next)
+        UpdateOneShip(ship);
+    while (RemoveOneShip()) {
+    }
+    UpdateSignatures();
+}
+
+void MoveShip(Ship* ship)
+{
+    FollowLeader(ship);
+    if (ship->targetSpeed != ship->speed)
+        StepSpeed(ship);
+    if (ship->desiredHeading != ship->heading)
+        StepHeading(ship);
+    if (!(ship->speed > 0.0f))
+        return;
+
+    int direction = MotionHeading(ship);
+    double e = ship->speed * 100.0 * (static_cast<double>(GameClock.delta) / 1000.0);
+    ship->x += e * CosTable[direction];
+    ship->y -= e * SinTable[direction];
+
+    if (ship->kind == SHIP_KIND_PLAYER)
+        AdvanceEngineFrame(ship);
+    ChangeEnergy(ship, MotionEnergy(ship));
+
+    if (ship == PlayerShip) {
+        ScrollStars(e, direction);
+        DriftSuns(ship);
+    }
+}
+
+void StepSpeed(Ship* ship)
+{
+    if (ship->targetSpeed < 0.0f)
+        ship->targetSpeed = 0.0f;
+    if (ship->targetSpeed > ship->maxSpeed)
+        ship->targetSpeed = ship->maxSpeed;
+    // A stopped ship steps at once; the faster it goes, the longer each step
+    // waits (accelDelay ms per unit of speed).
+    float waited = static_cast<float>(GameClock.now - ship->speedStepTime);
+    if (!(waited > ship->accelDelay * ship->speed))
+        return;
+    if (ship->targetSpeed > ship->speed)
+        ship->speed += SPEED_STEP;
+    else if (ship->targetSpeed < ship->speed)
+        ship->speed -= SPEED_STEP;
+    ship->speedStepTime = GameClock.now;
+    ship->frameTime = GameClock.now;
+}
+
+void StepHeading(Ship* ship)
+{
+    if (GameClock.now - ship->turnStepTime < TURN_STEP_MS)
+        return;
+    ship->turnStepTime = GameClock.now;
+    // A ship does not turn while a beam of its own is in flight.
+    if (AnyWeaponFiring(ship)) {
+        ship->desiredHeading = ship->heading;
+        return;
+    }
+    int h = DegreeIndex(ship->heading);
+    int g = DegreeIndex(ship->desiredHeading);
+    // The shorter way round; at exactly 180 apart the larger heading turns
+    // down and the smaller turns up.
+    bool down = (h > g && h - g <= 180) || (g >= h && g - h > 180);
+    int step = down ? -1 : 1;
+    ship->heading = DegreeIndex(h + step);
+    // Without working controls, or while drifting out of control, the wish
+    // turns with the ship: the gap never closes and the ship spins on.
+    if (!SystemWorking(ship, SYSTEM_CONTROL) || ship->driftHeading != -1)
+        ship->desiredHeading = DegreeIndex(g + step);
+    RotateShipPoints(ship, down ? 1 : 0);
+}
+
+void RotateShipPoints(Ship* ship, int direction)
+{
+    int t = DegreeIndex(ship->turnStep);
+    double c = CosTable[t];
+    double s = SinTable[t];
+    auto turn = [&](double& px, double& py) {
+        double x = px, y = py;
+        if (direction == 1) {
+            px = x * c - y * s;
+            py = x * s + y * c;
+        } else {
+            px = x * c + y * s;
+            py = y * c - x * s;
+        }
+    };
+    for (int i = 0; i < 4; ++i)
+        turn(ship->cornerX[i], ship->cornerY[i]);
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+        if (ship->systemMax[SYSTEM_WEAPON_1 + w] != -1)
+            turn(ship->mountX[w], ship->mountY[w]);
+}
+
+namespace {
+
+// An AI ship slows as it nears the point: 3.5 beyond 8 units, down to 0.5
+// just above 1, and 1.0 when it is on top of it.
+float SpeedForDistance(double distance)
+{
+    struct Band {
+        double above;
+        float speed;
+    };
+    static const Band BANDS[] = {{8, 3.5f}, {7, 3.0f}, {6, 2.5f}, {5, 2.0f}, {4, 1.5f}, {3, 1.0f}, {1, 0.5f}};
+    for (const Band& band : BANDS)
+        if (distance > band.above)
+            return band.speed;
+    return 1.0f;
+}
+
+}  // namespace
+
+void SteerToward(Ship* ship, double dx, double dy, double distance)
+{
+    if (ship->aiControlled)
+        ship->targetSpeed = SpeedForDistance(distance);
+    if (!SystemWorking(ship, SYSTEM_CONTROL))
+        return;
+    if (dy == 0.0) {
+        ship->desiredHeading = dx > 0.0 ? 180 : 0;
+    } else if (dx == 0.0) {
+        ship->desiredHeading = dy > 0.0 ? 90 : 270;
+    } else {
+        double a = std::atan(dy / dx) * 180.0 / 3.141592654;
+        if (dx > 0.0)
+            ship->desiredHeading = static_cast<int32_t>(std::trunc(180.0 - a));
+        else if (dy > 0.0)
+            ship->desiredHeading = static_cast<int32_t>(std::fabs(std::trunc(a)));
+        else
+            ship->desiredHeading = static_cast<int32_t>(std::trunc(360.0 - a));
+    }
+}
+
+void ResetMotion()
+{
+    SpeedKeyTime = 0;
+    TurnKeyTime = 0;
+}
