@@ -11,11 +11,14 @@
 
 #include "consoles/messages.h"
 #include "engine/game_clock.h"
+#include "engine/sound.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
+#include "support/audio_fixtures.h"
 #include "support/game_world.h"
 
 namespace {
@@ -611,6 +614,72 @@ TEST_F(WeaponsTest, BeamWithABadSlotNeitherReadsNorWritesOutsideTheSlots)
     UpdateBeams();
     EXPECT_EQ(BeamList->state, BeamRetracting);
     EXPECT_EQ(player->weaponState[0], WeaponFiring);
+}
+
+// ---------------------------------------------------------------- sounds ----
+
+// Real (short tone) sound files over the dummy output: the playing-channel
+// table shows what the weapons started.
+class WeaponSoundsTest : public WeaponsTest {
+protected:
+    void SetUp() override
+    {
+        GameWorldTest::SetUp();
+        SoundSystem::Reset();
+        AudioForceDummyOutput(true);
+        ToneSpec tone;
+        tone.milliseconds = 3000;  // still playing when the test looks
+        const std::string wav = MakeToneWav(tone);
+        for (int id = 0; id < SOUND_COUNT; ++id)
+            WriteFile(SoundFilePaths[id], wav);
+        ASSERT_EQ(SoundSystem::Init(), 0);
+        LoadWorld();
+        SoundSystem::StopAll(0);  // the new game's chime
+        SoundSystem::Update();
+        Step(0);
+        player = PlayerShip;
+    }
+
+    void TearDown() override
+    {
+        SoundSystem::Reset();
+        AudioForceDummyOutput(false);
+        GameWorldTest::TearDown();
+    }
+
+    static int Playing(uint32_t id)
+    {
+        int n = 0;
+        for (const auto& entry : SoundSystem::PlayingChannels())
+            n += entry.second.soundId == id;
+        return n;
+    }
+};
+
+TEST_F(WeaponSoundsTest, FiringAndHittingPlayTheirSounds)
+{
+    Ship* hostile = AddHostile(player->x - 20, player->y);
+    hostile->target = player;
+    FireWeapon(hostile, 0);
+    EXPECT_EQ(Playing(SOUND_PLASMA_BOLT), 1);
+    player->weaponState[1] = WeaponReady;
+    FireWeapon(player, 1);
+    EXPECT_EQ(Playing(SOUND_BLASTER), 1);
+    player->weaponState[3] = WeaponReady;
+    FireWeapon(player, 3);  // fires nothing, sounds nothing
+    EXPECT_EQ(SoundSystem::PlayingChannels().size(), 2u);
+    EXPECT_EQ(Playing(SOUND_HIT), 0);
+    Step(1);
+    UpdateBolts();
+    EXPECT_EQ(Playing(SOUND_HIT), 1);
+
+    hostile->mode = ModeBreakingUp;
+    hostile->breakupTime = GameClock.now;
+    Step(5100);
+    UpdateBreakup(hostile);
+    EXPECT_EQ(hostile->mode, ModeRemoved);
+    EXPECT_EQ(Playing(SOUND_EXPLODE), 1);
+    EXPECT_GE(Playing(SOUND_HIT), 5) << "the bolt's hit and the four pieces of debris";
 }
 
 }  // namespace
