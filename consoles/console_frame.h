@@ -14,6 +14,11 @@ class ClientGraphic;
 constexpr int CONSOLE_BUTTON_COUNT = 6;
 constexpr int64_t CONSOLE_LIGHT_MS = 150;  // a light goes out in the first frame after this
 
+// Debounce of the console keys: Up and Down repeat faster than Return, which
+// acts on the ship.
+constexpr int64_t CONSOLE_MOVE_DEBOUNCE_MS = 100;
+constexpr int64_t CONSOLE_RETURN_DEBOUNCE_MS = 200;
+
 extern bool ConsoleButtonLit[CONSOLE_BUTTON_COUNT];
 extern int64_t ConsoleButtonTime[CONSOLE_BUTTON_COUNT];
 

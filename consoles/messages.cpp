@@ -7,7 +7,6 @@ MessageNode* MessageList = nullptr;
 int32_t MessageCount = 0;
 int64_t LastMessageTime = 0;
 std::string ComputerLog[COMPUTER_LOG_LINES];
-bool MessageSingleView = false;
 
 namespace {
 
@@ -90,5 +89,4 @@ void ResetMessages()
     LastMessageTime = 0;
     for (std::string& line : ComputerLog)
         line.clear();
-    MessageSingleView = false;
 }

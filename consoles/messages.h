@@ -30,10 +30,6 @@ extern int32_t MessageCount;       // nodes in MessageList, 0..50
 extern int64_t LastMessageTime;    // tick count when the list last grew
 extern std::string ComputerLog[COMPUTER_LOG_LINES];  // line 0 the newest
 
-// The communications console shows one message instead of the list while set;
-// closing that console with its key clears it. Kept with the list it views.
-extern bool MessageSingleView;
-
 // Sender 22 (the player's ship) goes to the computer log while its COMPUTER
 // works and is dropped otherwise; every other sender goes to the list, which
 // drops its oldest entry beyond 50.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "consoles/comms_console.h"
 #include "consoles/messages.h"
 #include "core/game_state.h"
 #include "core/screens.h"

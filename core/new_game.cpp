@@ -1,6 +1,12 @@
 #include "core/new_game.h"
 
+#include "consoles/comms_console.h"
+#include "consoles/console_frame.h"
+#include "consoles/manual_console.h"
 #include "consoles/messages.h"
+#include "consoles/navigation_console.h"
+#include "consoles/status_console.h"
+#include "consoles/weapons_console.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "deckmap/deck_map.h"
@@ -9,8 +15,8 @@
 #include "screens/crew.h"
 #include "screens/title_menu.h"
 #include "space/damage.h"
-#include "space/detection.h"
 #include "space/energy.h"
+#include "space/detection.h"
 #include "space/motion.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -36,6 +42,13 @@ void ResetGame()
     ResetMainLoop();
     ResetDeckMaps();
     ResetCrew();
+    // The consoles' cursors, views and lights, before the tables they show.
+    ResetCommsConsole();
+    ResetWeaponsConsole();
+    ResetManualConsole();
+    ResetNavigationConsole();
+    ResetStatusConsole();
+    ResetConsoleFrame();
     ResetMessages();
     // Projectiles and explosions before the ships they may point at.
     ResetExplosions();

@@ -1,5 +1,10 @@
 #include "core/screens.h"
 
+#include "consoles/comms_console.h"
+#include "consoles/manual_console.h"
+#include "consoles/navigation_console.h"
+#include "consoles/status_console.h"
+#include "consoles/weapons_console.h"
 #include "core/game_state.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
@@ -27,11 +32,11 @@ ScreenKeysResult RunCharacterSheet()
 const ScreenRow SCREENS[] = {
     {STATE_SPACE_VIEW, RunSpaceViewScreen, 0, nullptr},
     {STATE_DECK_MAP, RunBareScreen, 0, nullptr},
-    {STATE_STATUS_CONSOLE, RunBareScreen, VKEY_S, &Ship::statusOperator},
-    {STATE_COMMS_CONSOLE, RunBareScreen, VKEY_C, &Ship::commsOperator},
-    {STATE_NAVIGATION_CONSOLE, RunBareScreen, VKEY_N, &Ship::navigationOperator},
-    {STATE_WEAPONS_CONSOLE, RunBareScreen, VKEY_W, &Ship::weaponsOperator},
-    {STATE_MANUAL_CONSOLE, RunBareScreen, VKEY_M, &Ship::manualOperator},
+    {STATE_STATUS_CONSOLE, RunStatusConsole, VKEY_S, &Ship::statusOperator},
+    {STATE_COMMS_CONSOLE, RunCommsConsole, VKEY_C, &Ship::commsOperator},
+    {STATE_NAVIGATION_CONSOLE, RunNavigationConsole, VKEY_N, &Ship::navigationOperator},
+    {STATE_WEAPONS_CONSOLE, RunWeaponsConsole, VKEY_W, &Ship::weaponsOperator},
+    {STATE_MANUAL_CONSOLE, RunManualConsole, VKEY_M, &Ship::manualOperator},
     {STATE_CHARACTER_SHEET, RunCharacterSheet, VKEY_I, nullptr},
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "consoles/comms_console.h"
 #include "consoles/messages.h"
 #include "core/command_keys.h"
 #include "core/game_state.h"

@@ -110,11 +110,9 @@ TEST_F(MessagesTest, ResetEmptiesListAndLog)
 {
     PostMessage("A", 0, 0);
     PostMessage("B", SENDER_PLAYER_SHIP, 0);
-    MessageSingleView = true;
     ResetMessages();
     EXPECT_EQ(MessageList, nullptr);
     EXPECT_EQ(MessageCount, 0);
     EXPECT_EQ(LastMessageTime, 0);
     EXPECT_EQ(ComputerLog[0], "");
-    EXPECT_FALSE(MessageSingleView);
 }

@@ -1,0 +1,255 @@
+#include "consoles/navigation_console.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "consoles/console_frame.h"
+#include "engine/game_clock.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "platform/clock.h"
+#include "space/star_system.h"
+
+bool NavTyping = false;
+std::string NavInput;
+char NavLastKey = 0;
+int64_t NavLastKeyTime = 0;
+
+namespace {
+
+constexpr int BUTTON_RETURN = 0;
+const ConsoleButton NAV_BUTTONS[] = {{BUTTON_RETURN, BUTTON_SMALL, 200, 500}};
+
+// The grid: 16 x 16 cells of 25 pixels from (200, 70), cut from image 6.
+constexpr int GRID_LEFT = 200;
+constexpr int GRID_TOP = 70;
+constexpr int GRID_CELLS = 16;
+constexpr int GRID_CELL = 25;
+constexpr int GRID_SOURCE_X = 42;
+constexpr int GRID_SOURCE_Y = 18;
+
+constexpr int INFO_X = 205;
+constexpr int VALUE_X = 350;
+constexpr int PICTURE_Y = 75;
+constexpr int NAME_Y = 230;
+constexpr int TYPE_Y = 243;
+constexpr int GOVERNMENT_Y = 256;
+constexpr int DISTANCE_Y = 269;
+constexpr int BEARING_Y = 282;
+
+constexpr int INPUT_LEFT = 250, INPUT_TOP = 510, INPUT_RIGHT = 600, INPUT_BOTTOM = 526;
+constexpr int INPUT_TEXT_X = 253, INPUT_TEXT_Y = 513;
+
+constexpr double WORLD_UNITS_PER_SPACIAL = 100.0;
+// The bearing's degrees use this value of pi, not a more precise one.
+constexpr double BEARING_PI = 3.14159;
+
+// While typing, passes that read keys are at least 50 ms apart; a key held
+// down repeats its character every 150 ms, another key is taken at once.
+constexpr int64_t TYPING_PASS_MS = 50;
+constexpr int64_t KEY_REPEAT_MS = 150;
+constexpr int FIRST_TYPED_CODE = 32;  // space
+constexpr int LAST_TYPED_CODE = 90;   // Z
+// Short waits that let a Backspace or Return go, and the Return that starts
+// typing go before the letters are read.
+constexpr uint32_t EDIT_WAIT_MS = 16;
+constexpr uint32_t START_TYPING_WAIT_MS = 101;
+
+void DrawConsoleText(const char* text, int x, int y)
+{
+    DrawText(text, x, y, 0, 0, ALIGN_LEFT, CONSOLE_TEXT);
+}
+
+void DrawGrid()
+{
+    ClientGraphic* controls = GetImage(IMAGE_CONTROLS);
+    for (int row = 0; row < GRID_CELLS; ++row)
+        for (int col = 0; col < GRID_CELLS; ++col)
+            controls->DrawRegion(GRID_LEFT + GRID_CELL * col, GRID_TOP + GRID_CELL * row, GRID_SOURCE_X, GRID_SOURCE_Y,
+                                 GRID_CELL, GRID_CELL);
+}
+
+const char* PlanetTypeText(int32_t type)
+{
+    switch (type) {
+    case 0: return "UNPOPULATED";
+    case 1: return "POPULATED";
+    default: return "";
+    }
+}
+
+const char* GovernmentText(int32_t government)
+{
+    switch (government) {
+    case 0: return "FREE WORLD";
+    case 1: return "FEDERATION";
+    default: return "";
+    }
+}
+
+void DrawPlanetInfo(const Planet& planet)
+{
+    const int32_t* pic = planet.picture;
+    GetImage(IMAGE_PLANET)->DrawRegion(INFO_X, PICTURE_Y, pic[0], pic[1], pic[2] - pic[0], pic[3] - pic[1]);
+    DrawConsoleText("PLANET NAME:", INFO_X, NAME_Y);
+    DrawConsoleText(planet.name.c_str(), VALUE_X, NAME_Y);
+    DrawConsoleText("PLANET TYPE:", INFO_X, TYPE_Y);
+    DrawConsoleText(PlanetTypeText(planet.planetType), VALUE_X, TYPE_Y);
+    DrawConsoleText("GOVERNMENT:", INFO_X, GOVERNMENT_Y);
+    DrawConsoleText(GovernmentText(planet.government), VALUE_X, GOVERNMENT_Y);
+    if (!PlayerShip)
+        return;
+    char figure[48];
+    DrawConsoleText("DISTANCE: ", INFO_X, DISTANCE_Y);
+    std::snprintf(figure, sizeof(figure), "%ld SPACIALS", PlanetDistance(PlayerShip, &planet));
+    DrawConsoleText(figure, VALUE_X, DISTANCE_Y);
+    DrawConsoleText("BEARING:", INFO_X, BEARING_Y);
+    int bearing = RelativeBearing(PlanetBearing(PlayerShip, &planet), PlayerShip->heading);
+    std::snprintf(figure, sizeof(figure), "%d", bearing);
+    DrawConsoleText(figure, VALUE_X, BEARING_Y);
+}
+
+void DrawInputBox()
+{
+    FillConsoleRect(INPUT_LEFT, INPUT_TOP, INPUT_RIGHT, INPUT_BOTTOM, 0, 200, 0);
+    std::string shown = NavInput + "-";
+    DrawConsoleText(shown.c_str(), INPUT_TEXT_X, INPUT_TEXT_Y);
+}
+
+// A busy wait that gives up as soon as the window's close button is pressed,
+// so the window can always be closed while the console is typing.
+void WaitUnlessClosing(uint32_t ms)
+{
+    uint32_t start = PlatformTimeMs();
+    while (PlatformTimeMs() - start < ms && !CloseButtonPressed()) {
+    }
+}
+
+// At most one character per pass: the first key down from space to Z that is
+// new, or has been held for more than 150 ms since it was last taken.
+void TakeTypedCharacter()
+{
+    for (int k = FIRST_TYPED_CODE; k <= LAST_TYPED_CODE; ++k) {
+        if (!KeyDown(k))
+            continue;
+        if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS) {
+            NavInput.push_back(static_cast<char>(k));
+            NavLastKey = static_cast<char>(k);
+            NavLastKeyTime = GameClock.now;
+            return;
+        }
+    }
+}
+
+ScreenKeysResult HandleTyping()
+{
+    if (!DebouncePassed(TYPING_PASS_MS))
+        return SCREEN_KEYS_DONE;
+    TakeTypedCharacter();
+    if (KeyDown(VKEY_BACKSPACE)) {
+        if (!NavInput.empty())
+            NavInput.pop_back();
+        WaitUnlessClosing(EDIT_WAIT_MS);
+    } else if (KeyDown(VKEY_ENTER)) {
+        NavTyping = false;
+        WaitUnlessClosing(EDIT_WAIT_MS);
+    }
+    LastActionTime = GameClock.now;
+    return SCREEN_KEYS_DONE;
+}
+
+}  // namespace
+
+const Planet* FindPlanetByName(const std::string& name)
+{
+    for (const Planet& planet : Planets)
+        if (planet.name == name)
+            return &planet;
+    return nullptr;
+}
+
+long PlanetDistance(const Ship* ship, const Planet* planet)
+{
+    double dx = ship->x - static_cast<double>(planet->x);
+    double dy = ship->y - static_cast<double>(planet->y);
+    return static_cast<long>(std::sqrt(dx * dx + dy * dy) / WORLD_UNITS_PER_SPACIAL);
+}
+
+// dx and dy run from the planet to the ship, so the planet lies at the
+// opposite angle of (dx, -dy); world y grows downward.
+int PlanetBearing(const Ship* ship, const Planet* planet)
+{
+    double dx = ship->x - static_cast<double>(planet->x);
+    double dy = ship->y - static_cast<double>(planet->y);
+    if (dy == 0.0)
+        return dx > 0.0 ? 180 : 0;
+    if (dx == 0.0)
+        return dy > 0.0 ? 90 : 270;
+    double v = std::atan(dy / dx) * 180.0 / BEARING_PI;
+    if (dx > 0.0)
+        return static_cast<int>(180.0 - v);
+    if (dy > 0.0)
+        return static_cast<int>(std::fabs(v));
+    return static_cast<int>(360.0 - v);
+}
+
+int RelativeBearing(int bearing, int heading)
+{
+    int r = bearing - heading;
+    if (bearing <= 180 && std::abs(r) >= 180)
+        r = 360 - std::abs(r);
+    else if (bearing > 180 && std::abs(r) > 180)
+        r = std::abs(r) - 360;
+    return r;
+}
+
+void DrawNavigationConsole()
+{
+    DrawConsoleBackground();
+    DrawGrid();
+    DrawConsoleTitle("NAVIGATION CONSOLE");
+    TurnOffOldLights(BUTTON_RETURN, BUTTON_RETURN);
+    DrawConsoleButtons(NAV_BUTTONS, 1, GetImage(IMAGE_STATUS));
+    const Planet* planet = FindPlanetByName(NavInput);
+    if (planet)
+        DrawPlanetInfo(*planet);
+    else
+        DrawConsoleText("NO INFORMATION", INFO_X, PICTURE_Y);
+    DrawInputBox();
+    PresentFrame();
+}
+
+ScreenKeysResult HandleNavigationConsoleKeys()
+{
+    // A pressed close button ends the game after this pass; no waiting first.
+    if (CloseButtonPressed())
+        return SCREEN_KEYS_DONE;
+    if (NavTyping)
+        return HandleTyping();
+    if (!KeyDown(VKEY_ENTER))
+        return SCREEN_KEYS_COMMAND_KEYS;
+    if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
+        LightConsoleButton(BUTTON_RETURN);
+        NavTyping = true;
+        WaitUnlessClosing(START_TYPING_WAIT_MS);
+        LastActionTime = GameClock.now;  // the pass's time, from before the wait
+    }
+    return SCREEN_KEYS_DONE;
+}
+
+ScreenKeysResult RunNavigationConsole()
+{
+    DrawNavigationConsole();
+    return HandleNavigationConsoleKeys();
+}
+
+void ResetNavigationConsole()
+{
+    NavTyping = false;
+    NavInput.clear();
+    NavLastKey = 0;
+    NavLastKeyTime = 0;
+}

@@ -1,0 +1,299 @@
+#include "consoles/status_console.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "consoles/console_frame.h"
+#include "engine/game_clock.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "space/energy.h"
+#include "space/star_system.h"
+
+int32_t StatusCursor = 0;
+
+namespace {
+
+constexpr int32_t LAST_LISTED_SYSTEM = 26;  // WEAPON 3; the cursor never goes past it
+constexpr int WINDOW_LINES = 12;
+constexpr int32_t WINDOW_LATE_CURSOR = 18;  // from here the window ends at system 26
+constexpr int32_t WINDOW_EARLY_CURSOR = 6;  // below this the window starts at system 0
+constexpr int WINDOW_BACK_STEPS = 5;        // present systems shown above the cursor
+constexpr int WINDOW_LATE_BACK_STEPS = 11;  // from 26 back to the window start
+
+constexpr int LIST_TOP = 425;
+constexpr int LINE_STEP = 12;
+constexpr int BANK_LABEL_X = 175;
+constexpr int BANK_CHARGE_X = 340;
+constexpr int SYSTEM_LABEL_X = 425;
+constexpr int SYSTEM_PERCENT_X = 575;
+constexpr int LISTED_BANKS = 7;
+
+constexpr int BUTTON_RETURN = 0;
+constexpr int BUTTON_UP = 1;
+constexpr int BUTTON_DOWN = 2;
+
+const ConsoleButton STATUS_BUTTONS[] = {
+    {BUTTON_RETURN, BUTTON_LARGE, 175, 516},
+    {BUTTON_UP, BUTTON_SMALL, 235, 523},
+    {BUTTON_DOWN, BUTTON_SMALL, 285, 523},
+};
+
+// Where the schematic picture lies in image 13 and on the screen.
+constexpr int SCHEMATIC_X = 140;
+constexpr int SCHEMATIC_Y = 70;
+constexpr int SCHEMATIC_WIDTH = 506;
+constexpr int SCHEMATIC_HEIGHT = 326;
+
+const char* const SYSTEM_LABELS[SHIP_SYSTEM_COUNT] = {
+    "ENERGY BANK 1:", "ENERGY BANK 2:", "ENERGY BANK 3:", "ENERGY BANK 4:", "ENERGY BANK 5:",
+    "ENERGY BANK 6:", "ENERGY BANK 7:", "", "", "",
+    "HULL:", "FORCEWALL:", "CONTROL:", "WARP DRIVE:", "COMPUTER:",
+    "LIFE SUPPORT:", "AUTO REPAIR:", "DETECTOR 1:", "DETECTOR 2:", "DETECTOR 3:",
+    "DETECTOR 4:", "HULL SENSOR:", "COMMUNICATION:", "TELEPORT:", "WEAPON 1:",
+    "WEAPON 2:", "WEAPON 3:", "", "",
+};
+
+// The first bank's label has two spaces before CAPACITY.
+const char* const BANK_LABELS[LISTED_BANKS] = {
+    "BANK 1  CAPACITY:", "BANK 2 CAPACITY:", "BANK 3 CAPACITY:", "BANK 4 CAPACITY:",
+    "BANK 5 CAPACITY:", "BANK 6 CAPACITY:", "BANK 7 CAPACITY:",
+};
+
+// Corners left, top, right, bottom (inclusive) of the parts of the schematic
+// that show a system; up to ten per system.
+struct SchematicRect {
+    int left, top, right, bottom;
+};
+struct SchematicEntry {
+    int count;
+    SchematicRect rects[10];
+};
+
+const SchematicEntry SHARED_COMPUTER_RECTS = {3, {{233, 159, 272, 179}, {333, 324, 372, 344}, {546, 160, 567, 180}}};
+const SchematicEntry DETECTOR_RECTS = {
+    6,
+    {{141, 169, 200, 171}, {453, 160, 465, 176}, {139, 326, 151, 342}, {404, 333, 464, 335}, {524, 321, 590, 339},
+     {556, 170, 558, 172}}};
+
+const SchematicEntry SCHEMATIC[SHIP_SYSTEM_COUNT] = {
+    {3, {{290, 158, 367, 180}, {237, 323, 314, 345}, {544, 158, 569, 182}}},  // bank 1
+    {2, {{261, 195, 312, 219}, {610, 198, 636, 220}}},
+    {2, {{294, 360, 345, 384}, {477, 198, 503, 220}}},
+    {3, {{260, 80, 311, 104}, {293, 246, 344, 270}, {543, 83, 569, 105}}},
+    {2, {{320, 195, 371, 219}, {477, 359, 503, 381}}},
+    {2, {{234, 360, 285, 384}, {609, 359, 635, 381}}},
+    {3, {{320, 80, 371, 104}, {234, 246, 285, 270}, {544, 244, 570, 266}}},  // bank 7
+    {0, {}}, {0, {}}, {0, {}},  // banks 8..10
+    {0, {}},                    // hull: the whole ship, nothing to point at
+    {10,
+     {{201, 160, 220, 179}, {379, 81, 385, 103}, {384, 324, 403, 343}, {380, 196, 386, 218}, {219, 247, 225, 269},
+      {218, 361, 224, 383}, {481, 359, 499, 381}, {613, 359, 631, 381}, {548, 244, 566, 266},
+      {546, 160, 567, 180}}},  // force wall
+    SHARED_COMPUTER_RECTS,     // control
+    {3, {{399, 137, 458, 200}, {145, 302, 204, 365}, {523, 299, 592, 362}}},  // warp drive
+    SHARED_COMPUTER_RECTS,  // computer
+    SHARED_COMPUTER_RECTS,  // life support
+    SHARED_COMPUTER_RECTS,  // auto repair
+    DETECTOR_RECTS, DETECTOR_RECTS, DETECTOR_RECTS, DETECTOR_RECTS,
+    {3, {{221, 162, 232, 177}, {373, 326, 383, 341}, {551, 164, 563, 177}}},  // hull sensor
+    SHARED_COMPUTER_RECTS,  // communication
+    SHARED_COMPUTER_RECTS,  // teleport
+    {3, {{224, 89, 252, 97}, {352, 253, 380, 261}, {552, 90, 560, 99}}},  // weapon 1
+    {2, {{224, 205, 252, 213}, {619, 204, 627, 213}}},
+    {2, {{352, 368, 380, 376}, {486, 204, 494, 213}}},
+    {0, {}}, {0, {}},  // weapons 4 and 5
+};
+
+bool SystemPresent(const Ship* ship, int32_t j)
+{
+    return j >= 0 && j < SHIP_SYSTEM_COUNT && ship->systemMax[j] != -1;
+}
+
+// Font colour of a system's condition: destroyed, damaged or working.
+int SystemColour(const Ship* ship, int32_t j)
+{
+    if (ship->systems[j] == 0)
+        return CONSOLE_TEXT_RED;
+    return SystemWorking(ship, j) ? CONSOLE_TEXT : CONSOLE_TEXT_YELLOW;
+}
+
+// Font colour of a bank's charge: empty, low (below half its capacity) or
+// full enough.
+int BankColour(const Ship* ship, int i)
+{
+    if (ship->banks[i] == 0)
+        return CONSOLE_TEXT_RED;
+    return ship->banks[i] >= (ship->bankMax[i] >> 1) ? CONSOLE_TEXT : CONSOLE_TEXT_YELLOW;
+}
+
+void DrawLine(const char* text, int x, int line, int colour)
+{
+    DrawText(text, x, LIST_TOP + LINE_STEP * line, 0, 0, ALIGN_LEFT, colour);
+}
+
+// Charge as a share of a full bank (100000), whatever the bank's capacity.
+void DrawBankList(const Ship* ship)
+{
+    char figure[16];
+    for (int i = 0; i < LISTED_BANKS; ++i) {
+        int colour = BankColour(ship, i);
+        DrawLine(BANK_LABELS[i], BANK_LABEL_X, i, StatusCursor == i ? CONSOLE_TEXT_SELECTED : colour);
+        std::snprintf(figure, sizeof(figure), "%d%%", static_cast<int>(static_cast<float>(ship->banks[i]) / 1000.0f));
+        DrawLine(figure, BANK_CHARGE_X, i, colour);
+    }
+}
+
+int SystemPercent(const Ship* ship, int32_t j)
+{
+    if (ship->systemMax[j] <= 0)
+        return 0;
+    return static_cast<int>(static_cast<float>(ship->systems[j]) / static_cast<float>(ship->systemMax[j]) * 100.0f);
+}
+
+void DrawSystemList(const Ship* ship)
+{
+    char figure[16];
+    int line = 0;
+    for (int32_t j = StatusWindowStart(ship, StatusCursor); j < SHIP_SYSTEM_COUNT && line < WINDOW_LINES; ++j) {
+        if (!SystemPresent(ship, j))
+            continue;
+        int colour = SystemColour(ship, j);
+        DrawLine(SYSTEM_LABELS[j], SYSTEM_LABEL_X, line, StatusCursor == j ? CONSOLE_TEXT_SELECTED : colour);
+        std::snprintf(figure, sizeof(figure), "%d%%", SystemPercent(ship, j));
+        DrawLine(figure, SYSTEM_PERCENT_X, line, colour);
+        ++line;
+    }
+}
+
+void DrawSchematicHighlight(const Ship* ship)
+{
+    int32_t j = StatusCursor;
+    if (j < 0 || j >= SHIP_SYSTEM_COUNT)
+        return;
+    int r = 0, g = 255, b = 0;  // working
+    if (ship->systems[j] == 0) {
+        r = 255, g = 0;
+    } else if (!SystemWorking(ship, j)) {
+        r = 255;
+    }
+    const SchematicEntry& entry = SCHEMATIC[j];
+    for (int k = 0; k < entry.count; ++k) {
+        const SchematicRect& rect = entry.rects[k];
+        FillConsoleRect(rect.left, rect.top, rect.right, rect.bottom, r, g, b);
+    }
+}
+
+// One step of the window start: down by one, then on down past absent
+// systems; never below 0.
+int32_t StepBack(const Ship* ship, int32_t s)
+{
+    s -= 1;
+    while (s > 0 && !SystemPresent(ship, s))
+        s -= 1;
+    return s < 0 ? 0 : s;
+}
+
+// The nearest present system from cursor + step on in the direction of step,
+// within 0..26; the cursor itself when none lies that way.
+int32_t MoveCursor(const Ship* ship, int32_t cursor, int step)
+{
+    int32_t next = cursor + step;
+    if (next < 0)
+        next = 0;
+    if (next > LAST_LISTED_SYSTEM)
+        next = LAST_LISTED_SYSTEM;
+    while (next >= 0 && next <= LAST_LISTED_SYSTEM && !SystemPresent(ship, next))
+        next += step;
+    if (next < 0 || next > LAST_LISTED_SYSTEM)
+        return cursor;
+    return next;
+}
+
+// Return picks a damaged system (some condition left, below half) to be
+// mended first; anything else clears the choice.
+void ChooseRepairTarget(const Ship* ship)
+{
+    int32_t c = StatusCursor;
+    if (ship->systems[c] > 0 && !SystemWorking(ship, c))
+        RepairTarget = c;
+    else
+        RepairTarget = -1;
+}
+
+}  // namespace
+
+int32_t StatusWindowStart(const Ship* ship, int32_t cursor)
+{
+    if (!ship || cursor < WINDOW_EARLY_CURSOR)
+        return 0;
+    int32_t s = cursor;
+    int steps = WINDOW_BACK_STEPS;
+    if (cursor >= WINDOW_LATE_CURSOR) {
+        s = LAST_LISTED_SYSTEM;
+        steps = WINDOW_LATE_BACK_STEPS;
+    }
+    if (s > LAST_LISTED_SYSTEM)
+        s = LAST_LISTED_SYSTEM;
+    for (int i = 0; i < steps; ++i)
+        s = StepBack(ship, s);
+    return s;
+}
+
+void DrawStatusConsole()
+{
+    DrawConsoleBackground();
+    GetImage(IMAGE_STATUS)->DrawRegion(SCHEMATIC_X, SCHEMATIC_Y, 0, 0, SCHEMATIC_WIDTH, SCHEMATIC_HEIGHT);
+    DrawConsoleTitle("SHIP STATUS CONSOLE");
+    TurnOffOldLights(BUTTON_RETURN, BUTTON_DOWN);
+    DrawConsoleButtons(STATUS_BUTTONS, std::size(STATUS_BUTTONS), GetImage(IMAGE_STATUS));
+    if (PlayerShip) {
+        DrawBankList(PlayerShip);
+        DrawSystemList(PlayerShip);
+        DrawSchematicHighlight(PlayerShip);
+    }
+    PresentFrame();
+}
+
+ScreenKeysResult HandleStatusConsoleKeys()
+{
+    Ship* ship = PlayerShip;
+    if (KeyDown(VKEY_UP)) {
+        if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
+            LightConsoleButton(BUTTON_UP);
+            StatusCursor = MoveCursor(ship, StatusCursor, -1);
+            LastActionTime = GameClock.now;
+        }
+        return SCREEN_KEYS_DONE;
+    }
+    if (KeyDown(VKEY_DOWN)) {
+        if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
+            LightConsoleButton(BUTTON_DOWN);
+            StatusCursor = MoveCursor(ship, StatusCursor, +1);
+            LastActionTime = GameClock.now;
+        }
+        return SCREEN_KEYS_DONE;
+    }
+    if (KeyDown(VKEY_ENTER)) {
+        if (ship && DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
+            ChooseRepairTarget(ship);
+            LightConsoleButton(BUTTON_RETURN);
+            LastActionTime = GameClock.now;
+        }
+        return SCREEN_KEYS_DONE;
+    }
+    return SCREEN_KEYS_COMMAND_KEYS;
+}
+
+ScreenKeysResult RunStatusConsole()
+{
+    DrawStatusConsole();
+    return HandleStatusConsoleKeys();
+}
+
+void ResetStatusConsole()
+{
+    StatusCursor = 0;
+}

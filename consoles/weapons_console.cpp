@@ -1,0 +1,118 @@
+#include "consoles/weapons_console.h"
+
+#include "consoles/console_frame.h"
+#include "engine/game_clock.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/text.h"
+#include "space/star_system.h"
+#include "space/weapons.h"
+
+int32_t WeaponsCursor = 0;
+
+namespace {
+
+constexpr int BUTTON_FIRE = 0;
+constexpr int BUTTON_FORCEWALL = 2;
+constexpr int FIRED_SLOT = 1;  // the fire button fires the ship's weapon slot 1
+
+const ConsoleButton WEAPONS_BUTTONS[WEAPONS_BUTTON_COUNT] = {
+    {0, BUTTON_LARGE, 175, 275}, {1, BUTTON_LARGE, 175, 335}, {2, BUTTON_LARGE, 175, 395},
+    {3, BUTTON_LARGE, 425, 275}, {4, BUTTON_LARGE, 425, 335}, {5, BUTTON_LARGE, 425, 395},
+};
+
+// The weapons picture: region (327, 0, 179 x 161) of image 13 at (310, 70).
+constexpr int PICTURE_X = 310, PICTURE_Y = 70;
+constexpr int PICTURE_SOURCE_X = 327, PICTURE_WIDTH = 179, PICTURE_HEIGHT = 161;
+
+constexpr int STATUS_LINE_Y = 90;
+
+void DrawStatusLine(const char* text, int x)
+{
+    DrawText(text, x, STATUS_LINE_Y, 0, 0, ALIGN_LEFT, CONSOLE_TEXT);
+}
+
+void MoveCursor()
+{
+    if (KeyDown(VKEY_UP)) {
+        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
+            WeaponsCursor = WeaponsCursor == 0 ? WEAPONS_BUTTON_COUNT - 1 : WeaponsCursor - 1;
+            LastActionTime = GameClock.now;
+        }
+    } else if (KeyDown(VKEY_DOWN)) {
+        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
+            WeaponsCursor = WeaponsCursor == WEAPONS_BUTTON_COUNT - 1 ? 0 : WeaponsCursor + 1;
+            LastActionTime = GameClock.now;
+        }
+    }
+}
+
+// Firing and the force wall check everything themselves (the wall blocks
+// firing; raising it needs a working FORCEWALL and no beam in flight).
+void PressButton(int button)
+{
+    LightConsoleButton(button);
+    if (!PlayerShip)
+        return;
+    if (button == BUTTON_FIRE)
+        FireWeapon(PlayerShip, FIRED_SLOT);
+    else if (button == BUTTON_FORCEWALL)
+        ToggleForcewall(PlayerShip);
+}
+
+}  // namespace
+
+bool WeaponsCharged(const Ship* ship)
+{
+    if (!ship)
+        return false;
+    for (int slot = 0; slot < SHIP_WEAPON_COUNT; ++slot) {
+        int32_t state = ship->weaponState[slot];
+        if (ship->weaponKind[slot] != -1 && (state == WeaponReady || state == WeaponFiring))
+            return true;
+    }
+    return false;
+}
+
+void DrawWeaponsConsole()
+{
+    TurnOffOldLights(0, WEAPONS_BUTTON_COUNT - 1);
+    DrawConsoleBackground();
+    GetImage(IMAGE_STATUS)->DrawRegion(PICTURE_X, PICTURE_Y, PICTURE_SOURCE_X, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    DrawConsoleTitle("WEAPONS CONSOLE");
+    DrawConsoleButtons(WEAPONS_BUTTONS, WEAPONS_BUTTON_COUNT, GetImage(IMAGE_STATUS));
+    if (WeaponsCharged(PlayerShip))
+        DrawStatusLine("WEAPONS CHARGED", 190);
+    else
+        DrawStatusLine("WEAPONS DISCHARGED", 180);
+    if (PlayerShip && PlayerShip->forcewallRaised)
+        DrawStatusLine("FORCEWALL RAISED", 457);
+    else
+        DrawStatusLine("FORCEWALL LOWERED", 452);
+    PresentFrame();
+}
+
+// Up and Down do not keep the command keys from running; Return does.
+ScreenKeysResult HandleWeaponsConsoleKeys()
+{
+    MoveCursor();
+    if (!KeyDown(VKEY_ENTER))
+        return SCREEN_KEYS_COMMAND_KEYS;
+    if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
+        PressButton(WeaponsCursor);
+        LastActionTime = GameClock.now;
+    }
+    return SCREEN_KEYS_DONE;
+}
+
+ScreenKeysResult RunWeaponsConsole()
+{
+    DrawWeaponsConsole();
+    return HandleWeaponsConsoleKeys();
+}
+
+void ResetWeaponsConsole()
+{
+    WeaponsCursor = 0;
+}

@@ -1,0 +1,241 @@
+#include "support/console_screen.h"
+
+#include <allegro.h>
+#include <jpgalleg.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/game_state.h"
+#include "core/main_loop.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+
+namespace fs = std::filesystem;
+
+bool ConsoleTest::imagesLoaded = false;
+
+namespace {
+
+constexpr int FONT_VARIANT_STEP = 36;
+constexpr uint32_t MASK_COLOUR = 0xFF00FF;
+
+uint32_t Rgb24(uint32_t p) { return p & 0xFFFFFFu; }
+
+bool OnScreen(int x, int y) { return x >= 0 && x < 800 && y >= 0 && y < 600; }
+
+uint32_t Crc32(const std::string& data)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+void PutBig32(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& out, const char* type, const std::string& data)
+{
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    std::string typed = std::string(type, 4) + data;
+    out += typed;
+    PutBig32(out, Crc32(typed));
+}
+
+// An RGB PNG of the bitmap, its image data in stored (uncompressed) deflate
+// blocks.
+std::string EncodePng(BITMAP* bmp)
+{
+    std::string raw;
+    for (int y = 0; y < bmp->h; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < bmp->w; ++x) {
+            uint32_t p = static_cast<uint32_t>(_getpixel32(bmp, x, y));
+            raw.push_back(static_cast<char>(getr32(p)));
+            raw.push_back(static_cast<char>(getg32(p)));
+            raw.push_back(static_cast<char>(getb32(p)));
+        }
+    }
+    std::string zlib = "\x78\x01";
+    for (size_t pos = 0; pos < raw.size(); pos += 65535) {
+        size_t n = std::min<size_t>(65535, raw.size() - pos);
+        zlib.push_back(pos + n >= raw.size() ? 1 : 0);
+        zlib.push_back(static_cast<char>(n & 0xFF));
+        zlib.push_back(static_cast<char>(n >> 8));
+        zlib.push_back(static_cast<char>(~n & 0xFF));
+        zlib.push_back(static_cast<char>((~n >> 8) & 0xFF));
+        zlib.append(raw, pos, n);
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(zlib, (b << 16) | a);
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(bmp->w));
+    PutBig32(header, static_cast<uint32_t>(bmp->h));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", zlib);
+    PutChunk(png, "IEND", "");
+    return png;
+}
+
+}  // namespace
+
+bool LoadConsolePictures(const char* gameDir)
+{
+    StartHeadlessEngine();
+    jpgalleg_init();
+    FillGlyphRects();
+    ReleaseImageSet();
+    fs::path previous = fs::current_path();
+    std::error_code ec;
+    fs::current_path(gameDir, ec);
+    if (!ec) {
+        LogEnabled = false;
+        LoadImageSet();
+        ResetLog();
+        fs::current_path(previous);
+    }
+    bool loaded = true;
+    for (unsigned id : {IMAGE_FONTS, IMAGE_CONSOLE, IMAGE_STATUS, IMAGE_CONTROLS, IMAGE_PLANET, IMAGE_PICTURES})
+        loaded = loaded && GetImage(id)->bitmap;
+    StopHeadlessEngine();
+    return loaded;
+}
+
+void ReleaseConsolePictures()
+{
+    ReleaseImageSet();
+}
+
+void ConsoleTest::SetUp()
+{
+    GameWorldTest::SetUp();
+    if (!imagesLoaded)
+        GTEST_SKIP() << "the game's pictures were not found in the built game directory";
+    FillGlyphRects();
+    LoadWorld();
+    // Tests set the ship's conditions by hand; the auto-repair tick would
+    // mend them between passes, so its next tick is put an hour away.
+    PlayerShip->repairTime = START_MS + 3600000;
+}
+
+void ConsoleTest::PassAfter(uint32_t ms)
+{
+    AdvanceManualClock(ms);
+    RunMainLoopPass();
+}
+
+void ConsoleTest::TapAfter(uint32_t ms, int vk)
+{
+    PressKey(vk);
+    PassAfter(ms);
+    ReleaseKey(vk);
+}
+
+void ConsoleTest::OpenConsole(CrewMember* Ship::*field, int vk, int state)
+{
+    // Seated here directly: walking a crew member to the seat on the deck map
+    // is the deck map's own work and will take over this step.
+    PlayerShip->*field = &Characters[0];
+    TapAfter(250, vk);
+    ASSERT_EQ(GameState, state);
+}
+
+void ConsoleTest::SaveScreenshot(const std::string& name)
+{
+    const char* dir = std::getenv("VANTRELL_SCREENSHOT_DIR");
+    if (!dir || !*dir)
+        return;
+    std::ofstream out(std::string(dir) + "/console-" + name + ".png", std::ios::binary);
+    out << EncodePng(BackBuffer->bitmap);
+}
+
+::testing::AssertionResult TextAt(const std::string& text, int x, int y, int colour)
+{
+    BITMAP* sheet = Images[IMAGE_FONTS].bitmap;
+    BITMAP* screen = BackBuffer->bitmap;
+    int pen = x;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < GLYPH_FIRST || c > GLYPH_LAST)
+            continue;
+        const GlyphRect& g = GlyphRects[c - GLYPH_FIRST];
+        for (int sy = g.y1; sy < g.y2; ++sy)
+            for (int sx = g.x1; sx < g.x2; ++sx) {
+                int px = pen + sx - g.x1, py = y + sy - g.y1;
+                if (!OnScreen(px, py))
+                    continue;
+                uint32_t want = Rgb24(_getpixel32(sheet, sx, sy + FONT_VARIANT_STEP * colour));
+                uint32_t got = Rgb24(_getpixel32(screen, px, py));
+                if (want != got)
+                    return ::testing::AssertionFailure()
+                           << "\"" << text << "\" in colour " << colour << " at (" << x << ", " << y << "): glyph '"
+                           << ch << "' differs at (" << px << ", " << py << ")";
+            }
+        pen += g.x2 - g.x1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+int CentredX(const std::string& text, int right)
+{
+    int sum = 0;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c < GLYPH_FIRST || c > GLYPH_LAST)
+            break;
+        const GlyphRect& g = GlyphRects[c - GLYPH_FIRST];
+        sum += g.x2 - g.x1;
+    }
+    return (right >> 1) - (sum >> 1);
+}
+
+::testing::AssertionResult RegionShows(int dx, int dy, ClientGraphic* source, int sx, int sy, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t want = Rgb24(_getpixel32(source->bitmap, sx + x, sy + y));
+            if (want == MASK_COLOUR)
+                continue;  // transparent: whatever lies below shows
+            uint32_t got = Rgb24(_getpixel32(BackBuffer->bitmap, dx + x, dy + y));
+            if (want != got)
+                return ::testing::AssertionFailure() << "region at (" << dx << ", " << dy << ") differs from its source ("
+                                                     << sx << ", " << sy << ") at offset (" << x << ", " << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult FilledWith(int left, int top, int right, int bottom, int r, int g, int b)
+{
+    uint32_t want = Colour(r, g, b);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (ColourAt(x, y) != want)
+                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") of rectangle (" << left << ", " << top
+                                                     << ", " << right << ", " << bottom << ") is not (" << r << ", " << g
+                                                     << ", " << b << ")";
+    return ::testing::AssertionSuccess();
+}
+
+uint32_t ColourAt(int x, int y) { return Rgb24(_getpixel32(BackBuffer->bitmap, x, y)); }
+
+uint32_t Colour(int r, int g, int b) { return Rgb24(makecol32(r, g, b)); }

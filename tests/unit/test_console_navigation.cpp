@@ -1,0 +1,197 @@
+// The navigation console over real main-loop passes: the planet looked up by
+// the typed name, its distance and bearing from the player's ship, typing
+// with its 50 ms pass spacing and 150 ms key repeat, and the command keys
+// shut out while typing. A pass whose keys start a busy wait (Return,
+// Backspace) runs on a manual clock that moves on by 1 ms per read, so the
+// wait ends; every other pass sees exactly the time the test gives it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "consoles/console_frame.h"
+#include "consoles/navigation_console.h"
+#include "core/game_state.h"
+#include "engine/images.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "space/star_system.h"
+#include "support/console_screen.h"
+
+namespace {
+
+constexpr int TEXT_COLOUR = 2;
+
+class NavigationConsoleTest : public ConsoleTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleTest::SetUp();
+        if (IsSkipped())
+            return;
+        Planet& p = Planets[1];
+        p.name = "NOVA7";
+        p.planetType = 1;
+        p.government = 1;
+        p.x = 20000;
+        p.y = 30000;
+        OpenConsole(&Ship::navigationOperator, VKEY_N, STATE_NAVIGATION_CONSOLE);
+    }
+
+    // Puts the ship at (planet + dx, planet + dy), facing heading, at rest.
+    void PlaceShip(double dx, double dy, int heading)
+    {
+        PlayerShip->x = Planets[1].x + dx;
+        PlayerShip->y = Planets[1].y + dy;
+        PlayerShip->heading = PlayerShip->desiredHeading = heading;
+        PlayerShip->speed = PlayerShip->targetSpeed = 0.0f;
+    }
+
+    void Type(int vk) { TapAfter(160, vk); }
+
+    // A pass whose key makes the console wait.
+    void TapWaiting(uint32_t ms, int vk)
+    {
+        SetManualClockStep(1);
+        TapAfter(ms, vk);
+        SetManualClockStep(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(NavigationConsoleTest, DistanceAndBearingOfTheNamedPlanet)
+{
+    struct Case {
+        double dx, dy;  // ship minus planet
+        int heading;
+        const char* distance;
+        const char* bearing;
+    };
+    const Case cases[] = {
+        {-300, 0, 0, "3 SPACIALS", "0"},         // planet straight ahead
+        {-300, 0, 90, "3 SPACIALS", "-90"},      // ahead of a ship facing up: turn right
+        {0, 500, 270, "5 SPACIALS", "180"},      // straight above a ship facing down
+        {-1000, -176, 10, "10 SPACIALS", "-20"}, // bearing 350
+        {-1000, 177, 350, "10 SPACIALS", "20"},  // bearing 10
+        {1000, 1000, 0, "14 SPACIALS", "134"},   // 135 less the short pi, truncated
+    };
+    NavInput = "NOVA7";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bearing);
+        PlaceShip(c.dx, c.dy, c.heading);
+        PassAfter(1);
+        EXPECT_TRUE(TextAt("DISTANCE: ", 205, 269, TEXT_COLOUR));
+        EXPECT_TRUE(TextAt(c.distance, 350, 269, TEXT_COLOUR));
+        EXPECT_TRUE(TextAt("BEARING:", 205, 282, TEXT_COLOUR));
+        EXPECT_TRUE(TextAt(c.bearing, 350, 282, TEXT_COLOUR));
+    }
+}
+
+TEST_F(NavigationConsoleTest, PlanetLinesAndPicture)
+{
+    NavInput = "NOVA7";
+    PlaceShip(-300, 0, 0);
+    PassAfter(1);
+    const int32_t* pic = Planets[1].picture;
+    EXPECT_TRUE(RegionShows(205, 75, GetImage(IMAGE_PLANET), pic[0], pic[1], pic[2] - pic[0], pic[3] - pic[1]));
+    EXPECT_TRUE(TextAt("PLANET NAME:", 205, 230, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("NOVA7", 350, 230, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("PLANET TYPE:", 205, 243, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("POPULATED", 350, 243, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("GOVERNMENT:", 205, 256, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("FEDERATION", 350, 256, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("NOVA7-", 253, 513, TEXT_COLOUR));
+    EXPECT_TRUE(FilledWith(590, 510, 600, 526, 0, 200, 0)) << "the input box";
+    EXPECT_TRUE(FilledWith(250, 510, 252, 526, 0, 200, 0));
+    SaveScreenshot("navigation");
+
+    Planets[1].planetType = 0;
+    Planets[1].government = 0;
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("UNPOPULATED", 350, 243, TEXT_COLOUR));
+    EXPECT_TRUE(TextAt("FREE WORLD", 350, 256, TEXT_COLOUR));
+}
+
+TEST_F(NavigationConsoleTest, OnlyTheExactNameFindsAPlanet)
+{
+    for (const char* input : {"", "NOVA", "NOVA7 ", "NOVA77"}) {
+        SCOPED_TRACE(input);
+        NavInput = input;
+        PassAfter(1);
+        EXPECT_TRUE(TextAt("NO INFORMATION", 205, 75, TEXT_COLOUR));
+        EXPECT_FALSE(TextAt("PLANET NAME:", 205, 230, TEXT_COLOUR));
+    }
+    // With all three planets of one name the first one answers.
+    for (Planet& p : Planets)
+        p.name = "TWIN";
+    Planets[0].government = 1;
+    Planets[1].government = 0;
+    NavInput = "TWIN";
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("FEDERATION", 350, 256, TEXT_COLOUR));
+}
+
+TEST_F(NavigationConsoleTest, TypingTakesLettersThatWouldOtherwiseOpenConsolesAndReturnEndsIt)
+{
+    TapWaiting(250, VKEY_ENTER);
+    ASSERT_TRUE(NavTyping);
+    for (int vk : {int{VKEY_N}, int{'O'}, int{'V'}, int{'A'}, int{VKEY_SPACE}, VKEY_0 + 7, int{'X'}})
+        Type(vk);
+    EXPECT_EQ(NavInput, "NOVA 7X");
+    EXPECT_EQ(GameState, STATE_NAVIGATION_CONSOLE) << "N typed a letter instead of closing the console";
+    TapWaiting(60, VKEY_BACKSPACE);
+    TapWaiting(60, VKEY_BACKSPACE);
+    TapWaiting(60, VKEY_BACKSPACE);
+    EXPECT_EQ(NavInput, "NOVA");
+    Type('7');
+    TapWaiting(60, VKEY_ENTER);
+    EXPECT_FALSE(NavTyping);
+    EXPECT_EQ(NavInput, "NOVA7");
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("NOVA7", 350, 230, TEXT_COLOUR));
+
+    // Not typing, the letters are command keys again.
+    TapAfter(250, VKEY_N);
+    EXPECT_EQ(GameState, STATE_SPACE_VIEW);
+    EXPECT_EQ(NavInput, "NOVA7") << "the name is kept when the console closes";
+}
+
+TEST_F(NavigationConsoleTest, AHeldKeyRepeatsAfter150MsAndPassesAre50MsApart)
+{
+    TapWaiting(250, VKEY_ENTER);
+    ASSERT_TRUE(NavTyping);
+    PressKey('A');
+    PassAfter(60);
+    EXPECT_EQ(NavInput, "A");
+    PassAfter(60);
+    PassAfter(90);
+    EXPECT_EQ(NavInput, "A") << "the same key 150 ms after it was taken";
+    PassAfter(60);
+    EXPECT_EQ(NavInput, "AA") << "the same key 210 ms after it was taken";
+    PressKey('B');
+    PassAfter(50);
+    EXPECT_EQ(NavInput, "AA") << "50 ms since the last typing pass is not enough";
+    PassAfter(1);
+    EXPECT_EQ(NavInput, "AAB") << "another key at once, though the scan meets A first";
+    ReleaseKey('B');
+    PassAfter(51);
+    EXPECT_EQ(NavInput, "AABA") << "A again: no longer the last key taken";
+    ReleaseKey('A');
+    PressKey(VKEY_BACKSPACE);
+    SetManualClockStep(1);
+    for (int i = 0; i < 5; ++i)
+        PassAfter(60);
+    SetManualClockStep(0);
+    EXPECT_EQ(NavInput, "") << "Backspace on an empty name changes nothing";
+}
+
+TEST_F(NavigationConsoleTest, ReturnLightsTheButtonWhenTypingStarts)
+{
+    uint32_t before = ManualClockValue();
+    TapWaiting(250, VKEY_ENTER);
+    EXPECT_TRUE(NavTyping);
+    EXPECT_GE(ManualClockValue() - before, 250u + 101) << "the 101 ms wait after Return";
+    PassAfter(1);
+    ButtonPicture lit = ConsoleButtonPicture(BUTTON_SMALL, true);
+    EXPECT_TRUE(RegionShows(200, 500, GetImage(IMAGE_STATUS), lit.left, lit.top, lit.width, lit.height));
+}

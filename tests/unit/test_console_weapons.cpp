@@ -1,0 +1,145 @@
+// The weapons console over real main-loop passes: the wrapping selection,
+// Return firing weapon slot 1 and raising and lowering the force wall, the
+// charge and force-wall lines, and the command keys after Up and Down.
+#include <gtest/gtest.h>
+
+#include "consoles/console_frame.h"
+#include "consoles/weapons_console.h"
+#include "core/game_state.h"
+#include "engine/images.h"
+#include "platform/keys.h"
+#include "space/star_system.h"
+#include "space/weapons.h"
+#include "support/console_screen.h"
+
+namespace {
+
+class WeaponsConsoleTest : public ConsoleTest {
+protected:
+    void SetUp() override
+    {
+        ConsoleTest::SetUp();
+        if (IsSkipped())
+            return;
+        OpenConsole(&Ship::weaponsOperator, VKEY_W, STATE_WEAPONS_CONSOLE);
+    }
+
+    void Select(int button)
+    {
+        while (WeaponsCursor != button)
+            TapAfter(101, VKEY_DOWN);
+    }
+
+    int Beams()
+    {
+        int n = 0;
+        for (Beam* b = BeamList; b; b = b->next)
+            ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(WeaponsConsoleTest, SelectionWrapsBothWays)
+{
+    TapAfter(101, VKEY_UP);
+    EXPECT_EQ(WeaponsCursor, 5);
+    TapAfter(101, VKEY_DOWN);
+    EXPECT_EQ(WeaponsCursor, 0);
+    for (bool lit : ConsoleButtonLit)
+        EXPECT_FALSE(lit) << "moving the selection lights nothing";
+}
+
+TEST_F(WeaponsConsoleTest, FireButtonFiresWeaponSlotOne)
+{
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("WEAPONS DISCHARGED", 180, 90, CONSOLE_TEXT)) << "every weapon is off at start";
+    EXPECT_TRUE(TextAt("FORCEWALL LOWERED", 452, 90, CONSOLE_TEXT));
+
+    TapAfter(201, VKEY_ENTER);
+    EXPECT_EQ(Beams(), 1);
+    EXPECT_EQ(PlayerShip->weaponState[1], WeaponFiring);
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("WEAPONS CHARGED", 190, 90, CONSOLE_TEXT)) << "a weapon is firing";
+    ButtonPicture lit = ConsoleButtonPicture(BUTTON_LARGE, true);
+    ButtonPicture unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
+    ClientGraphic* status = GetImage(IMAGE_STATUS);
+    EXPECT_TRUE(RegionShows(175, 275, status, lit.left, lit.top, lit.width, lit.height));
+    EXPECT_TRUE(RegionShows(425, 395, status, unlit.left, unlit.top, unlit.width, unlit.height));
+    // The weapons picture, below the charge line that runs into it.
+    EXPECT_TRUE(RegionShows(310, 102, status, 327, 32, 179, 129));
+    SaveScreenshot("weapons");
+}
+
+TEST_F(WeaponsConsoleTest, ForcewallRisesAndFallsAndBlocksFiringMeanwhile)
+{
+    Select(2);
+    TapAfter(201, VKEY_ENTER);
+    EXPECT_EQ(PlayerShip->forcewallRaised, 1);
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("FORCEWALL RAISED", 457, 90, CONSOLE_TEXT));
+
+    // Fire while the wall is up: nothing flies, but the button lights.
+    TapAfter(101, VKEY_UP);
+    TapAfter(101, VKEY_UP);
+    ASSERT_EQ(WeaponsCursor, 0);
+    TapAfter(201, VKEY_ENTER);
+    EXPECT_EQ(Beams(), 0);
+    EXPECT_TRUE(ConsoleButtonLit[0]);
+
+    Select(2);
+    TapAfter(201, VKEY_ENTER);
+    EXPECT_EQ(PlayerShip->forcewallRaised, 0);
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("FORCEWALL LOWERED", 452, 90, CONSOLE_TEXT));
+}
+
+TEST_F(WeaponsConsoleTest, HeldReturnRepeatsEvery200MsOnTheOtherButtonsOnlyLights)
+{
+    Select(3);
+    PressKey(VKEY_ENTER);
+    PassAfter(201);
+    EXPECT_TRUE(ConsoleButtonLit[3]);
+    int64_t first = ConsoleButtonTime[3];
+    PassAfter(200);
+    EXPECT_EQ(ConsoleButtonTime[3], first) << "exactly 200 ms is not enough";
+    PassAfter(1);
+    EXPECT_EQ(ConsoleButtonTime[3], first + 201);
+    ReleaseKey(VKEY_ENTER);
+    EXPECT_EQ(Beams(), 0);
+    EXPECT_EQ(PlayerShip->forcewallRaised, 0);
+}
+
+TEST_F(WeaponsConsoleTest, ReturnActsBeforeTheCommandKeysAndWClosesOnItsOwn)
+{
+    PressKey(VKEY_W);
+    TapAfter(201, VKEY_ENTER);
+    EXPECT_EQ(Beams(), 1);
+    EXPECT_EQ(GameState, STATE_WEAPONS_CONSOLE) << "Return took the pass";
+    PassAfter(201);
+    EXPECT_EQ(GameState, STATE_SPACE_VIEW);
+    ReleaseKey(VKEY_W);
+}
+
+TEST(WeaponsCharged, ReadyOrFiringCounts)
+{
+    Ship ship;  // the player's weapons: three blasters and two without projectiles
+    const int32_t kinds[SHIP_WEAPON_COUNT] = {KindBlaster, KindBlaster, KindBlaster, KindNoProjectile, KindNoProjectile};
+    for (int slot = 0; slot < SHIP_WEAPON_COUNT; ++slot)
+        ship.weaponKind[slot] = kinds[slot];
+    struct Case {
+        int state;
+        bool charged;
+    };
+    const Case cases[] = {{WeaponOff, false},      {WeaponReady, true},        {WeaponFiring, true},
+                          {WeaponCharging, false}, {WeaponDischarging, false}};
+    for (const Case& c : cases) {
+        ship.weaponState[4] = c.state;
+        EXPECT_EQ(WeaponsCharged(&ship), c.charged) << c.state;
+    }
+    ship.weaponKind[4] = -1;  // no weapon in that slot
+    ship.weaponState[4] = WeaponReady;
+    EXPECT_FALSE(WeaponsCharged(&ship));
+    EXPECT_FALSE(WeaponsCharged(nullptr));
+}
