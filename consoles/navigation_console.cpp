@@ -1,5 +1,7 @@
 #include "consoles/navigation_console.h"
 
+#include <allegro.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,13 +65,36 @@ void DrawConsoleText(const char* text, int x, int y)
     DrawText(text, x, y, 0, 0, ALIGN_LEFT, CONSOLE_TEXT);
 }
 
+// Whether the region holds no pixel of the transparent mask colour.
+bool RegionOpaque(BITMAP* bmp, int x, int y, int w, int h)
+{
+    if (bitmap_color_depth(bmp) != 32 || x < 0 || y < 0 || x + w > bmp->w || y + h > bmp->h)
+        return false;
+    const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(bmp)) & 0xFFFFFFu;
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            if ((static_cast<uint32_t>(_getpixel32(bmp, col, row)) & 0xFFFFFFu) == mask)
+                return false;
+    return true;
+}
+
+// 256 cells are the bulk of this console's frame. A cell without transparent
+// pixels is copied row by row, which leaves exactly what masked drawing would
+// and spares 256 trips through the general drawing path.
 void DrawGrid()
 {
     ClientGraphic* controls = GetImage(IMAGE_CONTROLS);
+    if (!controls->bitmap || !BackBuffer || !BackBuffer->bitmap)
+        return;
+    bool plain = RegionOpaque(controls->bitmap, GRID_SOURCE_X, GRID_SOURCE_Y, GRID_CELL, GRID_CELL);
     for (int row = 0; row < GRID_CELLS; ++row)
-        for (int col = 0; col < GRID_CELLS; ++col)
-            controls->DrawRegion(GRID_LEFT + GRID_CELL * col, GRID_TOP + GRID_CELL * row, GRID_SOURCE_X, GRID_SOURCE_Y,
-                                 GRID_CELL, GRID_CELL);
+        for (int col = 0; col < GRID_CELLS; ++col) {
+            int x = GRID_LEFT + GRID_CELL * col, y = GRID_TOP + GRID_CELL * row;
+            if (plain)
+                CopyRect(controls->bitmap, BackBuffer->bitmap, GRID_SOURCE_X, GRID_SOURCE_Y, x, y, GRID_CELL, GRID_CELL);
+            else
+                controls->DrawRegion(x, y, GRID_SOURCE_X, GRID_SOURCE_Y, GRID_CELL, GRID_CELL);
+        }
 }
 
 const char* PlanetTypeText(int32_t type)
