@@ -488,6 +488,29 @@ TEST_F(WeaponsTest, BeamReachesOutAtSpeedZeroAndIsSpentAfterOneAndAHalfSeconds)
     EXPECT_EQ(beam->tailMoreX, 0);
 }
 
+TEST_F(WeaponsTest, WeaponDisarmedWhileItsBeamFliesRechargesUnarmedWhenTheBeamEnds)
+{
+    ToggleWeapon(player, 0);
+    Step(4001);
+    UpdateWeaponTimers(player);
+    FireWeapon(player, 0);
+    ToggleWeapon(player, 0);
+    EXPECT_EQ(player->weaponState[0], WeaponDischarging);
+    EXPECT_EQ(player->weaponArmed[0], 0);
+    Step(2001);
+    UpdateBeams();  // spent
+    UpdateWeaponTimers(player);
+    EXPECT_EQ(player->weaponState[0], WeaponOff) << "the blaster's 2000 ms discharge passed";
+    Step(10);
+    UpdateBeams();  // retraction starts: the weapon recharges although disarmed
+    EXPECT_EQ(player->weaponState[0], WeaponCharging);
+    Step(4001);
+    UpdateWeaponTimers(player);
+    EXPECT_EQ(player->weaponState[0], WeaponReady);
+    EXPECT_EQ(player->weaponArmed[0], 0);
+    EXPECT_EQ(ComputerLog[0], "WEAPON READY");
+}
+
 TEST_F(WeaponsTest, RetractingTailCatchesTheHeadInEveryDirection)
 {
     struct Case {
