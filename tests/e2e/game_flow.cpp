@@ -44,7 +44,24 @@ bool ShutdownStarted(const Game& game)
 
 }  // namespace
 
-bool SpaceViewShown(const Image& screen) { return screen.AllBlack(); }
+// The speed gauge down the left edge is the view's signature: twelve bars,
+// 10 x 3 pixels at (1, 600 - 5i), each with a black 2-pixel gap below it. No
+// picture screen (title, consoles) has that exact stripe pattern, and the
+// character sheet is black there. A background star may cover a gap, so two
+// bars may miss.
+bool SpaceViewShown(const Image& screen)
+{
+    if (screen.Width() != 800 || screen.Height() != 600)
+        return false;
+    int bars = 0;
+    for (int i = 1; i <= 12; ++i) {
+        int top = 600 - 5 * i;
+        bool lit = !screen.AllBlack({1, top, 10, 3});
+        bool gap = screen.AllBlack({1, top + 3, 10, 2});
+        bars += lit && gap ? 1 : 0;
+    }
+    return bars >= 10;
+}
 
 bool StartNewGame(Game& game, const Image& fontSheet, Ms timeout)
 {

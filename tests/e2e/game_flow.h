@@ -8,9 +8,8 @@
 
 namespace e2e {
 
-// The space view (game state 1), the first in-game screen. It draws an empty
-// black frame until its own drawing arrives; when it does, this is the one
-// place that learns what the view shows.
+// The space view (game state 1), the first in-game screen: recognised by the
+// bars of its speed gauge, whatever pictures the game was given.
 bool SpaceViewShown(const Image& screen);
 
 // Chooses START NEW GAME on the title menu and waits for the space view.
