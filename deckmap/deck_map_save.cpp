@@ -89,6 +89,25 @@ bool ReadCrewList(SaveReader& r, DeckMap& map)
     return true;
 }
 
+// Each crew member stands in exactly one map's list: the list of its own map.
+bool EveryCrewMemberOnItsOwnMap()
+{
+    for (int i = 0; i < CREW_COUNT; ++i) {
+        const CrewMember* m = &Characters[FIRST_CREW_SLOT + i];
+        int lists = 0;
+        for (int slot = 0; slot < SAVED_SLOTS; ++slot)
+            for (const CrewMember* on = DeckMaps[slot].crew; on; on = on->nextOnMap)
+                if (on == m) {
+                    ++lists;
+                    if (m->mapIndex != slot)
+                        return false;
+                }
+        if (lists != 1)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SaveDeckMaps(SaveWriter& w)
@@ -139,6 +158,8 @@ bool LoadSavedDeckMaps(SaveReader& r)
         if (!ReadNodes(r, map) || !ReadCrewList(r, map))
             return false;
     }
+    if (!EveryCrewMemberOnItsOwnMap())
+        return r.Fail("the crew lists of the maps do not match the crew");
     for (int i = 0; i < CREW_COUNT; ++i) {
         CrewMember& m = Characters[FIRST_CREW_SLOT + i];
         int32_t slot = -1, node = -1;
