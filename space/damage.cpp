@@ -47,7 +47,7 @@ int LookUp(const HitBand (&table)[N], int r)
     return -1;
 }
 
-// Every system a hit table can pick for kind.
+// True while some system the table can pick still has condition above 0.
 template <size_t N>
 bool AnyDamageable(const HitBand (&table)[N], const Ship* ship)
 {
