@@ -229,16 +229,18 @@ void ClientGraphic::NoteMaskPixels()
     opaque = true;
 }
 
-void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+namespace {
+
+bool DirectlyCopyable(BITMAP* src, BITMAP* dst)
 {
-    if (!src || !dst)
-        return;
-    if (bitmap_color_depth(src) != 32 || bitmap_color_depth(dst) != 32 || !is_memory_bitmap(src) ||
-        !is_memory_bitmap(dst)) {
-        blit(src, dst, sx, sy, dx, dy, w, h);
-        return;
-    }
-    // Clip to the source picture, then to the target's clipping rectangle.
+    return bitmap_color_depth(src) == 32 && bitmap_color_depth(dst) == 32 && is_memory_bitmap(src) &&
+           is_memory_bitmap(dst);
+}
+
+// Clips to the source picture, then to the target's clipping rectangle, as
+// Allegro's blits do. False when nothing is left.
+bool ClipCopy(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h)
+{
     if (sx < 0) { w += sx; dx -= sx; sx = 0; }
     if (sy < 0) { h += sy; dy -= sy; sy = 0; }
     if (sx + w > src->w) w = src->w - sx;
@@ -247,12 +249,52 @@ void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, i
     if (dy < dst->ct) { h -= dst->ct - dy; sy += dst->ct - dy; dy = dst->ct; }
     if (dx + w > dst->cr) w = dst->cr - dx;
     if (dy + h > dst->cb) h = dst->cb - dy;
-    if (w <= 0 || h <= 0)
+    return w > 0 && h > 0;
+}
+
+// One row of a masked copy. A select rather than a branch, and the vector
+// cost model of -O3, so the row is done several pixels per step.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize", "vect-cost-model=dynamic")))
+#endif
+void CopyRowMasked(const uint32_t* __restrict s, uint32_t* __restrict d, int w, uint32_t mask)
+{
+    for (int i = 0; i < w; ++i)
+        d[i] = s[i] != mask ? s[i] : d[i];
+}
+
+}  // namespace
+
+void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    if (!DirectlyCopyable(src, dst)) {
+        blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!ClipCopy(src, dst, sx, sy, dx, dy, w, h))
         return;
     const size_t rowBytes = static_cast<size_t>(w) * 4;
     for (int row = 0; row < h; ++row)
         std::memmove(dst->line[dy + row] + static_cast<size_t>(dx) * 4,
                      src->line[sy + row] + static_cast<size_t>(sx) * 4, rowBytes);
+}
+
+void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
+{
+    if (!src || !dst)
+        return;
+    if (!DirectlyCopyable(src, dst) || src == dst) {
+        masked_blit(src, dst, sx, sy, dx, dy, w, h);
+        return;
+    }
+    if (!ClipCopy(src, dst, sx, sy, dx, dy, w, h))
+        return;
+    const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(dst));
+    for (int row = 0; row < h; ++row)
+        CopyRowMasked(reinterpret_cast<const uint32_t*>(src->line[sy + row]) + sx,
+                      reinterpret_cast<uint32_t*>(dst->line[dy + row]) + dx, w, mask);
 }
 
 int ClientGraphic::GetWidth() { return bitmap ? bitmap->w : 0; }
@@ -279,8 +321,11 @@ void ClientGraphic::DrawRegion(int dx, int dy, int sx, int sy, int w, int h)
         return;
     BITMAP* target = BackBuffer->bitmap;
     // The per-frame path: default settings on a picture without mask pixels.
-    if (!dimmed && blendMode == 0 && opacity >= 255 && !scaled && (!masked || opaque)) {
-        CopyRect(bitmap, target, sx, sy, dx, dy, w, h);
+    if (!dimmed && blendMode == 0 && opacity >= 255 && !scaled) {
+        if (!masked || opaque)
+            CopyRect(bitmap, target, sx, sy, dx, dy, w, h);
+        else
+            CopyRectMasked(bitmap, target, sx, sy, dx, dy, w, h);
         return;
     }
     BITMAP* source = bitmap;

@@ -111,6 +111,9 @@ public:
 // directly, which saves the library's per-call overhead on small rectangles
 // such as glyphs.
 void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
+// Like CopyRect, but source pixels of the mask colour leave the target as it
+// was (Allegro's masked_blit, which it falls back to for other pictures).
+void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
 
 class Point {
 public:

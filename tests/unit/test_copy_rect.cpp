@@ -1,5 +1,6 @@
-// The plain-copy path: CopyRect clips exactly like Allegro's blit, and
-// pictures without mask pixels drawn by copy look exactly as drawn masked.
+// The plain-copy path: CopyRect clips exactly like Allegro's blit, the masked
+// copy like its masked_blit, and pictures without mask pixels drawn by copy
+// look exactly as drawn masked.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -58,6 +59,36 @@ TEST_F(CopyRectTest, ClipsLikeAllegrosBlit)
         BITMAP* actual = MakeBitmap(64, 48, 9, 9, 9);
         blit(src, expected, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         CopyRect(src, actual, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        EXPECT_TRUE(SamePixels(expected, actual)) << c.sx << "," << c.sy << " -> " << c.dx << "," << c.dy
+                                                  << " " << c.w << "x" << c.h;
+        destroy_bitmap(expected);
+        destroy_bitmap(actual);
+    }
+    destroy_bitmap(src);
+}
+
+TEST_F(CopyRectTest, MaskedCopySkipsMaskPixelsAndClipsLikeAllegrosMaskedBlit)
+{
+    struct Case {
+        int sx, sy, dx, dy, w, h;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 10, 20, 12}, {-5, 0, 10, 10, 20, 12}, {30, 20, 0, 0, 20, 12},
+        {0, 0, -7, -3, 37, 12}, {0, 0, 55, 35, 20, 12},  {0, 0, 70, 50, 20, 12},
+    };
+    BITMAP* src = Gradient(40, 30);
+    // Mask pixels in a pattern, and one magenta with alpha set, which is not
+    // the mask colour.
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x)
+            if ((x * 3 + y) % 5 == 0)
+                _putpixel32(src, x, y, bitmap_mask_color(src));
+    _putpixel32(src, 1, 1, makeacol32(255, 0, 255, 255));
+    for (const Case& c : cases) {
+        BITMAP* expected = Gradient(64, 48);
+        BITMAP* actual = Gradient(64, 48);
+        masked_blit(src, expected, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        CopyRectMasked(src, actual, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         EXPECT_TRUE(SamePixels(expected, actual)) << c.sx << "," << c.sy << " -> " << c.dx << "," << c.dy
                                                   << " " << c.w << "x" << c.h;
         destroy_bitmap(expected);
