@@ -310,9 +310,9 @@ struct SlotSetUp {
 };
 
 const SlotSetUp SLOT_SET_UPS[] = {
-    // slot          layer A objects layer C height width  file
-    {MAP_SLOT_SHIP, false, true, false, 132, 187, "DAT/kalveron.map"},
-    {MAP_SLOT_PLANET, true, true, false, 50, 50, "DAT/earth.map"},
+    // slot           layer A  objects  layer C  height  width  file
+    {MAP_SLOT_SHIP,   false,   true,    false,   132,    187,   "DAT/kalveron.map"},
+    {MAP_SLOT_PLANET, true,    true,    false,   50,     50,    "DAT/earth.map"},
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ struct Board {
             char lookup = ch == '>' ? '<' : ch == '[' ? '(' : ch == ']' ? ')' : ch;
             for (const GlyphPlace& g : GLYPHS)
                 if (g.ch == lookup) {
-                    pic.BlitRegion(*font, g.rect.left, g.rect.top + FONT_COLOUR_STRIDE * colour, g.rect.Width(), g.rect.Height(), x, y);
+                    pic.BlitRegion(*font, g.rect.left, g.rect.top + FONT_COLOUR_STRIDE * colour, g.rect.Width(),
+                                   g.rect.Height(), x, y);
                     x += g.rect.Width();
                 }
         }
@@ -142,7 +143,7 @@ Picture TitleScreen(const Picture& title, Board& board)
                 if (g.ch == *p)
                     width += g.rect.Width();
         }
-        screen.Text(items[i], 400 - width / 2, TITLE_MENU_TOP + 32 * i, i == 0 ? 3 : 1);
+        screen.Text(items[i], 400 - width / 2, TITLE_MENU_TOP + TITLE_MENU_STEP * i, i == 0 ? 3 : 1);
     }
     return screen.pic;
 }
@@ -152,7 +153,8 @@ Picture TitleScreen(const Picture& title, Board& board)
 Picture SchematicCheck(const Picture& console, const Picture& status)
 {
     Picture screen = console.Width() ? console : Picture(SCREEN_W, SCREEN_H);
-    screen.BlitRegion(status, 0, 0, STATUS_SCHEMATIC.Width(), STATUS_SCHEMATIC.Height(), STATUS_SCHEMATIC_X, STATUS_SCHEMATIC_Y);
+    screen.BlitRegion(status, STATUS_SCHEMATIC.left, STATUS_SCHEMATIC.top, STATUS_SCHEMATIC.Width(),
+                      STATUS_SCHEMATIC.Height(), STATUS_SCHEMATIC_X, STATUS_SCHEMATIC_Y);
     const Rgb8 fills[3] = {{0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
     int i = 0;
     for (const SchematicPart& p : SCHEMATIC_PARTS)
@@ -167,7 +169,8 @@ Picture Room(const Picture& tiles, const Picture& crew, bool ship)
     const int W = 12, H = 8;
     Picture room(W * TILE_SIZE, H * TILE_SIZE, KEY_BLACK);
     auto tile = [&](int code, int c, int r) {
-        MaskedBlit(room, tiles, TileSheetRect(code).left, TileSheetRect(code).top, TILE_SIZE, TILE_SIZE, c * TILE_SIZE, r * TILE_SIZE, true);
+        MaskedBlit(room, tiles, TileSheetRect(code).left, TileSheetRect(code).top, TILE_SIZE, TILE_SIZE, c * TILE_SIZE,
+                   r * TILE_SIZE, true);
     };
     auto wallAt = [&](int c, int r) { return c == 0 || r == 0 || c == W - 1 || r == H - 1 || (c == 6 && r != 4); };
     for (int r = 0; r < H; ++r)
@@ -200,8 +203,12 @@ Picture Room(const Picture& tiles, const Picture& crew, bool ship)
         tile(26, 4, 6);
         tile(31, 10, 6);
     }
-    MaskedBlit(room, crew, SheetCellStart(CREW_FRAME_PITCH, 3), CREW_FRAME_TOP, CREW_FRAME_SIZE, CREW_FRAME_SIZE, 2 * TILE_SIZE, 4 * TILE_SIZE, true);
-    MaskedBlit(room, crew, SheetCellStart(CREW_FRAME_PITCH, 10), CREW_FRAME_TOP, CREW_FRAME_SIZE, CREW_FRAME_SIZE, 8 * TILE_SIZE, 3 * TILE_SIZE, true);
+    auto crewFrame = [&](int frame, int c, int r) {
+        MaskedBlit(room, crew, SheetCellStart(CREW_FRAME_PITCH, frame), CREW_FRAME_TOP, CREW_FRAME_SIZE, CREW_FRAME_SIZE,
+                   c * TILE_SIZE, r * TILE_SIZE, true);
+    };
+    crewFrame(3, 2, 4);
+    crewFrame(10, 8, 3);
     return room;
 }
 
@@ -224,11 +231,20 @@ Picture SpaceView(const std::vector<Picture>& p, Board& board)
         MaskedBlit(view, controls, s.left, s.top, s.Width(), s.Height(), next(800), next(600), false);
     }
     MaskedBlit(view, star, 0, 0, SUN_PICTURE_SIZE, SUN_PICTURE_SIZE, 620, 60, true);
-    MaskedBlit(view, planet, PlanetPictureRect(1).left, PlanetPictureRect(1).top, PLANET_PICTURE_SIZE, PLANET_PICTURE_SIZE, 80, 300, true);
-    MaskedBlit(view, ships, SheetCellStart(SHIP_FRAME_PITCH, 0), SHIP_FRAME_TOP, SHIP_FRAME_SIZE, SHIP_FRAME_SIZE, 360, 260, false);
-    MaskedBlit(view, ships, SheetCellStart(SHIP_FRAME_PITCH, 6), SHIP_FRAME_TOP, SHIP_FRAME_SIZE, SHIP_FRAME_SIZE, 470, 380, false);
-    MaskedBlit(view, ships, SheetCellStart(SMALL_SHIP_FRAME_PITCH, 0), SMALL_SHIP_FRAME_TOP, SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE, 560, 250, false);
-    MaskedBlit(view, ships, SheetCellStart(SMALL_SHIP_FRAME_PITCH, 1), SMALL_SHIP_FRAME_TOP, SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE, 600, 300, false);
+    const SheetRect shownPlanet = PlanetPictureRect(1);
+    MaskedBlit(view, planet, shownPlanet.left, shownPlanet.top, PLANET_PICTURE_SIZE, PLANET_PICTURE_SIZE, 80, 300, true);
+    auto ship = [&](int frame, int x, int y) {
+        MaskedBlit(view, ships, SheetCellStart(SHIP_FRAME_PITCH, frame), SHIP_FRAME_TOP, SHIP_FRAME_SIZE, SHIP_FRAME_SIZE,
+                   x, y, false);
+    };
+    auto smallShip = [&](int frame, int x, int y) {
+        MaskedBlit(view, ships, SheetCellStart(SMALL_SHIP_FRAME_PITCH, frame), SMALL_SHIP_FRAME_TOP,
+                   SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE, x, y, false);
+    };
+    ship(0, 360, 260);
+    ship(6, 470, 380);
+    smallShip(0, 560, 250);
+    smallShip(1, 600, 300);
     MaskedBlit(view, controls, HUD_BOLT.left, HUD_BOLT.top, HUD_BOLT.Width(), HUD_BOLT.Height(), 520, 268, false);
     MaskedBlit(view, controls, HUD_BOLT.left, HUD_BOLT.top, HUD_BOLT.Width(), HUD_BOLT.Height(), 500, 272, false);
     for (int f = 0; f < 6; ++f)
@@ -249,7 +265,8 @@ Picture SpaceView(const std::vector<Picture>& p, Board& board)
     const SheetRect weapons[5] = {HUD_BAR_DARK, HUD_BAR_LIT1, HUD_BAR_LIT2, HUD_BAR_LIT3, HUD_BAR_LIT1};
     for (int w = 0; w < 5; ++w)
         MaskedBlit(view, controls, weapons[w].left, weapons[w].top, 10, 3, 121, 595 - 5 * w, false);
-    MaskedBlit(view, controls, HUD_SCANNER.left, HUD_SCANNER.top, HUD_SCANNER.Width(), HUD_SCANNER.Height(), 697, 497, false);
+    MaskedBlit(view, controls, HUD_SCANNER.left, HUD_SCANNER.top, HUD_SCANNER.Width(), HUD_SCANNER.Height(), 697, 497,
+               false);
     MaskedBlit(view, controls, HUD_BLIP_SHIP.left, HUD_BLIP_SHIP.top, 5, 5, 747 - 12, 547 - 8, false);
     MaskedBlit(view, controls, HUD_BLIP_SUN.left, HUD_BLIP_SUN.top, 5, 5, 747 + 20, 547 - 30, false);
     MaskedBlit(view, controls, HUD_BLIP_PLANET.left, HUD_BLIP_PLANET.top, 7, 7, 747 - 30, 547 + 10, false);

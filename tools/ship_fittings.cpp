@@ -28,7 +28,8 @@ Canvas CutTile(const Canvas& big, int column, int row)
     Canvas t = NewTile();
     for (int y = 0; y < TILE_SIZE; ++y)
         for (int x = 0; x < TILE_SIZE; ++x)
-            t.SetLight(x, y, big.ColourAt(column * TILE_SIZE + x, row * TILE_SIZE + y), big.CoverageAt(column * TILE_SIZE + x, row * TILE_SIZE + y));
+            t.SetLight(x, y, big.ColourAt(column * TILE_SIZE + x, row * TILE_SIZE + y),
+                       big.CoverageAt(column * TILE_SIZE + x, row * TILE_SIZE + y));
     return t;
 }
 

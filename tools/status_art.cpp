@@ -24,7 +24,8 @@ struct Ink {
 // Screen rectangle (inclusive) to picture coordinates.
 SheetRect SchematicRect(const SchematicPart& p)
 {
-    return {p.x1 - STATUS_SCHEMATIC_X, p.y1 - STATUS_SCHEMATIC_Y, p.x2 - STATUS_SCHEMATIC_X + 1, p.y2 - STATUS_SCHEMATIC_Y + 1};
+    return {p.x1 - STATUS_SCHEMATIC_X, p.y1 - STATUS_SCHEMATIC_Y, p.x2 - STATUS_SCHEMATIC_X + 1,
+            p.y2 - STATUS_SCHEMATIC_Y + 1};
 }
 
 // An outlined filled shape: the outline one pixel outside the shape.

@@ -129,7 +129,8 @@ void PaintName(Canvas& c, const ContentContext& ctx)
         return col;
     });
     TextMask sub = RenderText(ctx.fontPath, ctx.texts.Text("title.subtitle"), 15.0f, 5.0f);
-    PaintText(c, sub, (TITLE_PICTURE_WIDTH - sub.width) / 2, y + name.height + 2, [&](float, float) { return ctx.Paint("title.subtitle"); });
+    PaintText(c, sub, (TITLE_PICTURE_WIDTH - sub.width) / 2, y + name.height + 2,
+              [&](float, float) { return ctx.Paint("title.subtitle"); });
 }
 
 }  // namespace
