@@ -70,11 +70,14 @@ void StepSpaceSimulation()
     UpdateExplosions();
 }
 
-void RunMainLoop()
+int RunMainLoop(int passLimit)
 {
+    int passes = 0;
     do {
         RunMainLoopPass();
-    } while (!QuitRequested);
+        ++passes;
+    } while (!QuitRequested && passes != passLimit);
+    return passes;
 }
 
 void ResetMainLoop() { AmbientTrackTime = 0; }
