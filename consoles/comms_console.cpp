@@ -53,12 +53,10 @@ void Line(int x1, int y1, int x2, int y2)
 
 void DrawSenderPicture(const MessageNode& m, int x, int y)
 {
-    PictureRect p = SenderPicture(m.sender);
-    int w = p.right - p.left;
-    int h = p.bottom - p.top;
-    if (w <= 0 || h <= 0)
+    SheetRect p = SenderPicture(m.sender);
+    if (p.Empty())
         return;  // a sender without a picture
-    GetImage(IMAGE_PICTURES)->DrawRegion(x, y, p.left, p.top, w, h);
+    GetImage(IMAGE_PICTURES)->DrawRegion(x, y, p.left, p.top, p.Width(), p.Height());
 }
 
 void DrawSingleView()

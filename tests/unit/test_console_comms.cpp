@@ -58,7 +58,7 @@ protected:
     void ExpectRow(int r, int n)
     {
         int y = 86 + 82 * r;
-        PictureRect p = SenderPicture(3 + n % 6);
+        SheetRect p = SenderPicture(3 + n % 6);
         // The top row's picture loses its last column under the frame line.
         int w = (p.right - p.left) - (r == 0 ? 1 : 0);
         EXPECT_TRUE(RegionShows(160, y + 4, GetImage(IMAGE_PICTURES), p.left, p.top, w, p.bottom - p.top)) << "row " << r;
@@ -139,7 +139,7 @@ TEST_F(CommsConsoleTest, SingleViewShowsOneMessageInItsFrameAndCannotBePaged)
     EXPECT_FALSE(ConsoleButtonLit[0] || ConsoleButtonLit[1]);
     PassAfter(1);
     EXPECT_TRUE(TextAt("MESSAGE 3", 221, 90, 3));
-    PictureRect p = SenderPicture(3 + 3 % 6);
+    SheetRect p = SenderPicture(3 + 3 % 6);
     EXPECT_TRUE(RegionShows(160, 90, GetImage(IMAGE_PICTURES), p.left, p.top, p.right - p.left, p.bottom - p.top));
     EXPECT_TRUE(HorizontalLine(156, 636, 86));
     EXPECT_TRUE(VerticalLine(156, 86, 168));
