@@ -44,17 +44,17 @@ bool InsideSweep(const CellOffset& cells)
 }
 
 // A sweep that finds more objects than the table holds keeps the first ones.
-void AddBlip(const CellOffset& cells, const HudRect& rect)
+void AddBlip(const CellOffset& cells, const SheetRect& rect)
 {
     if (ScannerBlipCount >= SCANNER_BLIP_COUNT)
         return;
     ScannerBlip& blip = ScannerBlips[ScannerBlipCount++];
     blip.cellX = static_cast<int32_t>(std::trunc(cells.x));
     blip.cellY = static_cast<int32_t>(std::trunc(cells.y));
-    blip.x1 = rect.x1;
-    blip.y1 = rect.y1;
-    blip.x2 = rect.x2;
-    blip.y2 = rect.y2;
+    blip.x1 = rect.left;
+    blip.y1 = rect.top;
+    blip.x2 = rect.right;
+    blip.y2 = rect.bottom;
 }
 
 void ClearBlips()

@@ -27,7 +27,7 @@ constexpr int BANK_CELLS = 10;
 constexpr int32_t BANK_CELL_ENERGY = 10000;
 constexpr int WEAPON_GAUGE_X = 121;
 constexpr int64_t MESSAGE_SHOWN_MS = 10000;
-constexpr HudRect BOLT_RECT{1, 8, 7, 13};
+constexpr SheetRect BOLT_RECT{1, 8, 7, 13};
 // Far-away points are clamped before they become ints: the world has no
 // edge, and a line end or readout of a far ship must never overflow.
 constexpr double SCREEN_CLAMP = 1000000.0;
@@ -46,9 +46,9 @@ int ClampToInt(double v)
 double ScreenX(double wx) { return wx - (PlayerShip->x - CENTRE_X); }
 double ScreenY(double wy) { return wy - (PlayerShip->y - CENTRE_Y); }
 
-void DrawHud(const HudRect& r, int x, int y)
+void DrawHud(const SheetRect& r, int x, int y)
 {
-    Images[IMAGE_CONTROLS].DrawRegion(x, y, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+    Images[IMAGE_CONTROLS].DrawRegion(x, y, r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 // The area around the player's ship in which ships and explosions are drawn:
@@ -71,7 +71,7 @@ ViewRect PlayerViewRect(int w, int h)
 }
 
 // Bars 1-6 green, 7-10 amber, 11 and up red when lit.
-const HudRect& SpeedBarRect(int bar)
+const SheetRect& SpeedBarRect(int bar)
 {
     if (bar <= 6)
         return HudBarLit1;
@@ -98,7 +98,7 @@ void DrawSpeedGauge(const Ship* ship)
 
 // Each cell of a bank column stands for 10000 units: full, more than half,
 // some, or empty.
-const HudRect& BankCellRect(int32_t charge, int cell)
+const SheetRect& BankCellRect(int32_t charge, int cell)
 {
     int32_t top = BANK_CELL_ENERGY * (cell + 1);
     if (charge >= top)
@@ -121,7 +121,7 @@ void DrawEnergyGauges(const Ship* ship)
 }
 
 // A slot without a weapon (-1) or in an unknown state draws nothing.
-const HudRect* WeaponStateRect(int32_t state)
+const SheetRect* WeaponStateRect(int32_t state)
 {
     switch (state) {
     case WeaponOff:
@@ -141,13 +141,13 @@ const HudRect* WeaponStateRect(int32_t state)
 void DrawWeaponGauge(const Ship* ship)
 {
     for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
-        if (const HudRect* r = WeaponStateRect(ship->weaponState[w]))
+        if (const SheetRect* r = WeaponStateRect(ship->weaponState[w]))
             DrawHud(*r, WEAPON_GAUGE_X, 595 - 5 * w);
 }
 
 void DrawStars()
 {
-    const HudRect* layers[] = {&HudStar0, &HudStar1, &HudStar2};
+    const SheetRect* layers[] = {&HudStar0, &HudStar1, &HudStar2};
     for (const Star& star : Stars)
         if (star.layer >= 0 && star.layer < 3)
             DrawHud(*layers[star.layer], static_cast<int>(star.x), static_cast<int>(star.y));
@@ -255,12 +255,12 @@ void DrawScanner(const Ship* ship)
     DrawHud(HudScanner, 697, 497);
     DrawText(RangeName(ship->detectorRange), 698, 587, 0, 0, ALIGN_LEFT, 2);
     for (const ScannerBlip& blip : ScannerBlips)
-        DrawHud(HudRect{blip.x1, blip.y1, blip.x2, blip.y2}, 747 - blip.cellX, 547 - blip.cellY);
+        DrawHud(SheetRect{blip.x1, blip.y1, blip.x2, blip.y2}, 747 - blip.cellX, 547 - blip.cellY);
 }
 
 void DrawSenderPicture(int32_t sender, int x, int y)
 {
-    PictureRect p = SenderPicture(sender);
+    SheetRect p = SenderPicture(sender);
     Images[IMAGE_PICTURES].DrawRegion(x, y, p.left, p.top, p.right - p.left, p.bottom - p.top);
 }
 

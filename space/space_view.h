@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/screen_keys.h"
-#include "space/hud_rects.h"
+#include "engine/sheet_rect.h"
 
 // Draws one whole frame into the back buffer and presents it. Writes only the
 // screen positions of the suns and planets it draws.
@@ -17,4 +17,4 @@ ScreenKeysResult RunSpaceViewScreen();
 
 // The rectangle of cell 0..9 of an energy-bank column holding charge: full
 // (the cell's 10000 units all there), more than half, some, or empty.
-const HudRect& BankCellRect(int32_t charge, int cell);
+const SheetRect& BankCellRect(int32_t charge, int cell);

@@ -178,10 +178,10 @@ void ConsoleTest::SaveScreenshot(const std::string& name)
         auto c = static_cast<unsigned char>(ch);
         if (c < GLYPH_FIRST || c > GLYPH_LAST)
             continue;
-        const GlyphRect& g = GlyphRects[c - GLYPH_FIRST];
-        for (int sy = g.y1; sy < g.y2; ++sy)
-            for (int sx = g.x1; sx < g.x2; ++sx) {
-                int px = pen + sx - g.x1, py = y + sy - g.y1;
+        const SheetRect& g = GlyphRects[c - GLYPH_FIRST];
+        for (int sy = g.top; sy < g.bottom; ++sy)
+            for (int sx = g.left; sx < g.right; ++sx) {
+                int px = pen + sx - g.left, py = y + sy - g.top;
                 if (!OnScreen(px, py))
                     continue;
                 uint32_t want = Rgb24(_getpixel32(sheet, sx, sy + FONT_VARIANT_STEP * colour));
@@ -191,7 +191,7 @@ void ConsoleTest::SaveScreenshot(const std::string& name)
                            << "\"" << text << "\" in colour " << colour << " at (" << x << ", " << y << "): glyph '"
                            << ch << "' differs at (" << px << ", " << py << ")";
             }
-        pen += g.x2 - g.x1;
+        pen += g.right - g.left;
     }
     return ::testing::AssertionSuccess();
 }
@@ -203,8 +203,8 @@ int CentredX(const std::string& text, int right)
         auto c = static_cast<unsigned char>(ch);
         if (c < GLYPH_FIRST || c > GLYPH_LAST)
             break;
-        const GlyphRect& g = GlyphRects[c - GLYPH_FIRST];
-        sum += g.x2 - g.x1;
+        const SheetRect& g = GlyphRects[c - GLYPH_FIRST];
+        sum += g.right - g.left;
     }
     return (right >> 1) - (sum >> 1);
 }

@@ -124,16 +124,16 @@ TEST_F(DetectionTest, ThePlayersScannerShowsSunsShipsAndPlanetsWithTheirOwnBlips
     ASSERT_EQ(ScannerBlipCount, 3);
     struct Expected {
         int cellX, cellY;
-        HudRect rect;
+        SheetRect rect;
     } expected[] = {{-2, 3, HudBlipSun}, {0, -4, HudBlipShip}, {8, -1, HudBlipPlanet}};
     for (int i = 0; i < 3; ++i) {
         const ScannerBlip& b = ScannerBlips[i];
         EXPECT_EQ(b.cellX, expected[i].cellX) << i;
         EXPECT_EQ(b.cellY, expected[i].cellY) << i;
-        EXPECT_EQ(b.x1, expected[i].rect.x1) << i;
-        EXPECT_EQ(b.y1, expected[i].rect.y1) << i;
-        EXPECT_EQ(b.x2, expected[i].rect.x2) << i;
-        EXPECT_EQ(b.y2, expected[i].rect.y2) << i;
+        EXPECT_EQ(b.x1, expected[i].rect.left) << i;
+        EXPECT_EQ(b.y1, expected[i].rect.top) << i;
+        EXPECT_EQ(b.x2, expected[i].rect.right) << i;
+        EXPECT_EQ(b.y2, expected[i].rect.bottom) << i;
     }
     EXPECT_EQ(ScannerBlips[3].x2, 0) << "entries past the sweep's finds stay empty";
 }

@@ -38,7 +38,7 @@ protected:
 
 // One character per gauge cell: '1', '2', '3' the lit bars, 'D' dark, 'H'
 // the half-step mark, ' ' nothing drawn.
-const HudRect* RectFor(char c)
+const SheetRect* RectFor(char c)
 {
     switch (c) {
     case '1':
@@ -62,9 +62,9 @@ const HudRect* RectFor(char c)
 {
     for (size_t i = 0; i < cells.size(); ++i) {
         int y = bottomY - 5 * static_cast<int>(i);
-        const HudRect* r = RectFor(cells[i]);
+        const SheetRect* r = RectFor(cells[i]);
         ::testing::AssertionResult shown =
-            r ? RegionShows(x, y, &Images[IMAGE_CONTROLS], r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1)
+            r ? RegionShows(x, y, &Images[IMAGE_CONTROLS], r->left, r->top, r->right - r->left, r->bottom - r->top)
               : FilledWith(x, y, x + 9, y + 2, 0, 0, 0);
         if (!shown)
             return ::testing::AssertionFailure() << "cell " << i << " ('" << cells[i] << "'): " << shown.message();
@@ -80,11 +80,11 @@ TEST_F(SpaceViewTest, TheGaugeBarsAreFourDifferentPictures)
     const char cells[] = "123DH";
     for (const char* a = cells; *a; ++a)
         for (const char* b = a + 1; *b; ++b) {
-            const HudRect& ra = *RectFor(*a);
-            const HudRect& rb = *RectFor(*b);
+            const SheetRect& ra = *RectFor(*a);
+            const SheetRect& rb = *RectFor(*b);
             ClearBackBuffer();
-            Images[IMAGE_CONTROLS].DrawRegion(0, 0, ra.x1, ra.y1, 10, 3);
-            EXPECT_FALSE(RegionShows(0, 0, &Images[IMAGE_CONTROLS], rb.x1, rb.y1, 10, 3)) << *a << " vs " << *b;
+            Images[IMAGE_CONTROLS].DrawRegion(0, 0, ra.left, ra.top, 10, 3);
+            EXPECT_FALSE(RegionShows(0, 0, &Images[IMAGE_CONTROLS], rb.left, rb.top, 10, 3)) << *a << " vs " << *b;
         }
 }
 
@@ -139,7 +139,7 @@ TEST_F(SpaceViewTest, WeaponColumnShowsEachSlotsState)
 
 TEST_F(SpaceViewTest, ScannerAndRangeNameNeedTheDetectorOfTheSetting)
 {
-    const HudRect& s = HudScanner;
+    const SheetRect& s = HudScanner;
     struct Case {
         int range;
         int brokenSystem;
@@ -160,7 +160,7 @@ TEST_F(SpaceViewTest, ScannerAndRangeNameNeedTheDetectorOfTheSetting)
         if (c.name) {
             // The top of the scanner (the blips of this start position lie
             // lower down) and the range name.
-            EXPECT_TRUE(RegionShows(697, 497, &Images[IMAGE_CONTROLS], s.x1, s.y1, s.x2 - s.x1, 40)) << c.range;
+            EXPECT_TRUE(RegionShows(697, 497, &Images[IMAGE_CONTROLS], s.left, s.top, s.right - s.left, 40)) << c.range;
             EXPECT_TRUE(TextAt(c.name, 698, 587, 2));
         } else {
             EXPECT_TRUE(FilledWith(697, 497, 799, 599, 0, 0, 0)) << "range " << c.range << " broken " << c.brokenSystem;
@@ -172,10 +172,10 @@ TEST_F(SpaceViewTest, BlipsSitAtTheirCellOffsetFromTheScannerCentre)
 {
     PlayerShip->detectorRange = 1;
     ResetDetection();
-    ScannerBlips[0] = ScannerBlip{-10, 20, HudBlipShip.x1, HudBlipShip.y1, HudBlipShip.x2, HudBlipShip.y2};
+    ScannerBlips[0] = ScannerBlip{-10, 20, HudBlipShip.left, HudBlipShip.top, HudBlipShip.right, HudBlipShip.bottom};
     DrawSpaceView();
     // cellX -10 is east of the ship, cellY 20 north of it.
-    EXPECT_TRUE(RegionShows(757, 527, &Images[IMAGE_CONTROLS], HudBlipShip.x1, HudBlipShip.y1, 5, 5));
+    EXPECT_TRUE(RegionShows(757, 527, &Images[IMAGE_CONTROLS], HudBlipShip.left, HudBlipShip.top, 5, 5));
 }
 
 TEST_F(SpaceViewTest, APlanetIsDrawnCentredOnItsPositionAndOnlyWhileInView)
@@ -202,7 +202,7 @@ TEST_F(SpaceViewTest, APlanetIsDrawnCentredOnItsPositionAndOnlyWhileInView)
 
 TEST_F(SpaceViewTest, TheNewestMessageShowsForTenSecondsAndANewerOneRestartsTheTime)
 {
-    PictureRect crew = SenderPicture(3);
+    SheetRect crew = SenderPicture(3);
     ClientGraphic* pictures = &Images[IMAGE_PICTURES];
     PostMessage("HULL BREACH", 3, 1);
     int64_t posted = LastMessageTime;
@@ -230,7 +230,7 @@ TEST_F(SpaceViewTest, TheNewestMessageShowsForTenSecondsAndANewerOneRestartsTheT
 
 TEST_F(SpaceViewTest, TheComputerLogNeedsAWorkingComputer)
 {
-    PictureRect own = SenderPicture(SENDER_PLAYER_SHIP);
+    SheetRect own = SenderPicture(SENDER_PLAYER_SHIP);
     PostMessage("SYSTEMS NOMINAL", SENDER_PLAYER_SHIP, 3);
     PostMessage("DETECTOR ON", SENDER_PLAYER_SHIP, 3);
     DrawSpaceView();
