@@ -3,6 +3,7 @@
 #include "consoles/messages.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/log.h"
 #include "engine/sound.h"
@@ -29,6 +30,7 @@ void StartNewGame()
 void ResetGame()
 {
     ResetMainLoop();
+    ResetCrewMovement();
     ResetDeckMaps();
     ResetCrew();
     ResetMessages();

@@ -1,0 +1,162 @@
+#include "deckmap/map_view.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "consoles/messages.h"
+#include "deckmap/deck_map.h"
+#include "engine/images.h"
+#include "engine/text.h"
+#include "screens/crew.h"
+
+namespace {
+
+constexpr int COORDINATE_COLOUR = 3;
+
+// x truncated toward zero, kept within int32 whatever the position holds.
+int32_t Truncate(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    if (!(v < 2147483647.0))
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+int32_t Limit(int32_t first, int32_t maxFirst)
+{
+    if (first < 0)
+        return 0;
+    if (first > maxFirst)
+        first = maxFirst;
+    // A map smaller than the view has a negative limit; it starts at 0.
+    return first < 0 ? 0 : first;
+}
+
+int32_t ScrollOffset(double pos, int32_t viewMin, int32_t viewMax)
+{
+    if (pos > viewMin && pos < viewMax)
+        return Truncate(pos) % MAP_CELL_SIZE;
+    return 0;
+}
+
+void DrawCell(ClientGraphic* tiles, int32_t code, int32_t c, int32_t r, const MapViewOrigin& o)
+{
+    ViewTilePiece piece;
+    if (tiles && ViewTileFor(code, c, r, o.fracX, o.fracY, piece))
+        tiles->DrawRegion(piece.screenX, piece.screenY, piece.sourceLeft, piece.sourceTop, piece.width, piece.height);
+}
+
+void DrawCells(const DeckMap& map, ClientGraphic* tiles, const MapViewOrigin& o)
+{
+    if (!map.baseLayer)
+        return;
+    int32_t rows = o.fracY != 0 ? MAP_VIEW_ROWS + 1 : MAP_VIEW_ROWS;
+    int32_t columns = o.fracX != 0 ? MAP_VIEW_COLUMNS + 1 : MAP_VIEW_COLUMNS;
+    for (int32_t r = 0; r < rows; ++r) {
+        int32_t row = o.firstRow + r;
+        if (row >= map.height)
+            break;
+        for (int32_t c = 0; c < columns; ++c) {
+            int32_t column = o.firstColumn + c;
+            if (column >= map.width)
+                break;
+            int32_t cell = row * map.width + column;
+            DrawCell(tiles, map.baseLayer[cell], c, r, o);
+            if (map.hasObjectLayer && map.objectLayer && map.objectLayer[cell] != 0)
+                DrawCell(tiles, map.objectLayer[cell], c, r, o);
+        }
+    }
+}
+
+void DrawCrew(const DeckMap& map, const MapViewOrigin& o)
+{
+    double viewLeft = double(o.firstColumn) * MAP_CELL_SIZE + o.fracX;
+    double viewTop = double(o.firstRow) * MAP_CELL_SIZE + o.fracY;
+    for (const CrewMember* m = map.crew; m; m = m->nextOnMap) {
+        int32_t column = Truncate(m->x / MAP_CELL_SIZE);
+        int32_t row = Truncate(m->y / MAP_CELL_SIZE);
+        if (column < o.firstColumn || column > o.firstColumn + MAP_VIEW_COLUMNS || row < o.firstRow ||
+            row > o.firstRow + MAP_VIEW_ROWS)
+            continue;
+        if (m->frame < 0 || m->frame >= CREW_FRAME_COUNT)
+            continue;
+        CrewFrames[m->frame].DrawRotated(Truncate(m->x - viewLeft), Truncate(m->y - viewTop),
+                                         static_cast<float>(360 - m->heading));
+    }
+}
+
+void DrawPicture(const CrewMember& m)
+{
+    PictureRect r = SenderPicture(m.slot);
+    ClientGraphic* pictures = GetImage(IMAGE_PICTURES);
+    if (pictures && r.right > r.left && r.bottom > r.top)
+        pictures->DrawRegion(0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void DrawCoordinates(const CrewMember& m)
+{
+    char line[32];
+    std::snprintf(line, sizeof line, "MAP X: %d", Truncate(m.x));
+    DrawText(line, 0, 87, 0, 0, 0, COORDINATE_COLOUR);
+    std::snprintf(line, sizeof line, "MAP Y: %d", Truncate(m.y));
+    DrawText(line, 0, 100, 0, 0, 0, COORDINATE_COLOUR);
+}
+
+}  // namespace
+
+MapViewOrigin ComputeMapViewOrigin(double x, double y)
+{
+    MapViewOrigin o;
+    o.fracX = ScrollOffset(x, ViewMinX, ViewMaxX);
+    o.fracY = ScrollOffset(y, ViewMinY, ViewMaxY);
+    o.firstColumn = Limit(Truncate(x / MAP_CELL_SIZE - MAP_VIEW_COLUMNS / 2), MaxFirstColumn);
+    o.firstRow = Limit(Truncate(y / MAP_CELL_SIZE - MAP_VIEW_ROWS / 2), MaxFirstRow);
+    return o;
+}
+
+bool ViewTileFor(int32_t code, int32_t c, int32_t r, int32_t fracX, int32_t fracY, ViewTilePiece& piece)
+{
+    const TileRect* rect = TileRectFor(code);
+    if (!rect)
+        return false;
+    TileRect src = *rect;
+    int32_t ox = c * MAP_CELL_SIZE - fracX;
+    int32_t oy = r * MAP_CELL_SIZE - fracY;
+    piece.screenX = MAP_VIEW_LEFT + ox;
+    piece.screenY = MAP_VIEW_TOP + oy;
+    if (ox < 0) {
+        src.left += fracX;
+        piece.screenX = MAP_VIEW_LEFT;
+    } else if (ox + MAP_CELL_SIZE > MAP_VIEW_WIDTH) {
+        src.right -= ox + MAP_CELL_SIZE - MAP_VIEW_WIDTH;
+    }
+    if (oy < 0) {
+        src.top += fracY;
+        piece.screenY = MAP_VIEW_TOP;
+    } else if (oy + MAP_CELL_SIZE > MAP_VIEW_HEIGHT) {
+        src.bottom -= oy + MAP_CELL_SIZE - MAP_VIEW_HEIGHT;
+    }
+    piece.sourceLeft = src.left;
+    piece.sourceTop = src.top;
+    piece.width = src.right - src.left;
+    piece.height = src.bottom - src.top;
+    return piece.width > 0 && piece.height > 0;
+}
+
+void DrawMapView()
+{
+    ClearBackBuffer();
+    CrewMember* m = CurrentCrewMember;
+    if (CurrentMap && m) {
+        MapViewOrigin o = ComputeMapViewOrigin(m->x, m->y);
+        ViewFirstColumn = o.firstColumn;
+        ViewFirstRow = o.firstRow;
+        ClientGraphic* tiles = GetImage(CurrentMap == &DeckMaps[MAP_SLOT_SHIP] ? IMAGE_TILES_SHIP : IMAGE_TILES_PLANET);
+        DrawCells(*CurrentMap, tiles, o);
+        DrawCrew(*CurrentMap, o);
+        DrawPicture(*m);
+        DrawCoordinates(*m);
+    }
+    PresentFrame();
+}
