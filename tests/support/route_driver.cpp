@@ -233,6 +233,67 @@ std::vector<RouteDriver::Point> RouteDriver::Plan(const CrewMember& m, RouteCell
     return route;
 }
 
+namespace {
+
+// One straight leg of a route: from where the crew member is, along an axis,
+// until its coordinate on that axis reaches `to`.
+struct Leg {
+    int heading;  // 0, 90, 180 or 270
+    double to;
+};
+
+// Legs from a route of lattice points: first onto the start point (across,
+// then along), then one leg per straight run.
+std::vector<Leg> LegsOf(const std::vector<RouteDriver::Point>& route, double x, double y)
+{
+    std::vector<Leg> legs;
+    if (route.empty())
+        return legs;
+    if (std::fabs(route[0].x - x) > 2)
+        legs.push_back({route[0].x > x ? 0 : 180, route[0].x});
+    if (std::fabs(route[0].y - y) > 2)
+        legs.push_back({route[0].y > y ? 270 : 90, route[0].y});
+    for (size_t i = 1; i < route.size(); ++i) {
+        double dx = route[i].x - route[i - 1].x, dy = route[i].y - route[i - 1].y;
+        int heading = dx > 0 ? 0 : dx < 0 ? 180 : dy < 0 ? 90 : 270;
+        double to = dx != 0 ? route[i].x : route[i].y;
+        if (!legs.empty() && legs.back().heading == heading)
+            legs.back().to = to;
+        else
+            legs.push_back({heading, to});
+    }
+    return legs;
+}
+
+// How far the crew member still has to go on a leg (negative once past).
+double Remaining(const Leg& leg, const CrewMember& m)
+{
+    switch (leg.heading) {
+    case 0:
+        return leg.to - m.x;
+    case 180:
+        return m.x - leg.to;
+    case 90:
+        return m.y - leg.to;
+    default:
+        return leg.to - m.y;
+    }
+}
+
+MapNode* DoorAhead(const CrewMember& m)
+{
+    const int corners[3][2] = {{0, 3}, {0, 0}, {3, 3}};
+    for (const auto& c : corners) {
+        double px = m.x + (m.cornerX[c[0]] + m.cornerX[c[1]]) / 2;
+        double py = m.y + (m.cornerY[c[0]] + m.cornerY[c[1]]) / 2;
+        if (MapNode* door = BlockingDoorAt(px, py))
+            return door;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool RouteDriver::Follow(RouteCell target, bool teleport)
 {
     failure.clear();
@@ -247,69 +308,42 @@ bool RouteDriver::Follow(RouteCell target, bool teleport)
     };
 
     int replans = 0;
-    std::vector<Point> route = Plan(*m, target);
-    size_t next = 0;
+    std::vector<Leg> legs = LegsOf(Plan(*m, target), m->x, m->y);
+    size_t leg = 0;
+    int still = 0, doorPresses = 0;
     double lastX = m->x, lastY = m->y;
-    int still = 0;
     for (int pass = 0; pass < MAX_PASSES; ++pass) {
         if (arrived())
             return true;
-        if (route.empty())
+        if (legs.empty())
             return Fail(m, target, "no route");
         if (m->posture == POSTURE_SEATED)
-            return Fail(m, target, "seated");
-
-        // Waypoint reached: within 2.5 pixels, or passed along the move.
-        while (next < route.size()) {
-            double vx = route[next].x - m->x, vy = route[next].y - m->y;
-            bool passed = false;
-            if (next > 0) {
-                double ax = route[next].x - route[next - 1].x, ay = route[next].y - route[next - 1].y;
-                passed = vx * ax + vy * ay <= 0 && std::hypot(vx, vy) < 6;
-            }
-            if (std::hypot(vx, vy) > 2.5 && !passed)
-                break;
-            ++next;
-        }
-        if (next >= route.size()) {
-            // At the goal lattice point but not in the cell: plan again.
-            route = Plan(*m, target);
-            next = 0;
+            return Fail(m, target, "seated on the way");
+        while (leg < legs.size() && Remaining(legs[leg], *m) <= 2)
+            ++leg;
+        if (leg >= legs.size()) {
             if (++replans > MAX_REPLANS)
                 return Fail(m, target, "the route ended outside the goal");
+            legs = LegsOf(Plan(*m, target), m->x, m->y);
+            leg = 0;
             continue;
         }
 
-        double vx = route[next].x - m->x, vy = route[next].y - m->y;
-        int want = static_cast<int>(std::lround(std::atan2(-vy, vx) * 180.0 / 3.141592654));
-        want = (want % 360 + 360) % 360;
-        // On a lattice move keep to the exact axis unless drifted off it.
-        if (next > 0) {
-            double ax = route[next].x - route[next - 1].x, ay = route[next].y - route[next - 1].y;
-            double lateral = std::fabs(ax) > 0 ? std::fabs(vy) : std::fabs(vx);
-            if (lateral < 1.5)
-                want = ax > 0 ? 0 : ax < 0 ? 180 : ay < 0 ? 90 : 270;
-        }
-
         std::vector<int> keys;
+        const int want = legs[leg].heading;
         int diff = HeadingDiff(m->heading, want);
-        if (std::abs(diff) > 20) {
+        bool walking = false;
+        if (std::abs(diff) > 2) {
             keys.push_back(diff > 0 ? VKEY_LEFT : VKEY_RIGHT);
-        } else {
-            // A door in the way: open it, or wait while it opens.
-            double fx = m->x + (m->cornerX[0] + m->cornerX[3]) / 2, fy = m->y + (m->cornerY[0] + m->cornerY[3]) / 2;
-            MapNode* door = BlockingDoorAt(fx, fy);
-            if (!door)
-                door = BlockingDoorAt(m->x + m->cornerX[0], m->y + m->cornerY[0]);
-            if (!door)
-                door = BlockingDoorAt(m->x + m->cornerX[3], m->y + m->cornerY[3]);
-            if (door) {
-                if (door->state == 0)
-                    keys.push_back(VKEY_SPACE);
-                Pass(keys);
-                still = 0;
-                continue;
+        } else if (MapNode* door = DoorAhead(*m)) {
+            // Open it, or wait while it opens.
+            if (door->state == 0) {
+                keys.push_back(VKEY_SPACE);
+                if (++doorPresses > 5)
+                    return Fail(m, target, "the door ahead does not open");
             }
+        } else {
+            walking = true;
             keys.push_back(VKEY_UP);
             int after = HeadingDiff(m->heading + PredictedBump(*m), want);
             if (after >= 2)
@@ -319,18 +353,15 @@ bool RouteDriver::Follow(RouteCell target, bool teleport)
         }
         Pass(keys);
 
-        if (std::hypot(m->x - lastX, m->y - lastY) < 0.01)
-            ++still;
-        else
-            still = 0;
+        bool moved = std::hypot(m->x - lastX, m->y - lastY) > 0.01;
         lastX = m->x;
         lastY = m->y;
-        bool onlyTurning = keys.size() == 1 && keys[0] != VKEY_UP;
-        if (still > STUCK_PASSES && !onlyTurning) {
+        still = walking && !moved ? still + 1 : 0;
+        if (still > STUCK_PASSES) {
             if (++replans > MAX_REPLANS)
                 return Fail(m, target, "does not get on");
-            route = Plan(*m, target);
-            next = 0;
+            legs = LegsOf(Plan(*m, target), m->x, m->y);
+            leg = 0;
             still = 0;
         }
     }

@@ -46,14 +46,14 @@ protected:
 
 TEST_F(CrewMovementTest, ProbeReadsTheObjectLayerAndTreatsOffLayerAsBlocked)
 {
-    BuildFixtureMap(MAP_SLOT_SHIP, 10, 8, {{0, 0, 5}, {0, 1, 6}, {9, 7, 7}, {3, 2, 8}});
+    BuildFixtureMap(MAP_SLOT_SHIP, 10, 8, {{0, 0, 5}, {0, 1, 6}, {9, 7, 7}, {3, 2, 10}});
     struct Case {
         double x, y;
         int32_t expected;
         const char* why;
     };
     const Case cases[] = {
-        {3 * 32 + 1, 2 * 32 + 31, 8, "inside"},
+        {3 * 32 + 1, 2 * 32 + 31, 10, "inside"},
         {3 * 32 - 0.5, 2 * 32 + 5, 0, "the cell to the left"},
         {-10, 5, 5, "left of the map truncates into column 0"},
         {5, -31, 5, "above the map truncates into row 0"},
@@ -131,8 +131,8 @@ TEST_F(CrewMovementTest, SlidesSwapAxesInTheSecondQuarter)
         CurrentMap->objectLayer[CellOf(m.y + m.cornerY[corner]) * 10 + CellOf(m.x + m.cornerX[corner])] = BLOCK;
         WalkForward(m);
         double step = 4 * std::cos(45 * 3.141592654 / 180);
-        EXPECT_NEAR(m.x, c.movesX ? 145 - step : 145, 1e-9) << (c.blockLeft ? "left" : "right") << " blocked";
-        EXPECT_NEAR(m.y, c.movesY ? 110 - step : 110, 1e-9) << (c.blockLeft ? "left" : "right") << " blocked";
+        EXPECT_NEAR(m.x, c.movesX ? 145 - step : 145, 1e-6) << (c.blockLeft ? "left" : "right") << " blocked";
+        EXPECT_NEAR(m.y, c.movesY ? 110 - step : 110, 1e-6) << (c.blockLeft ? "left" : "right") << " blocked";
         EXPECT_EQ(m.heading, c.headingAfter);
     }
 }

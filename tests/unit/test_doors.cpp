@@ -211,7 +211,9 @@ TEST_F(DoorTest, ClosedDoorBlocksUntilItHasOpened)
     for (int32_t c = 4; c <= 6; ++c)
         wall.push_back({c, 5, DOOR});
     BuildFixtureMap(MAP_SLOT_SHIP, 12, 12, wall);
-    CrewMember& m = PlaceCrew(0, MAP_SLOT_SHIP, 5 * 32 + 16, 8 * 32, 90);
+    // Two pixels off the cell grid, so that the front ends inside the door row
+    // rather than exactly on its edge.
+    CrewMember& m = PlaceCrew(0, MAP_SLOT_SHIP, 5 * 32 + 16, 8 * 32 + 2, 90);
     int64_t t = 0;
     auto pass = [&](std::initializer_list<int> keys) {
         t += 16;
@@ -225,16 +227,20 @@ TEST_F(DoorTest, ClosedDoorBlocksUntilItHasOpened)
     for (int i = 0; i < 40; ++i)
         pass({VKEY_UP});
     // The probes look before the step, so the front ends at most one step
-    // (4 pixels) into the door row.
+    // (4 pixels) into the door row, facing it straight on.
     EXPECT_GE(m.y - 16, 6 * 32 - 4) << "its front stays at the door";
+    EXPECT_LT(m.y - 16, 6 * 32);
+    EXPECT_EQ(m.heading, 90);
     double stoppedAt = m.y;
 
     pass({VKEY_SPACE});
     int64_t opened = t;
-    while (t - opened < 300) {
+    while (t + 16 - opened <= 300) {
         pass({VKEY_UP});
         EXPECT_EQ(m.y, stoppedAt) << (t - opened) << " ms after opening";
     }
+    pass({VKEY_UP});
+    EXPECT_LT(m.y, stoppedAt) << "walkable " << (t - opened) << " ms after opening";
     for (int i = 0; i < 40; ++i)
         pass({VKEY_UP});
     EXPECT_LT(m.y, 5 * 32) << "through the doorway";

@@ -197,14 +197,18 @@ TEST_F(MapRouteTest, CrewStartsArrivalsAndSeatsStandOnFreeFloor)
         ASSERT_TRUE(seat && seat->kind == NodeSeat) << c.name << " seat";
         ExpectClearUnder(c.seat.column * 32 + 16, c.seat.row * 32 + 16, 0, std::string(c.name) + " seat");
     }
-    for (const TeleportCell& t : TELEPORT_CELLS)
-        if (t.map == MAP_SLOT_SHIP)
+    for (const TeleportCell& t : TELEPORT_CELLS) {
+        if (t.map == MAP_SLOT_SHIP) {
             EXPECT_TRUE(Walkable(t.column, t.row)) << "teleport cell " << t.column << "," << t.row;
+        }
+    }
     ShowMap(MAP_SLOT_PLANET);
     ExpectClearUnder(200, 200, 0, "arrival on the planet");
-    for (const TeleportCell& t : TELEPORT_CELLS)
-        if (t.map == MAP_SLOT_PLANET)
+    for (const TeleportCell& t : TELEPORT_CELLS) {
+        if (t.map == MAP_SLOT_PLANET) {
             EXPECT_TRUE(Walkable(t.column, t.row)) << "teleport cell " << t.column << "," << t.row;
+        }
+    }
 }
 
 // From the first crew member's start (the arrival point on the planet), with

@@ -19,6 +19,7 @@ namespace {
 
 uint32_t TileColour(int32_t code) { return Rgb(20 + code % 200, 40 + (code / 200) * 60, 90); }
 const uint32_t CREW_COLOUR = Rgb(250, 250, 10);
+const uint32_t CLEARED = Rgba32(0, 0, 0, 255);  // what ClearBackBuffer leaves
 
 class MapViewTest : public GameWorldTest {
 protected:
@@ -131,10 +132,10 @@ TEST_F(MapViewTest, DrawsFloorAndObjectsScrolledByTheOffset)
     EXPECT_EQ(At(16, 200), TileColour(1)) << "the right half of column 0";
     EXPECT_EQ(At(31, 200), TileColour(1));
     EXPECT_EQ(At(32, 200), TileColour(2)) << "column 1 starts 16 pixels in";
-    EXPECT_EQ(At(15, 200), Rgb(0, 0, 0)) << "nothing left of the view";
+    EXPECT_EQ(At(15, 200), CLEARED) << "nothing left of the view";
     EXPECT_EQ(At(783, 16 + 3 * 32), TileColour(7)) << "column 24's left half, up to 784";
     EXPECT_EQ(At(768, 16 + 3 * 32), TileColour(7));
-    EXPECT_EQ(At(784, 16 + 3 * 32), Rgb(0, 0, 0));
+    EXPECT_EQ(At(784, 16 + 3 * 32), CLEARED);
     EXPECT_EQ(At(16 + 2 * 32 - 16 + 5, 16 + 32 + 5), TileColour(100)) << "the object over its floor";
     EXPECT_EQ(At(400, 116), CREW_COLOUR) << "the crew frame's centre at screen x 400";
 }
@@ -153,7 +154,7 @@ TEST_F(MapViewTest, CrewMembersInViewAreDrawnWhereTheyStand)
     };
     const Other others[] = {
         {19 * 32 + 24 * 32 + 5, 1000, 0, true, "in view column 24, reaching beyond the area"},
-        {19 * 32 + 25 * 32, 1000, 0, false, "view column 25"},
+        {19 * 32 + 25 * 32, 1100, 0, false, "view column 25"},
         {700, 22 * 32 + 18 * 32 + 3, 0, true, "in view row 18"},
         {700, 800, 11, false, "frame 11 is not drawn"},
         {700, 900, -3, false, "a negative frame is not drawn"},
@@ -184,13 +185,13 @@ TEST_F(MapViewTest, StaysInsideTheLayersAndTheSheet)
     BuildFixtureMapWithBase(MAP_SLOT_PLANET, 10, 6, base, {{2, 0, 100000}, {3, 0, 5}});
     PlaceCrew(0, MAP_SLOT_PLANET, 100, 100, 0);
     DrawMapView();
-    EXPECT_EQ(At(16 + 5, 16 + 5), Rgb(0, 0, 0)) << "code 432";
-    EXPECT_EQ(At(16 + 32 + 5, 16 + 5), Rgb(0, 0, 0)) << "a negative code";
+    EXPECT_EQ(At(16 + 5, 16 + 5), CLEARED) << "code 432";
+    EXPECT_EQ(At(16 + 32 + 5, 16 + 5), CLEARED) << "a negative code";
     EXPECT_EQ(At(16 + 64 + 5, 16 + 5), TileColour(3)) << "floor under an object code beyond the sheet";
     EXPECT_EQ(At(16 + 96 + 5, 16 + 5), TileColour(5));
     EXPECT_EQ(At(16 + 9 * 32 + 5, 16 + 5 * 32 + 5), TileColour(3)) << "the last cell";
-    EXPECT_EQ(At(16 + 10 * 32 + 5, 16 + 5), Rgb(0, 0, 0)) << "nothing right of the map";
-    EXPECT_EQ(At(16 + 5, 16 + 6 * 32 + 5), Rgb(0, 0, 0)) << "nothing below the map";
+    EXPECT_EQ(At(16 + 10 * 32 + 5, 16 + 5), CLEARED) << "nothing right of the map";
+    EXPECT_EQ(At(16 + 5, 16 + 6 * 32 + 5), CLEARED) << "nothing below the map";
 }
 
 }  // namespace
