@@ -364,8 +364,13 @@ ScreenKeysResult UpdateCrewMovement()
         SitOrOpenDoor(*m);
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_0) || KeyDown(VKEY_ESCAPE))
+    if (KeyDown(VKEY_0) || KeyDown(VKEY_ESCAPE)) {
+        // Leaving is a key action: without the stamp the space view's command
+        // keys would read the same Escape, still held, in the next pass and
+        // quit the game.
+        LastActionTime = now;
         return SCREEN_KEYS_SPACE_VIEW;
+    }
     return SCREEN_KEYS_COMMAND_KEYS;
 }
 

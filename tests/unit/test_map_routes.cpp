@@ -260,6 +260,23 @@ TEST_F(MapRouteTest, ConsoleKeyWithoutAnOperatorSaysSo)
     EXPECT_EQ(GameState, STATE_DECK_MAP);
 }
 
+// A tap of Escape lasts many passes: the first takes it on the map, the
+// following ones run the space view's command keys with it still held.
+TEST_F(MapRouteTest, EscapeHeldOnTheMapLeavesWithoutQuitting)
+{
+    for (int key : {VKEY_ESCAPE, VKEY_0}) {
+        FreshWorld();
+        RouteDriver driver;
+        ASSERT_TRUE(driver.Select(0)) << driver.Failure();
+        driver.Idle(250);
+        for (int pass = 0; pass < 6; ++pass)
+            driver.Pass({key});
+        EXPECT_EQ(GameState, STATE_SPACE_VIEW) << key;
+        EXPECT_EQ(ReturnState, STATE_DECK_MAP) << key;
+        EXPECT_FALSE(QuitRequested) << key;
+    }
+}
+
 TEST_F(MapRouteTest, EveryCrewMemberWalksToEveryConsoleSeat)
 {
     for (int crew = 0; crew < CREW_COUNT; ++crew) {
