@@ -5,6 +5,7 @@
 #include "core/main_loop.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
+#include "deckmap/map_view.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
@@ -30,6 +31,7 @@ void StartNewGame()
 void ResetGame()
 {
     ResetMainLoop();
+    ResetMapView();
     ResetCrewMovement();
     ResetDeckMaps();
     ResetCrew();

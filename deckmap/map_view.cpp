@@ -1,5 +1,7 @@
 #include "deckmap/map_view.h"
 
+#include <allegro.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +14,53 @@
 namespace {
 
 constexpr int COORDINATE_COLOUR = 3;
+
+// Which tiles of a sheet hold no mask pixel. Those are copied straight into
+// the back buffer, which leaves exactly the pixels masked drawing would and
+// skips its per-call set-up; the view draws about 500 tiles a frame. Worked
+// out once per sheet picture.
+struct SheetOpacity {
+    const BITMAP* sheet = nullptr;
+    int width = 0, height = 0;
+    bool opaque[TILE_RECT_COUNT] = {};
+};
+SheetOpacity SheetOpacities[2];
+
+bool TileHasNoMask(const BITMAP* sheet, const TileRect& r)
+{
+    if (r.left < 0 || r.top < 0 || r.right > sheet->w || r.bottom > sheet->h || r.right <= r.left ||
+        r.bottom <= r.top)
+        return false;
+    const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(const_cast<BITMAP*>(sheet)));
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* line = reinterpret_cast<const uint32_t*>(sheet->line[y]);
+        for (int x = r.left; x < r.right; ++x)
+            if (line[x] == mask)
+                return false;
+    }
+    return true;
+}
+
+const SheetOpacity* OpacityOf(ClientGraphic* tiles)
+{
+    const BITMAP* sheet = tiles ? tiles->bitmap : nullptr;
+    if (!sheet || bitmap_color_depth(const_cast<BITMAP*>(sheet)) != 32 || !is_memory_bitmap(const_cast<BITMAP*>(sheet)))
+        return nullptr;
+    SheetOpacity& o = SheetOpacities[tiles == GetImage(IMAGE_TILES_SHIP) ? 0 : 1];
+    if (o.sheet != sheet || o.width != sheet->w || o.height != sheet->h) {
+        o.sheet = sheet;
+        o.width = sheet->w;
+        o.height = sheet->h;
+        for (int code = 0; code < TILE_RECT_COUNT; ++code)
+            o.opaque[code] = TileHasNoMask(sheet, TileRects[code]);
+    }
+    return &o;
+}
+
+bool DrawsPlainly(const ClientGraphic& g)
+{
+    return !g.dimmed && g.blendMode == 0 && g.opacity >= 255 && !g.scaled;
+}
 
 // x truncated toward zero, kept within int32 whatever the position holds.
 int32_t Truncate(double v)
@@ -40,15 +89,22 @@ int32_t ScrollOffset(double pos, int32_t viewMin, int32_t viewMax)
     return 0;
 }
 
-void DrawCell(ClientGraphic* tiles, int32_t code, int32_t c, int32_t r, const MapViewOrigin& o)
+void DrawCell(ClientGraphic* tiles, const SheetOpacity* opacity, int32_t code, int32_t c, int32_t r,
+              const MapViewOrigin& o)
 {
     ViewTilePiece piece;
-    if (tiles && ViewTileFor(code, c, r, o.fracX, o.fracY, piece))
+    if (!tiles || !ViewTileFor(code, c, r, o.fracX, o.fracY, piece))
+        return;
+    if (opacity && opacity->opaque[code] && BackBuffer)
+        CopyRect(tiles->bitmap, BackBuffer->bitmap, piece.sourceLeft, piece.sourceTop, piece.screenX, piece.screenY,
+                 piece.width, piece.height);
+    else
         tiles->DrawRegion(piece.screenX, piece.screenY, piece.sourceLeft, piece.sourceTop, piece.width, piece.height);
 }
 
 void DrawCells(const DeckMap& map, ClientGraphic* tiles, const MapViewOrigin& o)
 {
+    const SheetOpacity* opacity = tiles && DrawsPlainly(*tiles) ? OpacityOf(tiles) : nullptr;
     if (!map.baseLayer)
         return;
     int32_t rows = o.fracY != 0 ? MAP_VIEW_ROWS + 1 : MAP_VIEW_ROWS;
@@ -62,9 +118,9 @@ void DrawCells(const DeckMap& map, ClientGraphic* tiles, const MapViewOrigin& o)
             if (column >= map.width)
                 break;
             int32_t cell = row * map.width + column;
-            DrawCell(tiles, map.baseLayer[cell], c, r, o);
+            DrawCell(tiles, opacity, map.baseLayer[cell], c, r, o);
             if (map.hasObjectLayer && map.objectLayer && map.objectLayer[cell] != 0)
-                DrawCell(tiles, map.objectLayer[cell], c, r, o);
+                DrawCell(tiles, opacity, map.objectLayer[cell], c, r, o);
         }
     }
 }
@@ -159,4 +215,10 @@ void DrawMapView()
         DrawCoordinates(*m);
     }
     PresentFrame();
+}
+
+void ResetMapView()
+{
+    for (SheetOpacity& o : SheetOpacities)
+        o = SheetOpacity{};
 }

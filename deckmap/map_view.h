@@ -36,3 +36,6 @@ struct ViewTilePiece {
 bool ViewTileFor(int32_t code, int32_t c, int32_t r, int32_t fracX, int32_t fracY, ViewTilePiece& piece);
 
 void DrawMapView();
+
+// Forgets what the view worked out about the tile sheets.
+void ResetMapView();
