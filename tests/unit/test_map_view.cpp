@@ -35,6 +35,8 @@ protected:
             }
             // The left half of tile 1 differs, to show which half is drawn.
             rectfill(sheet, 1 + 33, 1, 1 + 33 + 15, 32, Rgb(200, 0, 0));
+            // Tile 100 (row 4, column 4) is see-through on its left half.
+            rectfill(sheet, 1 + 33 * 4, 1 + 33 * 4, 1 + 33 * 4 + 15, 1 + 33 * 4 + 31, bitmap_mask_color(sheet));
             Images[id].Attach(sheet);
         }
         for (ClientGraphic& frame : CrewFrames) {
@@ -136,7 +138,8 @@ TEST_F(MapViewTest, DrawsFloorAndObjectsScrolledByTheOffset)
     EXPECT_EQ(At(783, 16 + 3 * 32), TileColour(7)) << "column 24's left half, up to 784";
     EXPECT_EQ(At(768, 16 + 3 * 32), TileColour(7));
     EXPECT_EQ(At(784, 16 + 3 * 32), CLEARED);
-    EXPECT_EQ(At(16 + 2 * 32 - 16 + 5, 16 + 32 + 5), TileColour(100)) << "the object over its floor";
+    EXPECT_EQ(At(16 + 2 * 32 - 16 + 20, 16 + 32 + 5), TileColour(100)) << "the object over its floor";
+    EXPECT_EQ(At(16 + 2 * 32 - 16 + 5, 16 + 32 + 5), TileColour(2)) << "the floor through the object's clear part";
     EXPECT_EQ(At(400, 116), CREW_COLOUR) << "the crew frame's centre at screen x 400";
 }
 
