@@ -365,10 +365,11 @@ ScreenKeysResult UpdateCrewMovement()
         return SCREEN_KEYS_DONE;
     }
     if (KeyDown(VKEY_0) || KeyDown(VKEY_ESCAPE)) {
-        // Leaving is a key action: without the stamp the space view's command
-        // keys would read the same Escape, still held, in the next pass and
-        // quit the game.
-        LastActionTime = now;
+        // Escape leaves the map; it must not also quit: without the stamp the
+        // space view's command keys would read the same Escape, still held,
+        // in the next pass. A held 0 goes on to them as the 0 key.
+        if (KeyDown(VKEY_ESCAPE))
+            LastActionTime = now;
         return SCREEN_KEYS_SPACE_VIEW;
     }
     return SCREEN_KEYS_COMMAND_KEYS;

@@ -260,21 +260,29 @@ TEST_F(MapRouteTest, ConsoleKeyWithoutAnOperatorSaysSo)
     EXPECT_EQ(GameState, STATE_DECK_MAP);
 }
 
-// A tap of Escape lasts many passes: the first takes it on the map, the
-// following ones run the space view's command keys with it still held.
-TEST_F(MapRouteTest, EscapeHeldOnTheMapLeavesWithoutQuitting)
+// A tap lasts many passes: the first takes the key on the map, the following
+// ones run the space view's command keys with it still held. Escape must not
+// quit there; 0 goes on to clear the selection, as the 0 key does.
+TEST_F(MapRouteTest, KeysHeldWhileLeavingTheMap)
 {
-    for (int key : {VKEY_ESCAPE, VKEY_0}) {
-        FreshWorld();
-        RouteDriver driver;
-        ASSERT_TRUE(driver.Select(0)) << driver.Failure();
-        driver.Idle(250);
-        for (int pass = 0; pass < 6; ++pass)
-            driver.Pass({key});
-        EXPECT_EQ(GameState, STATE_SPACE_VIEW) << key;
-        EXPECT_EQ(ReturnState, STATE_DECK_MAP) << key;
-        EXPECT_FALSE(QuitRequested) << key;
-    }
+    FreshWorld();
+    RouteDriver driver;
+    ASSERT_TRUE(driver.Select(0)) << driver.Failure();
+    driver.Idle(250);
+    for (int pass = 0; pass < 6; ++pass)
+        driver.Pass({VKEY_ESCAPE});
+    EXPECT_EQ(GameState, STATE_SPACE_VIEW);
+    EXPECT_EQ(ReturnState, STATE_DECK_MAP);
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_EQ(SelectedCrewIndex, 0);
+
+    ASSERT_TRUE(driver.Select(1)) << driver.Failure();
+    driver.Idle(250);
+    for (int pass = 0; pass < 6; ++pass)
+        driver.Pass({VKEY_0});
+    EXPECT_EQ(GameState, STATE_SPACE_VIEW);
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_EQ(SelectedCrewIndex, -1);
 }
 
 TEST_F(MapRouteTest, EveryCrewMemberWalksToEveryConsoleSeat)
