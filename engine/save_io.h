@@ -82,6 +82,61 @@ private:
     std::string error;
 };
 
+// The two directions of one field list. A record type has one function
+// template Visit(archive, record) naming its fields in order; run with a
+// SaveOut it writes them, with a SaveIn it reads them back, so saving and
+// loading cannot drift apart.
+class SaveOut {
+public:
+    explicit SaveOut(SaveWriter& writer) : w(writer) {}
+    static constexpr bool Loading = false;
+    void Io(uint8_t& v) { w.U8(v); }
+    void Io(bool& v) { w.Bool(v); }
+    void Io(int32_t& v) { w.I32(v); }
+    void Io(int64_t& v) { w.I64(v); }
+    void Io(float& v) { w.F32(v); }
+    void Io(double& v) { w.F64(v); }
+    void Io(std::string& v) { w.Str(v); }
+    void IoTime(int64_t& t) { w.Time(t); }
+    template <class T, size_t N>
+    void Io(T (&values)[N])
+    {
+        for (T& v : values)
+            Io(v);
+    }
+    bool Ok() const { return true; }
+    SaveWriter& Writer() { return w; }
+
+private:
+    SaveWriter& w;
+};
+
+class SaveIn {
+public:
+    explicit SaveIn(SaveReader& reader) : r(reader) {}
+    static constexpr bool Loading = true;
+    void Io(uint8_t& v) { r.U8(v); }
+    void Io(bool& v) { r.Bool(v); }
+    void Io(int32_t& v) { r.I32(v); }
+    void Io(int64_t& v) { r.I64(v); }
+    void Io(float& v) { r.F32(v); }
+    void Io(double& v) { r.F64(v); }
+    // Texts in a save are messages and names, never longer than this.
+    void Io(std::string& v) { r.Str(v, 4096); }
+    void IoTime(int64_t& t) { r.Time(t); }
+    template <class T, size_t N>
+    void Io(T (&values)[N])
+    {
+        for (T& v : values)
+            Io(v);
+    }
+    bool Ok() const { return !r.Failed(); }
+    SaveReader& Reader() { return r; }
+
+private:
+    SaveReader& r;
+};
+
 uint32_t Crc32(const uint8_t* data, size_t size);
 
 // Header plus payload, as they go into the file.
