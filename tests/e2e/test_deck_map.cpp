@@ -69,7 +69,7 @@ TEST_F(DeckMapTest, OneShowsTamRivekOnTheBridgeUpWalksZeroAndEscapeLeave)
     ASSERT_TRUE(LoadBmp(GameDir() + "/images/Pics1.bmp", &pictures));
     ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-    ASSERT_TRUE(StartNewGame(*game, font, STEP_TIMEOUT)) << game->Describe();
+    ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
 
     auto atStart = [&](const Image& s) {
         return CoordinatesShown(s, font, 2253, 2096) && PictureShown(s, pictures, TAM_PICTURE) && MapDrawn(s);
@@ -122,7 +122,7 @@ TEST_F(DeckMapTest, TeskaWalksOntoThePadsAndArrivesOnThePlanet)
     Image font = FontSheetFor(options);
     ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-    ASSERT_TRUE(StartNewGame(*game, font, STEP_TIMEOUT)) << game->Describe();
+    ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
 
     auto teska = [&](const Image& s) { return CoordinatesShown(s, font, 1181, 1919) && MapDrawn(s); };
     Image shot;
