@@ -13,6 +13,7 @@
 #include "engine/images.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/sheet_geometry.h"
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
@@ -52,7 +53,7 @@ void ShowTitlePicture()
 {
     SoundSystem::Play(SOUND_TITLE);
     ClearBackBuffer();
-    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
     uint32_t start = PlatformTimeMs();
     while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {

@@ -65,11 +65,14 @@ void StepSpaceSimulation()
     // simulation.
 }
 
-void RunMainLoop()
+int RunMainLoop(int passLimit)
 {
+    int passes = 0;
     do {
         RunMainLoopPass();
-    } while (!QuitRequested);
+        ++passes;
+    } while (!QuitRequested && passes != passLimit);
+    return passes;
 }
 
 void ResetMainLoop() { AmbientTrackTime = 0; }

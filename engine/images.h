@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphic.h"
+#include "engine/sheet_geometry.h"
 
 enum ImageId {
     IMAGE_FONTS = 2,
@@ -25,9 +26,6 @@ enum ImageId {
 };
 
 constexpr int IMAGE_COUNT = 16;
-constexpr int SHIP_FRAME_COUNT = 7;
-constexpr int SMALL_SHIP_FRAME_COUNT = 2;
-constexpr int CREW_FRAME_COUNT = 11;
 
 extern ClientGraphic Images[IMAGE_COUNT];
 extern ClientGraphic ShipFrames[SHIP_FRAME_COUNT];

@@ -74,8 +74,8 @@ TEST_F(StarSystemTest, WithoutFilesOnlyThePlayerShipAndTheDefaultsExist)
         EXPECT_EQ(Suns[i].baseY, 15050);
         EXPECT_EQ(Suns[i].parallax, 5);
     }
-    EXPECT_EQ(HudScanner.x2, 144);
-    EXPECT_EQ(HudStar2.x1, 29);
+    EXPECT_EQ(HudScanner.right, 144);
+    EXPECT_EQ(HudStar2.left, 29);
     EXPECT_EQ(CountLogLines("DAT/"), 0) << "a missing file is skipped without a message";
 }
 
@@ -328,7 +328,7 @@ TEST_F(StarSystemTest, ResetFreesEveryShipAndEmptiesTheTables)
     EXPECT_EQ(ShipList, nullptr);
     EXPECT_EQ(PlayerShip, nullptr);
     EXPECT_EQ(Planets[0].name, "");
-    EXPECT_EQ(HudScanner.x2, 0);
+    EXPECT_EQ(HudScanner.right, 0);
     LoadStarSystem();
     EXPECT_EQ(ShipsInListOrder().size(), 13u) << "loading again after a reset starts from scratch";
 }
