@@ -26,7 +26,7 @@ struct SheetOpacity {
 };
 SheetOpacity SheetOpacities[2];
 
-bool TileHasNoMask(const BITMAP* sheet, const TileRect& r)
+bool TileHasNoMask(const BITMAP* sheet, const SheetRect& r)
 {
     if (r.left < 0 || r.top < 0 || r.right > sheet->w || r.bottom > sheet->h || r.right <= r.left ||
         r.bottom <= r.top)
@@ -144,7 +144,7 @@ void DrawCrew(const DeckMap& map, const MapViewOrigin& o)
 
 void DrawPicture(const CrewMember& m)
 {
-    PictureRect r = SenderPicture(m.slot);
+    SheetRect r = SenderPicture(m.slot);
     ClientGraphic* pictures = GetImage(IMAGE_PICTURES);
     if (pictures && r.right > r.left && r.bottom > r.top)
         pictures->DrawRegion(0, 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -173,10 +173,10 @@ MapViewOrigin ComputeMapViewOrigin(double x, double y)
 
 bool ViewTileFor(int32_t code, int32_t c, int32_t r, int32_t fracX, int32_t fracY, ViewTilePiece& piece)
 {
-    const TileRect* rect = TileRectFor(code);
+    const SheetRect* rect = TileRectFor(code);
     if (!rect)
         return false;
-    TileRect src = *rect;
+    SheetRect src = *rect;
     int32_t ox = c * MAP_CELL_SIZE - fracX;
     int32_t oy = r * MAP_CELL_SIZE - fracY;
     piece.screenX = MAP_VIEW_LEFT + ox;

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadDeckMapFromStream(MAP_SLOT_SHIP, in, "fuzz.map");
     for (int row = 0; row < TILE_SHEET_ROWS; ++row)
         for (int column = 0; column < TILE_SHEET_COLUMNS; ++column) {
-            TileRect& r = TileRects[row * TILE_SHEET_COLUMNS + column];
+            SheetRect& r = TileRects[row * TILE_SHEET_COLUMNS + column];
             r = {1 + 33 * column, 1 + 33 * row, 1 + 33 * column + 32, 1 + 33 * row + 32};
         }
     map.crew = &m;

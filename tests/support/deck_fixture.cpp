@@ -15,7 +15,7 @@ void FillTileRects()
 {
     for (int row = 0; row < TILE_SHEET_ROWS; ++row)
         for (int column = 0; column < TILE_SHEET_COLUMNS; ++column) {
-            TileRect& r = TileRects[row * TILE_SHEET_COLUMNS + column];
+            SheetRect& r = TileRects[row * TILE_SHEET_COLUMNS + column];
             r.left = 1 + 33 * column;
             r.top = 1 + 33 * row;
             r.right = r.left + 32;

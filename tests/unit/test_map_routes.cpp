@@ -132,7 +132,7 @@ TEST_F(MapRouteTest, EveryTileCodeExistsOnItsSheet)
         std::unique_ptr<ClientGraphic> sheet(LoadImage(GAME_DIR + "/images/" + s.file));
         ASSERT_TRUE(sheet && sheet->bitmap) << s.file;
         auto shown = [&](int32_t code, int x, int y) {
-            const TileRect& r = TileRects[code];
+            const SheetRect& r = TileRects[code];
             uint32_t p = getpixel(sheet->bitmap, r.left + x, r.top + y);
             return p != Rgb(0, 0, 0) && p != Rgb(255, 0, 255);
         };
