@@ -11,7 +11,9 @@
 #include "core/main_loop.h"
 #include "core/save_game.h"
 #include "core/tutorial_pages.h"
+#include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
+#include "deckmap/map_view.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
@@ -88,6 +90,8 @@ void StartNewGame()
 void DiscardGame()
 {
     ResetMainLoop();
+    ResetMapView();
+    ResetCrewMovement();
     ResetDeckMaps();
     ResetCrew();
     // The consoles' cursors, views and lights, before the tables they show.

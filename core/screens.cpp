@@ -6,6 +6,7 @@
 #include "consoles/status_console.h"
 #include "consoles/weapons_console.h"
 #include "core/game_state.h"
+#include "deckmap/deck_map_screen.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "screens/character_sheet.h"
@@ -13,15 +14,6 @@
 #include "space/star_system.h"
 
 namespace {
-
-// Screens whose own drawing and keys arrive with later work show an empty
-// frame and take the command keys, so every state can be left again.
-ScreenKeysResult RunBareScreen()
-{
-    ClearBackBuffer();
-    PresentFrame();
-    return SCREEN_KEYS_COMMAND_KEYS;
-}
 
 ScreenKeysResult RunCharacterSheet()
 {
@@ -31,7 +23,7 @@ ScreenKeysResult RunCharacterSheet()
 
 const ScreenRow SCREENS[] = {
     {STATE_SPACE_VIEW, RunSpaceViewScreen, 0, nullptr},
-    {STATE_DECK_MAP, RunBareScreen, 0, nullptr},
+    {STATE_DECK_MAP, RunDeckMapScreen, 0, nullptr},
     {STATE_STATUS_CONSOLE, RunStatusConsole, VKEY_S, &Ship::statusOperator},
     {STATE_COMMS_CONSOLE, RunCommsConsole, VKEY_C, &Ship::commsOperator},
     {STATE_NAVIGATION_CONSOLE, RunNavigationConsole, VKEY_N, &Ship::navigationOperator},

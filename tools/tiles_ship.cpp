@@ -221,8 +221,9 @@ bool WriteShipTiles(const ContentContext& ctx)
     Canvas emblem = PaintEmblem(ctx);
     put(34, CutTile(emblem, 0, 0), TileKind::Floor, "emblem, north-west quarter");
     put(35, CutTile(emblem, 1, 0), TileKind::Floor, "emblem, north-east quarter");
-    put(58, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
-    put(59, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
+    // The bottom half sits at 36 and 37: row 2 belongs to the walls.
+    put(36, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
+    put(37, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
     floorTile(40, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
     floorTile(41, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
     floorTile(42, "teleport platform", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.dark"), 32, 61, 0.2f); });

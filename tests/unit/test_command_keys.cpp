@@ -153,7 +153,13 @@ TEST_F(CommandKeysTest, ZeroClearsTheSelectionAndShowsTheSpaceView)
     ASSERT_EQ(SelectedCrewIndex, 2);
     int64_t selected = GameClock.now;
 
-    TapAfter(200, VKEY_0);  // 200 ms passes the first test; the selection rule is "at least"
+    // 200 ms passes the first test; the selection rule is "at least". On the
+    // deck map its own keys take 0 first (to the space view); held into the
+    // next pass it reaches the command keys.
+    PressKey(VKEY_0);
+    PassAfter(200);
+    PassAfter(0);
+    ReleaseKey(VKEY_0);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(ReturnState, STATE_DECK_MAP);
     EXPECT_EQ(SelectedCrewIndex, -1);
@@ -168,7 +174,10 @@ TEST_F(CommandKeysTest, ZeroWithinTheSelectionDelayStillShowsTheSpaceView)
     // A selection stamp newer than the last key action (as when a selection
     // was made without a key): 0 keeps the selection but still switches.
     CrewSelectTime = GameClock.now + 51;
-    TapAfter(250, VKEY_0);
+    PressKey(VKEY_0);
+    PassAfter(250);  // the deck map's own keys take it first
+    PassAfter(0);
+    ReleaseKey(VKEY_0);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(ReturnState, STATE_DECK_MAP);
     EXPECT_EQ(SelectedCrewIndex, 1);
