@@ -1,5 +1,6 @@
 #include "core/save_game.h"
 
+#include "consoles/console_save.h"
 #include "consoles/message_save.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
@@ -7,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "screens/crew_save.h"
+#include "space/space_save.h"
 #include "space/star_system_save.h"
 
 const char* const SaveFileName = "vantrell.sav";
@@ -45,9 +47,11 @@ bool LoadCore(SaveReader& r)
 const Section SECTIONS[] = {
     {Tag("CORE"), "game state", SaveCore, LoadCore},
     {Tag("SHIP"), "star system", SaveStarSystem, LoadSavedStarSystem},
+    {Tag("SPAC"), "space", SaveSpace, LoadSavedSpace},
     {Tag("MESG"), "messages", SaveMessages, LoadSavedMessages},
     {Tag("CREW"), "crew", SaveCrew, LoadSavedCrew},
     {Tag("DECK"), "deck maps", SaveDeckMaps, LoadSavedDeckMaps},
+    {Tag("CONS"), "consoles", SaveConsoles, LoadSavedConsoles},
 };
 
 }  // namespace

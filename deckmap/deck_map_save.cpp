@@ -1,5 +1,6 @@
 #include "deckmap/deck_map_save.h"
 
+#include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/save_io.h"
 #include "screens/crew.h"
@@ -142,6 +143,8 @@ void SaveDeckMaps(SaveWriter& w)
         w.I32(node);
     }
     w.I32(SlotOf(CurrentMap));
+    w.Time(MoveTime);
+    w.Time(TurnTime);
 }
 
 bool LoadSavedDeckMaps(SaveReader& r)
@@ -178,5 +181,5 @@ bool LoadSavedDeckMaps(SaveReader& r)
     // nodes just read are kept, as every later load of a slot keeps them.
     CurrentMap = &DeckMaps[current];
     LoadDeckMap(current);
-    return true;
+    return r.Time(MoveTime) && r.Time(TurnTime);
 }

@@ -1,0 +1,193 @@
+#include "space/space_save.h"
+
+#include <cmath>
+
+#include "engine/save_io.h"
+#include "space/damage.h"
+#include "space/energy.h"
+#include "space/motion.h"
+#include "space/star_system.h"
+#include "space/star_system_save.h"
+#include "space/weapons.h"
+
+namespace {
+
+// Far more than a battle ever has in flight at once.
+constexpr int32_t MAX_SAVED_RECORDS = 4096;
+
+template <class T>
+int32_t ListLength(const T* head)
+{
+    int32_t n = 0;
+    for (; head; head = head->next)
+        ++n;
+    return n;
+}
+
+// Appends count default records at the end of a list whose head is *head,
+// returning the first of them.
+template <class T>
+void BuildList(T** head, int32_t count)
+{
+    T** tail = head;
+    while (*tail)
+        tail = &(*tail)->next;
+    for (int32_t i = 0; i < count; ++i) {
+        *tail = new T();
+        tail = &(*tail)->next;
+    }
+}
+
+template <class T>
+void FreeList(T*& head)
+{
+    while (head) {
+        T* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+template <class A>
+void VisitBolt(A& a, Bolt& b)
+{
+    a.Io(b.x);
+    a.Io(b.y);
+    a.Io(b.speed);
+    a.IoTime(b.fireTime);
+    a.Io(b.state);
+    a.Io(b.direction);
+}
+
+template <class A>
+void VisitBeam(A& a, Beam& b)
+{
+    a.Io(b.headX);
+    a.Io(b.headY);
+    a.Io(b.tailX);
+    a.Io(b.tailY);
+    a.Io(b.speed);
+    a.IoTime(b.fireTime);
+    a.Io(b.state);
+    a.Io(b.direction);
+    a.Io(b.weapon);
+    a.Io(b.tailLessX);
+    a.Io(b.tailMoreX);
+    a.Io(b.tailLessY);
+    a.Io(b.tailMoreY);
+}
+
+template <class A>
+void VisitExplosion(A& a, Explosion& e)
+{
+    a.Io(e.x);
+    a.Io(e.y);
+    a.Io(e.srcX1);
+    a.Io(e.srcY1);
+    a.Io(e.srcX2);
+    a.Io(e.srcY2);
+    a.Io(e.size);
+    a.Io(e.alive);
+    a.Io(e.frame);
+    a.IoTime(e.stepTime);
+}
+
+bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+bool BoltUsable(const Bolt& b)
+{
+    return Finite(b.x, b.y) && std::isfinite(b.speed) && b.state >= 0 && b.state <= 1 && b.direction >= 0 &&
+           b.direction < 360;
+}
+
+bool BeamUsable(const Beam& b)
+{
+    return Finite(b.headX, b.headY) && Finite(b.tailX, b.tailY) && std::isfinite(b.speed) && b.state >= BeamDead &&
+           b.state <= BeamRetracting && b.direction >= 0 && b.direction < 360 && b.weapon >= 0 &&
+           b.weapon < SHIP_WEAPON_COUNT && b.tailLessX <= 1 && b.tailMoreX <= 1 && b.tailLessY <= 1 &&
+           b.tailMoreY <= 1;
+}
+
+// An explosion's cell must be one of the sheet's cells of its size.
+bool ExplosionUsable(const Explosion& e)
+{
+    bool sized = e.size == EXPLOSION_SMALL || e.size == EXPLOSION_MEDIUM || e.size == EXPLOSION_LARGE;
+    return sized && Finite(e.x, e.y) && e.srcX1 >= 0 && e.srcY1 >= 0 && e.srcX2 - e.srcX1 == e.size &&
+           e.srcY2 - e.srcY1 == e.size && e.srcX2 <= 4096 && e.srcY2 <= 4096 && e.alive >= 0 && e.alive <= 1 &&
+           e.frame >= 1 && e.frame <= 7;
+}
+
+}  // namespace
+
+void SaveSpace(SaveWriter& w)
+{
+    SaveOut out(w);
+    w.Time(SpeedKeyTime);
+    w.Time(TurnKeyTime);
+    w.I32(RepairTarget);
+
+    w.I32(ListLength(BoltList));
+    for (Bolt* b = BoltList; b; b = b->next) {
+        VisitBolt(out, *b);
+        w.I32(ShipIndex(b->target));
+        w.I32(ShipIndex(b->owner));
+    }
+    w.I32(ListLength(BeamList));
+    for (Beam* b = BeamList; b; b = b->next) {
+        VisitBeam(out, *b);
+        w.I32(ShipIndex(b->owner));
+    }
+    w.I32(ListLength(ExplosionList));
+    for (Explosion* e = ExplosionList; e; e = e->next)
+        VisitExplosion(out, *e);
+}
+
+bool LoadSavedSpace(SaveReader& r)
+{
+    SaveIn in(r);
+    const int32_t ships = ShipCount();
+    if (!r.Time(SpeedKeyTime) || !r.Time(TurnKeyTime) ||
+        !r.Range(RepairTarget, -1, SHIP_SYSTEM_COUNT - 1, "the repair choice"))
+        return false;
+
+    int32_t count = 0;
+    FreeList(BoltList);
+    if (!r.Count(count, MAX_SAVED_RECORDS, "a bolt list"))
+        return false;
+    BuildList(&BoltList, count);
+    for (Bolt* b = BoltList; b; b = b->next) {
+        VisitBolt(in, *b);
+        int32_t target = -1, owner = -1;
+        if (!r.Index(target, ships, "a bolt's target") || !r.Index(owner, ships, "a bolt's owner"))
+            return false;
+        if (!BoltUsable(*b))
+            return r.Fail("a bolt with values out of range");
+        b->target = ShipAt(target);
+        b->owner = ShipAt(owner);
+    }
+
+    FreeList(BeamList);
+    if (!r.Count(count, MAX_SAVED_RECORDS, "a beam list"))
+        return false;
+    BuildList(&BeamList, count);
+    for (Beam* b = BeamList; b; b = b->next) {
+        VisitBeam(in, *b);
+        int32_t owner = -1;
+        if (!r.Index(owner, ships, "a beam's owner"))
+            return false;
+        if (owner < 0 || !BeamUsable(*b))
+            return r.Fail("a beam with values out of range or no owner");
+        b->owner = ShipAt(owner);
+    }
+
+    FreeList(ExplosionList);
+    if (!r.Count(count, MAX_SAVED_RECORDS, "an explosion list"))
+        return false;
+    BuildList(&ExplosionList, count);
+    for (Explosion* e = ExplosionList; e; e = e->next) {
+        VisitExplosion(in, *e);
+        if (in.Ok() && !ExplosionUsable(*e))
+            return r.Fail("an explosion with values out of range");
+    }
+    return in.Ok();
+}
