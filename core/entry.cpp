@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
@@ -15,6 +16,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ void StartGameClock()
     GameClock.last = t;
 }
 
+// One line naming the signal that asked the game to end, if one did.
+void LogQuitSignal()
+{
+    int signal = QuitSignal();
+    if (signal != 0)
+        WriteLog(std::string("Received ") + QuitSignalName(signal) + ": the game ends as if its window was closed", 0);
+}
+
 void Shutdown()
 {
     ShutdownGraphics();              // back buffer, screen, Allegro
@@ -53,13 +63,27 @@ void ShowTitlePicture()
     ClearBackBuffer();
     GetImage(IMAGE_TITLE)->Draw(80, 60);
     PresentFrame();
+    // The close button (or a quit signal) cuts the picture short; the title
+    // menu then takes it as EXIT GAME.
     uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {
+    for (;;) {
+        uint32_t passed = PlatformTimeMs() - start;
+        if (passed > TITLE_PICTURE_MS || CloseButtonPressed())
+            return;
+        uint32_t left = TITLE_PICTURE_MS + 1 - passed;
+        SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
     }
 }
 
 int RunGame()
 {
+    // Before any file is opened: closed standard descriptors point at
+    // /dev/null, so the log or the X connection cannot take them.
+    ReopenClosedStandardDescriptors();
+    // A reader of our output that goes away does not end the game.
+    IgnoreBrokenPipe();
+    // SIGTERM, SIGINT and SIGHUP quit like the close button from here on.
+    InstallQuitSignals();
     // Lines reach a pipe (or a terminal) as they are written.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -81,6 +105,10 @@ int RunGame()
     // Keyboard.
     if (StartInput() != 0)
         return FailStart("Failed to initialize input. Terminating program.");
+
+    // Allegro has put its own handlers on SIGTERM and SIGINT, which would end
+    // the process at once: the quit signals go back to the close request.
+    InstallQuitSignals();
 
     // Product name, a blank and an empty version text.
     set_window_title("Vantrell ");
@@ -106,6 +134,7 @@ int RunGame()
     if (!QuitRequested)
         RunMainLoop();
 
+    LogQuitSignal();
     Shutdown();
     return 0;
 }

@@ -5,11 +5,13 @@
 #include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/sound.h"
 
 int64_t AmbientTrackTime = 0;
+int64_t MainLoopPasses = 0;
 
 namespace {
 
@@ -67,9 +69,18 @@ void StepSpaceSimulation()
 
 void RunMainLoop()
 {
+    // Each pass gets a slot of 1/60 s; the per-frame rules count on it.
+    FramePacer pacer;
     do {
         RunMainLoopPass();
+        ++MainLoopPasses;
+        if (!QuitRequested)
+            HoldFrame(pacer);
     } while (!QuitRequested);
 }
 
-void ResetMainLoop() { AmbientTrackTime = 0; }
+void ResetMainLoop()
+{
+    AmbientTrackTime = 0;
+    MainLoopPasses = 0;
+}

@@ -30,6 +30,18 @@ uint32_t ReadClock()
 }  // namespace
 
 uint32_t PlatformTimeMs() { return ReadClock(); }
+
+void SleepMs(uint32_t ms)
+{
+    if (manualActive) {
+        manualNow += ms;
+        return;
+    }
+    timespec wanted{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    // A signal cuts the sleep short; the caller's loop looks at the clock and
+    // the close request and sleeps again if it must.
+    nanosleep(&wanted, nullptr);
+}
 uint32_t PlatformTickCount() { return ReadClock(); }
 
 void UseManualClock(uint32_t startMs, uint32_t msPerRead)

@@ -1,5 +1,6 @@
 #include "screens/title_menu.h"
 
+#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -73,6 +74,8 @@ void LeaveMenu()
 int ShowTitleMenu()
 {
     selection = 0;
+    // The menu redraws at the main loop's rate, not as fast as it can.
+    FramePacer pacer;
     for (;;) {
         SoundSystem::Update();
         ReadMenuClock();
@@ -90,6 +93,7 @@ int ShowTitleMenu()
             MoveSelection(-1);
         else if (KeyDown(VKEY_DOWN))
             MoveSelection(1);
+        HoldFrame(pacer);
     }
 }
 

@@ -189,6 +189,10 @@ struct GameOptions {
     std::map<std::string, std::string> files;
     // Linked data files left out, by path relative to the working directory.
     std::vector<std::string> removeFiles;
+    // Runs last in preparing the working directory (its path is passed), for
+    // what files cannot express: directories or named pipes in place of data
+    // files. False fails the start.
+    std::function<bool(const std::string& workDir)> prepare;
 };
 
 struct OutputLine {
@@ -233,6 +237,10 @@ public:
     // 128 + the signal when it died of a signal.
     bool WaitForExit(Ms timeout, int* exitCode = nullptr);
     void Kill();
+    // Sends sig to the game process alone (not its group). False when it has
+    // ended.
+    bool Signal(int sig);
+    pid_t Pid() const { return pid; }
     // Exit state, working directory, the last lines of output: for messages.
     std::string Describe();
 

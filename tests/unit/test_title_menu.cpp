@@ -75,8 +75,11 @@ TEST_F(TitleMenuTest, UpAtTheTopDoesNotWait)
 TEST_F(TitleMenuTest, EnterIsTestedBeforeDown)
 {
     Tap(VKEY_DOWN, 10);
-    ScheduleKey(VKEY_DOWN, true, START + 300);
-    ScheduleKey(VKEY_ENTER, true, START + 300);
+    // Both go down together while the menu sleeps between two passes (the
+    // passes after the first wait fall near 283 and 300 ms), so the next pass
+    // finds both held.
+    ScheduleKey(VKEY_DOWN, true, START + 305);
+    ScheduleKey(VKEY_ENTER, true, START + 305);
     RunTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 1) << "LOAD SAVED GAME confirmed, not moved past";
     EXPECT_FALSE(QuitRequested);
