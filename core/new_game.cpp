@@ -4,6 +4,7 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "deckmap/deck_map.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
@@ -34,5 +35,6 @@ void ResetGame()
     ResetMessages();
     ResetStarSystem();
     ResetGameState();
+    ResetFileLookup();
     ResetLog();
 }

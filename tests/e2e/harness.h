@@ -251,6 +251,9 @@ public:
     // Moves the focus away and back to the window, so the game sees a fresh
     // focus-in event. False when there is no window.
     bool Focus();
+    // Puts the window above every other window (several games may share the
+    // server, and a grab reads whatever covers the window). Keeps the focus.
+    bool Raise();
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
     void ReleaseAllKeys();

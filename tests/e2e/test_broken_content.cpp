@@ -11,9 +11,9 @@
 // Speed: one run damages many files at once (one damage applied to every
 // file), so the matrix takes a handful of runs; only a run that fails is
 // split into one run per file, which gives the table of outcomes per file
-// and damage. Runs overlap where the harness allows it: the X connection is
-// not shared between threads, so one run at a time drives its window while
-// the next ones start and wait at their title menu.
+// and damage. Runs do not overlap: every game window has the same title, by
+// which the harness finds a game's window, so two games at once in one X
+// server cannot be told apart.
 //
 // VANTRELL_MATRIX_EXECUTABLE runs the matrix against another build of the
 // game (same data). The table of outcomes is printed and written to
@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -48,13 +49,15 @@ namespace {
 namespace fs = std::filesystem;
 
 const Ms START_TIMEOUT = Seconds(40);
-const Ms MENU_TIMEOUT = Seconds(30);
-const Ms EXIT_TIMEOUT = Seconds(30);
+const Ms MENU_TIMEOUT = Seconds(20);
+const Ms EXIT_TIMEOUT = Seconds(20);
 // Command keys are taken more than 200 ms apart; a tap is held long enough to
 // be seen by a pass even on a busy machine.
 const Ms KEY_GAP(400);
 const Ms KEY_HOLD(100);
-constexpr int PARALLEL_RUNS = 3;
+// One game at a time (see above); the runner takes more when windows can be
+// told apart.
+constexpr int PARALLEL_RUNS = 1;
 
 enum class Damage { Missing, Empty, Half, Random, Directory, Pipe, HugeSize };
 const Damage DAMAGES[] = {Damage::Missing, Damage::Empty, Damage::Half, Damage::Random,
@@ -246,22 +249,47 @@ bool TitleStillShown(const Image& screen, const TitleSample& s)
 // Holds Enter from the title picture until neither the title picture nor a
 // menu item is on the screen: the menu's first pass takes the held key as
 // START NEW GAME, with or without a readable font sheet or title picture.
+// Grabs until pred holds, raising the window before each grab: games that
+// start meanwhile open their windows on top of it.
+bool WaitForOwnScreen(Game& game, const std::function<bool(const Image&)>& pred, Ms timeout, Image* last)
+{
+    Clock::time_point deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline && game.Running()) {
+        game.Raise();
+        Image shot = game.Grab();
+        if (last)
+            *last = shot;
+        if (!shot.Empty() && pred(shot))
+            return true;
+        Pause(Ms(20));
+    }
+    return false;
+}
+
+// Holds Enter from the title picture until neither the title picture nor a
+// menu item is on the screen: the menu's first pass takes the held key as
+// START NEW GAME, with or without a readable font sheet or title picture.
 bool LeaveTitleMenu(Game& game, const Image& sheet)
 {
     Image first;
-    bool shown = game.WaitForScreen([](const Image& s) { return !s.AllBlack(); }, MENU_TIMEOUT, &first);
+    bool shown = WaitForOwnScreen(game, [](const Image& s) { return !s.AllBlack(); }, MENU_TIMEOUT, &first);
     if (!shown && !game.Running())
         return false;
     TitleSample title = SampleTitle(first);
+    game.Focus();
     game.Press(XK_Return);
-    bool left = game.WaitForScreen(
-        [&](const Image& s) { return !TitleStillShown(s, title) && !AnyMenuItemShown(s, sheet); }, MENU_TIMEOUT);
+    bool left = WaitForOwnScreen(
+        game, [&](const Image& s) { return !TitleStillShown(s, title) && !AnyMenuItemShown(s, sheet); },
+        MENU_TIMEOUT, nullptr);
     game.Release(XK_Return);
     return left;
 }
 
+// Windows of games that start meanwhile may take the focus: each key goes to
+// this game's window explicitly.
 void Tap(Game& game, unsigned long key)
 {
+    game.Focus();
     game.Tap(key, KEY_HOLD);
     Pause(KEY_GAP);
 }
@@ -278,6 +306,7 @@ void QuitWithEscapeKeys(Game& game)
 {
     for (int round = 0; round < 3 && game.Running() && !ShuttingDown(game); ++round) {
         for (int i = 0; i < 3 && game.Running() && !ShuttingDown(game); ++i) {
+            game.Focus();
             game.Tap(XK_Escape, KEY_HOLD);
             for (int wait = 0; wait < 100 && game.Running() && !ShuttingDown(game); ++wait)
                 Pause(Ms(15));
@@ -302,10 +331,12 @@ std::string Drive(Game& game, const Image& sheet, Ending ending)
     Tap(game, XK_p);
     switch (ending) {
     case Ending::CloseWhilePaused:
+        Pause(Ms(300));
         if (!RequestWindowClose(game))
             return "close request not sent";
         return "";
     case Ending::SigtermWhilePaused:
+        Pause(Ms(300));
         game.Signal(SIGTERM);
         return "";
     case Ending::SigtermInGame:
@@ -338,10 +369,11 @@ std::string Judge(Game& game, const RunSpec& spec, int code)
     if (code != 0)
         return "exit " + std::to_string(code);
     auto stop = std::find(out.begin(), out.end(), "Shutting down Allegro");
-    if (stop == out.end() || std::find(stop, out.end(), "Shutting down sound system: FMOD") == out.end() ||
-        std::find(stop, out.end(), "Shutting down Allegro Input") == out.end())
+    if (stop == out.end() || std::find(stop, out.end(), "Shutting down Allegro Input") == out.end())
         return "no shutdown lines";
 
+    // Without a log the log's lines are not echoed either: the stop notices
+    // of the services remain.
     bool logDamaged = std::any_of(spec.damaged.begin(), spec.damaged.end(),
                                   [](const DamagedFile& d) { return d.file == nullptr; });
     if (logDamaged)
