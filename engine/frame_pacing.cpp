@@ -17,8 +17,10 @@ void HoldFrame(FramePacer& pacer)
         pacer.slotStartMs = now;
         pacer.slotStartFraction = 0.0;
     }
-    // Unsigned difference: right across the timer's 32-bit wrap.
-    double elapsed = static_cast<double>(static_cast<uint32_t>(now - pacer.slotStartMs));
+    // Signed 32-bit difference: right across the timer's wrap, and a reading
+    // that is still short of the slot's start (a pass that came early) is
+    // not mistaken for a very late one.
+    double elapsed = static_cast<double>(static_cast<int32_t>(now - pacer.slotStartMs));
     double slotEnd = pacer.slotStartFraction + FRAME_MS;
     if (elapsed >= slotEnd) {
         // Late: the next pass starts now, in a slot of its own.

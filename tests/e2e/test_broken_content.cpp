@@ -49,8 +49,16 @@ namespace {
 namespace fs = std::filesystem;
 
 const Ms START_TIMEOUT = Seconds(40);
-const Ms MENU_TIMEOUT = Seconds(20);
-const Ms EXIT_TIMEOUT = Seconds(20);
+// How long a step may take before the run counts as hanging: the title menu
+// to show, or the game to exit after its last input. A game under test
+// takes a few seconds; VANTRELL_MATRIX_PATIENCE_S shortens it when a build
+// known to hang is measured.
+Ms Patience()
+{
+    const char* text = std::getenv("VANTRELL_MATRIX_PATIENCE_S");
+    int seconds = text ? std::atoi(text) : 0;
+    return Seconds(seconds > 0 ? seconds : 20);
+}
 // Command keys are taken more than 200 ms apart; a tap is held long enough to
 // be seen by a pass even on a busy machine.
 const Ms KEY_GAP(400);
@@ -272,7 +280,7 @@ bool WaitForOwnScreen(Game& game, const std::function<bool(const Image&)>& pred,
 bool LeaveTitleMenu(Game& game, const Image& sheet)
 {
     Image first;
-    bool shown = WaitForOwnScreen(game, [](const Image& s) { return !s.AllBlack(); }, MENU_TIMEOUT, &first);
+    bool shown = WaitForOwnScreen(game, [](const Image& s) { return !s.AllBlack(); }, Patience(), &first);
     if (!shown && !game.Running())
         return false;
     TitleSample title = SampleTitle(first);
@@ -280,7 +288,7 @@ bool LeaveTitleMenu(Game& game, const Image& sheet)
     game.Press(XK_Return);
     bool left = WaitForOwnScreen(
         game, [&](const Image& s) { return !TitleStillShown(s, title) && !AnyMenuItemShown(s, sheet); },
-        MENU_TIMEOUT, nullptr);
+        Patience(), nullptr);
     game.Release(XK_Return);
     return left;
 }
@@ -357,8 +365,50 @@ bool Contains(const std::vector<std::string>& lines, const std::string& part)
                        [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
+// What one run gave: a verdict on the process as a whole ("ok" or what went
+// wrong), and for each damaged file whether the log names it. A run whose
+// process went wrong says nothing about single files.
+struct RunResult {
+    std::string process;
+    std::map<std::string, std::string> files;  // path -> "ok" or "not named in the log"
+
+    bool Ok() const
+    {
+        return process == "ok" &&
+               std::all_of(files.begin(), files.end(), [](const auto& f) { return f.second == "ok"; });
+    }
+    std::string Cell(const std::string& path) const
+    {
+        auto f = files.find(path);
+        return process != "ok" || f == files.end() ? process : f->second;
+    }
+    std::string Summary() const
+    {
+        std::string text = process;
+        for (const auto& [path, verdict] : files)
+            if (verdict != "ok")
+                text += "; " + path + " " + verdict;
+        return text;
+    }
+};
+
+// Whether the log names each damaged file that the game read, except where
+// the game's rules keep quiet.
+void JudgeLogLines(const std::vector<std::string>& log, const RunSpec& spec, RunResult& result)
+{
+    for (const DamagedFile& d : spec.damaged) {
+        if (!d.file)
+            continue;
+        // An empty picture or sound is given up quietly by design.
+        bool quiet = d.damage == Damage::Empty &&
+                     (d.file->kind == DataFileKind::Image || d.file->kind == DataFileKind::Sound);
+        bool named = !d.file->readInNewGame || quiet || Contains(log, d.file->path);
+        result.files[d.file->path] = named ? "ok" : "not named in the log";
+    }
+}
+
 // What the run left behind, against what every run must leave.
-std::string Judge(Game& game, const RunSpec& spec, int code)
+std::string Judge(Game& game, const RunSpec& spec, int code, RunResult& result)
 {
     std::vector<std::string> out = game.StdoutLines();
     std::string err = game.StderrText();
@@ -385,13 +435,7 @@ std::string Judge(Game& game, const RunSpec& spec, int code)
     if ((spec.ending == Ending::SigtermInGame || spec.ending == Ending::SigtermWhilePaused) &&
         !Contains(log, "Received SIGTERM"))
         return "signal not logged";
-    for (const DamagedFile& d : spec.damaged) {
-        // An empty picture or sound is given up quietly by design.
-        bool quiet = d.damage == Damage::Empty &&
-                     (d.file->kind == DataFileKind::Image || d.file->kind == DataFileKind::Sound);
-        if (d.file->readInNewGame && !quiet && !Contains(log, d.file->path))
-            return "log does not name " + d.file->path;
-    }
+    JudgeLogLines(log, spec, result);
     return "";
 }
 
@@ -401,9 +445,10 @@ std::string MatrixExecutable()
     return other && *other ? other : "";
 }
 
-// One run from start to judgement: "ok" or what went wrong.
-std::string Run(const RunSpec& spec, const Image& sheet)
+// One run from start to judgement.
+RunResult Run(const RunSpec& spec, const Image& sheet)
 {
+    RunResult result;
     GameOptions options;
     options.executable = MatrixExecutable();
     options.prepare = [&spec](const std::string& workDir) {
@@ -413,32 +458,34 @@ std::string Run(const RunSpec& spec, const Image& sheet)
         return true;
     };
     Game game(options);
-    if (!game.Start())
-        return "did not start: " + game.Describe();
+    if (!game.Start()) {
+        result.process = "did not start: " + game.Describe();
+        return result;
+    }
     std::string problem = Drive(game, sheet, spec.ending);
     int code = -1;
-    bool exited = game.WaitForExit(EXIT_TIMEOUT, &code);
+    bool exited = game.WaitForExit(Patience(), &code);
     std::string verdict;
     if (!exited)
         verdict = problem.empty() ? "hang" : "hang (" + problem + ")";
     else
-        verdict = Judge(game, spec, code);
+        verdict = Judge(game, spec, code, result);
     if (verdict.empty() && !problem.empty() && problem != "no window")
         verdict = problem;
-    if (!verdict.empty()) {
+    result.process = verdict.empty() ? "ok" : verdict;
+    if (!result.Ok()) {
         std::string dir = ArtifactDir() + "/BrokenContent." + spec.name;
         std::error_code ec;
         fs::create_directories(dir, ec);
         game.SaveArtifacts(dir);
-        return verdict;
     }
-    return "ok";
+    return result;
 }
 
 // Runs every spec, PARALLEL_RUNS at a time; results in spec order.
-std::vector<std::string> RunAll(const std::vector<RunSpec>& specs, const Image& sheet)
+std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const Image& sheet)
 {
-    std::vector<std::string> results(specs.size());
+    std::vector<RunResult> results(specs.size());
     std::mutex next;
     size_t nextSpec = 0;
     std::vector<std::thread> workers;
@@ -501,25 +548,28 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
             pausedHalf.damaged.push_back({&f, Damage::Half});
     specs.push_back(pausedHalf);
 
-    std::vector<std::string> results = RunAll(specs, sheet);
+    std::vector<RunResult> results = RunAll(specs, sheet);
 
-    // A failed batch is split into one run per file, for the table.
+    // A batch whose process went wrong is split into one run per file, for
+    // the table; the log lines of a clean batch are judged file by file.
     std::vector<RunSpec> single;
     for (size_t i = 0; i < matrixRuns; ++i) {
-        if (results[i] == "ok" || specs[i].damaged.size() < 2)
+        if (results[i].process == "ok" || specs[i].damaged.size() < 2)
             continue;
         for (const DamagedFile& d : specs[i].damaged)
             single.push_back({SafeName(FilePath(d)) + "_" + SafeName(DamageName(d.damage)), {d}, Ending::Escape});
     }
-    std::vector<std::string> singleResults = RunAll(single, sheet);
+    std::vector<RunResult> singleResults = RunAll(single, sheet);
 
     // The table: one row per file, one column per damage.
     std::map<std::string, std::map<std::string, std::string>> table;
     for (size_t i = 0; i < matrixRuns; ++i)
         for (const DamagedFile& d : specs[i].damaged)
-            table[FilePath(d)][DamageName(d.damage)] = results[i];
-    for (size_t i = 0; i < single.size(); ++i)
-        table[FilePath(single[i].damaged[0])][DamageName(single[i].damaged[0].damage)] = singleResults[i];
+            table[FilePath(d)][DamageName(d.damage)] = results[i].Cell(FilePath(d));
+    for (size_t i = 0; i < single.size(); ++i) {
+        const DamagedFile& d = single[i].damaged[0];
+        table[FilePath(d)][DamageName(d.damage)] = singleResults[i].Cell(FilePath(d));
+    }
 
     std::ostringstream report;
     report << "file | ";
@@ -535,7 +585,7 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
         report << "\n";
     }
     for (size_t i = matrixRuns; i < specs.size(); ++i)
-        report << specs[i].name << ": " << results[i] << "\n";
+        report << specs[i].name << ": " << results[i].Summary() << "\n";
     report << "runs: " << specs.size() + single.size() << ", "
            << MsBetween(started, Clock::now()) / 1000 << " s\n";
     std::cout << report.str();
@@ -544,7 +594,7 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
     std::ofstream(ArtifactDir() + "/BrokenContent.outcomes.txt") << report.str();
 
     for (size_t i = 0; i < specs.size(); ++i)
-        EXPECT_EQ(results[i], "ok") << specs[i].name;
+        EXPECT_TRUE(results[i].Ok()) << specs[i].name << ": " << results[i].Summary();
 }
 
 }  // namespace
