@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/new_game.h"
+#include "core/save_game.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
@@ -126,13 +127,16 @@ int RunGame()
     StartGameClock();
 
     ShowTitlePicture();
-    RunTitleMenu();
+    // A resumed game is set up already; otherwise the game proper is set up,
+    // even when EXIT GAME was chosen.
+    if (RunTitleMenu() != TITLE_RESUMED)
+        StartNewGame();
 
-    // The game proper is set up even when EXIT GAME was chosen.
-    StartNewGame();
-
-    if (!QuitRequested)
+    // A game that was played is saved when the player quits it.
+    if (!QuitRequested) {
         RunMainLoop();
+        SaveGame();
+    }
 
     LogQuitSignal();
     Shutdown();

@@ -3,37 +3,93 @@
 #include "consoles/messages.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/save_game.h"
 #include "deckmap/deck_map.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
 #include "screens/title_menu.h"
+#include "core/tutorial_pages.h"
 #include "space/star_system.h"
 
-void RunTitleMenu()
+namespace {
+
+const char* const NO_SAVED_GAME_TEXT = "NO SAVED GAME";
+const char* const SAVE_UNREADABLE_TEXT = "SAVED GAME CANNOT BE READ";
+
+}  // namespace
+
+TitleOutcome RunTitleMenu()
 {
-    if (ShowTitleMenu() == TITLE_ITEM_EXIT_GAME)
-        QuitRequested = true;
+    int selection = TITLE_ITEM_START_NEW_GAME;
+    const char* notice = nullptr;
+    for (;;) {
+        selection = ShowTitleMenu(selection, notice);
+        notice = nullptr;
+        switch (selection) {
+        case TITLE_ITEM_EXIT_GAME:
+            StopTitleMusic();
+            QuitRequested = true;
+            return TITLE_EXIT;
+        case TITLE_ITEM_LOAD_SAVED_GAME:
+            switch (LoadSavedGame()) {
+            case LOAD_RESUMED:
+                StopTitleMusic();
+                SoundSystem::Play(SOUND_MAIN_SCREEN);
+                return TITLE_RESUMED;
+            case LOAD_NO_FILE:
+                notice = NO_SAVED_GAME_TEXT;
+                break;
+            case LOAD_UNREADABLE:
+                notice = SAVE_UNREADABLE_TEXT;
+                break;
+            }
+            break;
+        case TITLE_ITEM_VIEW_TUTORIAL:
+            if (ShowTutorial(TutorialPages(), TutorialPageCount()) == TUTORIAL_WINDOW_CLOSED) {
+                StopTitleMusic();
+                QuitRequested = true;
+                return TITLE_EXIT;
+            }
+            break;
+        default:
+            StopTitleMusic();
+            return TITLE_NEW_GAME;
+        }
+    }
 }
 
-void StartNewGame()
+void SetUpNewGame()
 {
     LoadStarSystem();
     SetUpDeckMaps();  // also fills the crew and their roster
     ReturnState = STATE_SPACE_VIEW;
     GameState = STATE_SPACE_VIEW;
     AmbientTrackTime = 0;
+}
+
+void StartNewGame()
+{
+    SetUpNewGame();
     SoundSystem::Play(SOUND_MAIN_SCREEN);
 }
 
-void ResetGame()
+void DiscardGame()
 {
     ResetMainLoop();
     ResetDeckMaps();
     ResetCrew();
     ResetMessages();
     ResetStarSystem();
+    GameState = STATE_SPACE_VIEW;
+    ReturnState = STATE_SPACE_VIEW;
+    LastActionTime = 0;
+}
+
+void ResetGame()
+{
+    DiscardGame();
     ResetGameState();
     ResetFileLookup();
     ResetLog();

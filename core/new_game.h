@@ -3,15 +3,27 @@
 // the game back to its start values.
 #pragma once
 
-// The title menu; EXIT GAME (or the window's close button) sets QuitRequested.
-void RunTitleMenu();
+// What the title menu led to.
+enum TitleOutcome {
+    TITLE_NEW_GAME = 0,
+    TITLE_RESUMED = 1,  // a saved game was loaded and is ready to run
+    TITLE_EXIT = 2,     // EXIT GAME or the window's close button: QuitRequested is set
+};
 
-// What a new game does after the title menu, in this order: the star system,
-// the deck maps with the crew, the space view as the first screen, an ambient
-// track on the first pass, and the main-screen sound.
+// The title menu until the player starts, resumes or leaves: VIEW TUTORIAL
+// shows the tutorial and comes back; LOAD SAVED GAME either resumes or shows
+// why not and stays on the menu.
+TitleOutcome RunTitleMenu();
+
+// The game's tables as a new game has them, in this order: the star system,
+// the deck maps with the crew, the space view as the first screen, and an
+// ambient track due on the first pass.
+void SetUpNewGame();
+// SetUpNewGame, then the main-screen sound: what START NEW GAME does.
 void StartNewGame();
 
 // Every table of the game back to its start values, in the reverse of the
-// order start-up fills them. Graphics, sound and the keyboard are left as
-// they are.
+// order start-up fills them; the log and the game clock are left as they are.
+void DiscardGame();
+// DiscardGame, then the game state with the clock, and the log.
 void ResetGame();

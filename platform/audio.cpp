@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <dlfcn.h>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -174,8 +176,32 @@ int FindFreeMixerChannel()
     return -1;
 }
 
+// The ALSA library prints its own lines on standard error while SDL probes for
+// a device, eight of them on a machine without a sound card. The game reports
+// the silent fallback itself, so ALSA's error handler is set to one that says
+// nothing. SDL loads the library at run time; it is loaded here first (the same
+// instance SDL then gets) and stays loaded. Without the library there is
+// nothing to quiet.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsaError);
+}
+
 bool OpenMixer()
 {
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_BUFFER_FRAMES, nullptr, 0) != 0) {

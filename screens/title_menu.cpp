@@ -29,6 +29,13 @@ constexpr uint32_t KEY_WAIT_MS = 201;
 constexpr float TITLE_FADE_MS = 5000.0f;
 
 int selection = 0;
+// A notice under the items ("NO SAVED GAME"), shown for NOTICE_MS from when
+// the menu came back with it.
+constexpr int64_t NOTICE_MS = 2000;
+constexpr int NOTICE_Y = 492;
+constexpr int NOTICE_COLOUR = 0;
+const char* notice = nullptr;
+int64_t noticeTime = 0;
 
 void ReadMenuClock()
 {
@@ -41,6 +48,11 @@ void ReadMenuClock()
 
 }  // namespace
 
+const char* TitleMenuNotice()
+{
+    return notice && GameClock.now - noticeTime <= NOTICE_MS ? notice : nullptr;
+}
+
 void DrawTitleMenu()
 {
     ClearBackBuffer();
@@ -48,6 +60,8 @@ void DrawTitleMenu()
     for (int i = 0; i < ITEM_COUNT; ++i)
         DrawText(MENU_ITEMS[i].text, 0, MENU_ITEMS[i].y, 800, 0, ALIGN_CENTRE,
                  i == selection ? COLOUR_SELECTED : COLOUR_UNSELECTED);
+    if (const char* shown = TitleMenuNotice())
+        DrawText(shown, 0, NOTICE_Y, 800, 0, ALIGN_CENTRE, NOTICE_COLOUR);
     PresentFrame();
 }
 
@@ -63,17 +77,15 @@ void MoveSelection(int step)
     WaitMs(KEY_WAIT_MS);
 }
 
-void LeaveMenu()
-{
-    SoundSystem::Stop(SOUND_TITLE, TITLE_FADE_MS);
-    WaitMs(KEY_WAIT_MS);
-}
+void LeaveMenu() { WaitMs(KEY_WAIT_MS); }
 
 }  // namespace
 
-int ShowTitleMenu()
+int ShowTitleMenu(int startSelection, const char* noticeText)
 {
-    selection = 0;
+    selection = startSelection >= 0 && startSelection < ITEM_COUNT ? startSelection : 0;
+    notice = noticeText;
+    noticeTime = ClockNowMs();
     // The menu redraws at the main loop's rate, not as fast as it can.
     FramePacer pacer;
     for (;;) {
@@ -98,3 +110,5 @@ int ShowTitleMenu()
 }
 
 int TitleMenuSelection() { return selection; }
+
+void StopTitleMusic() { SoundSystem::Stop(SOUND_TITLE, TITLE_FADE_MS); }

@@ -10,12 +10,20 @@ enum TitleMenuItem {
 };
 
 // Runs the menu's own loop until an item is confirmed and returns it; the
-// window's close button counts as EXIT GAME. The game clock runs on during
-// the menu.
-int ShowTitleMenu();
+// window's close button counts as EXIT GAME. The highlight starts on
+// startSelection; a notice, when given, shows under the items for two
+// seconds. The game clock runs on during the menu.
+int ShowTitleMenu(int startSelection = TITLE_ITEM_START_NEW_GAME, const char* notice = nullptr);
 
 // One frame of the menu: title picture and the four items, presented.
 void DrawTitleMenu();
 
+// The notice the menu shows now, or null (none, or its two seconds are over).
+const char* TitleMenuNotice();
+
 // Index of the item the menu was left with (0..3); for tests.
 int TitleMenuSelection();
+
+// Fades the title music out, as the game starts (or the player leaves); the
+// music goes on while the menu shows the tutorial or a notice.
+void StopTitleMusic();

@@ -41,6 +41,8 @@ struct ContentContext {
 // Each returns false (after printing why) when a file could not be written.
 bool WriteFontSheet(const ContentContext& ctx);
 bool WriteShipSheet(const ContentContext& ctx);
+// The desktop icon in its theme sizes, under icons/hicolor/ of the output.
+bool WriteIcons(const ContentContext& ctx);
 bool WriteCrewSheet(const ContentContext& ctx);
 bool WriteShipTiles(const ContentContext& ctx);
 bool WritePlanetTiles(const ContentContext& ctx);

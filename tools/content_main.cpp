@@ -82,6 +82,7 @@ const Step STEPS[] = {
     {"controls", WriteControls},     {"explosions", WriteExplosions}, {"console", WriteConsole},
     {"status", WriteStatus},         {"portraits", WritePortraits}, {"title", WriteTitle},
     {"music", WriteTitleMusic},      {"effects", WriteSoundEffects}, {"ambient", WriteAmbientTracks},
+    {"icons", WriteIcons},
 };
 
 int Usage()

@@ -1,6 +1,7 @@
 // Kept apart from the X sources: it includes the game's own headers.
 #include "game_data_files.h"
 
+#include "core/save_game.h"
 #include "deckmap/deck_map.h"
 #include "engine/images.h"
 #include "engine/sound.h"
@@ -25,6 +26,8 @@ std::vector<GameDataFile> GameDataFiles()
             files.push_back({DeckMaps[slot].mapFile, DataFileKind::Map, slot == MAP_SLOT_SHIP});
     }
     ResetDeckMaps();
+    // Read only when the player resumes; written when a played game ends.
+    files.push_back({SaveFileName, DataFileKind::SavedGame, false});
     return files;
 }
 

@@ -1,5 +1,5 @@
 // Every file the game reads, taken from the game's own file tables (images,
-// sounds, star-system files, deck-map slots), so that a file added to a table
+// sounds, star-system files, deck-map slots, the saved game), so that a file added to a table
 // joins the tests that walk them without any change to the tests.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-enum class DataFileKind { Image, Sound, StarSystem, Map };
+enum class DataFileKind { Image, Sound, StarSystem, Map, SavedGame };
 
 struct GameDataFile {
     std::string path;          // relative to the working directory

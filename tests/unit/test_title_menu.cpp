@@ -57,7 +57,7 @@ TEST_F(TitleMenuTest, HoldingDownMovesOneItemPerWait)
     ScheduleKey(VKEY_DOWN, true, START + 10);
     ScheduleKey(VKEY_DOWN, false, START + 350);
     Tap(VKEY_ENTER, 700);
-    RunTitleMenu();
+    ShowTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 2);
     EXPECT_FALSE(QuitRequested);
 }
@@ -80,7 +80,7 @@ TEST_F(TitleMenuTest, EnterIsTestedBeforeDown)
     // finds both held.
     ScheduleKey(VKEY_DOWN, true, START + 305);
     ScheduleKey(VKEY_ENTER, true, START + 305);
-    RunTitleMenu();
+    ShowTitleMenu();
     EXPECT_EQ(TitleMenuSelection(), 1) << "LOAD SAVED GAME confirmed, not moved past";
     EXPECT_FALSE(QuitRequested);
 }

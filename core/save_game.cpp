@@ -1,0 +1,116 @@
+#include "core/save_game.h"
+
+#include "consoles/message_save.h"
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "deckmap/deck_map_save.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+#include "screens/crew_save.h"
+#include "space/star_system_save.h"
+
+const char* const SaveFileName = "vantrell.sav";
+
+namespace {
+
+// Section tags: four letters each, read as a little-endian number.
+constexpr uint32_t Tag(const char (&s)[5])
+{
+    return static_cast<uint32_t>(s[0]) | static_cast<uint32_t>(s[1]) << 8 | static_cast<uint32_t>(s[2]) << 16 |
+           static_cast<uint32_t>(s[3]) << 24;
+}
+
+struct Section {
+    uint32_t tag;
+    const char* name;
+    void (*save)(SaveWriter&);
+    bool (*load)(SaveReader&);
+};
+
+void SaveCore(SaveWriter& w)
+{
+    w.I32(GameState);
+    w.I32(ReturnState);
+    w.Time(LastActionTime);
+}
+
+bool LoadCore(SaveReader& r)
+{
+    return r.Range(GameState, STATE_SPACE_VIEW, STATE_CHARACTER_SHEET, "the game state") &&
+           r.Range(ReturnState, STATE_SPACE_VIEW, STATE_DECK_MAP, "the return state") && r.Time(LastActionTime);
+}
+
+// In the order they are loaded: ships before everything that points at them,
+// crew records before the maps that list and seat them.
+const Section SECTIONS[] = {
+    {Tag("CORE"), "game state", SaveCore, LoadCore},
+    {Tag("SHIP"), "star system", SaveStarSystem, LoadSavedStarSystem},
+    {Tag("MESG"), "messages", SaveMessages, LoadSavedMessages},
+    {Tag("CREW"), "crew", SaveCrew, LoadSavedCrew},
+    {Tag("DECK"), "deck maps", SaveDeckMaps, LoadSavedDeckMaps},
+};
+
+}  // namespace
+
+std::vector<uint8_t> SaveGamePayload()
+{
+    SaveWriter w(GameClock.now);
+    for (const Section& s : SECTIONS) {
+        w.U32(s.tag);
+        s.save(w);
+    }
+    return w.Bytes();
+}
+
+bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why)
+{
+    SetUpNewGame();
+    SaveReader r(payload.data(), payload.size(), GameClock.now);
+    for (const Section& s : SECTIONS) {
+        uint32_t tag = 0;
+        if (!r.U32(tag) || tag != s.tag) {
+            r.Fail(std::string("the ") + s.name + " section is missing");
+            break;
+        }
+        if (!s.load(r)) {
+            r.Fail(std::string("the ") + s.name + " section is damaged");
+            break;
+        }
+    }
+    if (!r.Failed() && !r.AtEnd())
+        r.Fail("bytes follow the last section");
+    if (r.Failed()) {
+        why = r.Error();
+        DiscardGame();
+        return false;
+    }
+    return true;
+}
+
+bool SaveGame()
+{
+    std::string why;
+    if (!WriteFileAtomically(SaveFileName, FrameSavePayload(SaveGamePayload()), why)) {
+        WriteLog(std::string("Warning: The game could not be saved: ") + why, 1);
+        return false;
+    }
+    return true;
+}
+
+LoadResult LoadSavedGame()
+{
+    std::vector<uint8_t> file, payload;
+    std::string why;
+    bool missing = false;
+    if (!ReadWholeFile(SaveFileName, SAVE_HEADER_SIZE + SAVE_MAX_PAYLOAD, file, why, missing)) {
+        if (missing)
+            return LOAD_NO_FILE;
+        WriteLog(std::string("Warning: Saved game ") + SaveFileName + " cannot be read: " + why, 1);
+        return LOAD_UNREADABLE;
+    }
+    if (!UnframeSavePayload(file, payload, why) || !LoadGamePayload(payload, why)) {
+        WriteLog(std::string("Warning: Saved game ") + SaveFileName + " cannot be read: " + why, 1);
+        return LOAD_UNREADABLE;
+    }
+    return LOAD_RESUMED;
+}

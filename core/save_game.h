@@ -1,0 +1,29 @@
+// Saving the running game when the player quits, and resuming it from the
+// title menu. The file is "vantrell.sav" in the working directory, beside the
+// log, in the format of engine/save_io.h: the sections of the game's modules
+// one after another, each opened by a tag so that a file that is read out of
+// step fails at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern const char* const SaveFileName;  // "vantrell.sav"
+
+// The payload of the running game, times relative to GameClock.now.
+std::vector<uint8_t> SaveGamePayload();
+// Puts the running game into the state of a payload, on top of a fresh new
+// game; times are rebased onto GameClock.now. False with the reason; the game
+// is then reset to its start values.
+bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why);
+
+// Saves to SaveFileName; one log line when it cannot be written.
+bool SaveGame();
+
+enum LoadResult {
+    LOAD_RESUMED = 0,
+    LOAD_NO_FILE = 1,
+    LOAD_UNREADABLE = 2,  // logged with the reason; the file is left as it is
+};
+LoadResult LoadSavedGame();

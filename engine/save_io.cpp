@@ -1,0 +1,316 @@
+#include "engine/save_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char SAVE_MAGIC[8] = {'V', 'N', 'T', 'R', 'S', 'A', 'V', 'E'};
+
+uint32_t ReadLe32(const uint8_t* b)
+{
+    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+           static_cast<uint32_t>(b[3]) << 24;
+}
+
+void AppendLe32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::string Errno() { return std::strerror(errno); }
+
+}  // namespace
+
+void SaveWriter::U32(uint32_t v) { AppendLe32(bytes, v); }
+
+void SaveWriter::I64(int64_t v)
+{
+    uint64_t u = static_cast<uint64_t>(v);
+    U32(static_cast<uint32_t>(u));
+    U32(static_cast<uint32_t>(u >> 32));
+}
+
+void SaveWriter::F32(float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    U32(u);
+}
+
+void SaveWriter::F64(double v)
+{
+    uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    I64(static_cast<int64_t>(u));
+}
+
+void SaveWriter::Str(const std::string& s)
+{
+    U32(static_cast<uint32_t>(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+}
+
+bool SaveReader::Fail(const std::string& why)
+{
+    if (!failed) {
+        failed = true;
+        error = why;
+    }
+    return false;
+}
+
+bool SaveReader::Take(void* out, size_t n)
+{
+    if (failed)
+        return false;
+    if (static_cast<size_t>(end - p) < n)
+        return Fail("the file ends early");
+    std::memcpy(out, p, n);
+    p += n;
+    return true;
+}
+
+bool SaveReader::U8(uint8_t& v) { return Take(&v, 1); }
+
+bool SaveReader::Bool(bool& v)
+{
+    uint8_t b = 0;
+    if (!U8(b))
+        return false;
+    if (b > 1)
+        return Fail("a flag holds " + std::to_string(b));
+    v = b == 1;
+    return true;
+}
+
+bool SaveReader::U32(uint32_t& v)
+{
+    uint8_t b[4];
+    if (!Take(b, 4))
+        return false;
+    v = ReadLe32(b);
+    return true;
+}
+
+bool SaveReader::I32(int32_t& v)
+{
+    uint32_t u = 0;
+    if (!U32(u))
+        return false;
+    v = static_cast<int32_t>(u);
+    return true;
+}
+
+bool SaveReader::I64(int64_t& v)
+{
+    uint32_t lo = 0, hi = 0;
+    if (!U32(lo) || !U32(hi))
+        return false;
+    v = static_cast<int64_t>(static_cast<uint64_t>(hi) << 32 | lo);
+    return true;
+}
+
+bool SaveReader::F32(float& v)
+{
+    uint32_t u = 0;
+    if (!U32(u))
+        return false;
+    std::memcpy(&v, &u, sizeof v);
+    return true;
+}
+
+bool SaveReader::F64(double& v)
+{
+    int64_t i = 0;
+    if (!I64(i))
+        return false;
+    std::memcpy(&v, &i, sizeof v);
+    return true;
+}
+
+bool SaveReader::Str(std::string& s, size_t maxLength)
+{
+    uint32_t n = 0;
+    if (!U32(n))
+        return false;
+    if (n > maxLength)
+        return Fail("a text of " + std::to_string(n) + " characters");
+    if (static_cast<size_t>(end - p) < n)
+        return Fail("the file ends early");
+    s.assign(reinterpret_cast<const char*>(p), n);
+    p += n;
+    return true;
+}
+
+bool SaveReader::Time(int64_t& t)
+{
+    int64_t relative = 0;
+    if (!I64(relative))
+        return false;
+    t = base + relative;
+    return true;
+}
+
+bool SaveReader::Index(int32_t& v, int32_t count, const char* what)
+{
+    if (!I32(v))
+        return false;
+    if (v < -1 || v >= count)
+        return Fail(std::string(what) + " index " + std::to_string(v) + " outside its list of " +
+                    std::to_string(count));
+    return true;
+}
+
+bool SaveReader::Count(int32_t& v, int32_t max, const char* what)
+{
+    return Range(v, 0, max, what);
+}
+
+bool SaveReader::Range(int32_t& v, int32_t min, int32_t max, const char* what)
+{
+    if (!I32(v))
+        return false;
+    if (v < min || v > max)
+        return Fail(std::string(what) + " of " + std::to_string(v) + " outside " + std::to_string(min) + ".." +
+                    std::to_string(max));
+    return true;
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size)
+{
+    static uint32_t table[256];
+    static bool filled = false;
+    if (!filled) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        filled = true;
+    }
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> out(SAVE_MAGIC, SAVE_MAGIC + sizeof SAVE_MAGIC);
+    AppendLe32(out, SAVE_FORMAT_VERSION);
+    AppendLe32(out, static_cast<uint32_t>(payload.size()));
+    AppendLe32(out, Crc32(payload.data(), payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why)
+{
+    if (file.size() < SAVE_HEADER_SIZE || std::memcmp(file.data(), SAVE_MAGIC, sizeof SAVE_MAGIC) != 0) {
+        why = "it is not a saved game of this game";
+        return false;
+    }
+    uint32_t version = ReadLe32(&file[8]);
+    uint32_t length = ReadLe32(&file[12]);
+    uint32_t crc = ReadLe32(&file[16]);
+    if (version != SAVE_FORMAT_VERSION) {
+        why = "it was saved in format version " + std::to_string(version) + ", this game reads version " +
+              std::to_string(SAVE_FORMAT_VERSION);
+        return false;
+    }
+    if (length != file.size() - SAVE_HEADER_SIZE) {
+        why = "it should hold " + std::to_string(length) + " bytes of game but holds " +
+              std::to_string(file.size() - SAVE_HEADER_SIZE);
+        return false;
+    }
+    if (Crc32(&file[SAVE_HEADER_SIZE], length) != crc) {
+        why = "its checksum does not match (the file is damaged)";
+        return false;
+    }
+    payload.assign(file.begin() + SAVE_HEADER_SIZE, file.end());
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why)
+{
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        why = "cannot create " + temporary + ": " + Errno();
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = "cannot write " + temporary + ": " + Errno();
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        why = "cannot flush " + temporary + ": " + Errno();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        why = "cannot rename " + temporary + " to " + path + ": " + Errno();
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<uint8_t>& bytes, std::string& why,
+                   bool& missing)
+{
+    missing = false;
+    // O_NONBLOCK: a named pipe in the file's place must not hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        why = Errno();
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(st.st_size) > maxSize) {
+        why = "too big (" + std::to_string(st.st_size) + " bytes)";
+        ::close(fd);
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            why = Errno();
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
+    return true;
+}

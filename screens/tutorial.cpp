@@ -1,0 +1,122 @@
+#include "screens/tutorial.h"
+
+#include <cstdio>
+
+#include "engine/game_clock.h"
+#include "engine/graphic.h"
+#include "engine/images.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+
+namespace {
+
+enum TutorialKey { TUTORIAL_NEXT, TUTORIAL_PREVIOUS, TUTORIAL_TURN, TUTORIAL_LEAVE };
+
+// Like the title menu: one page turn per wait while a key is held.
+constexpr uint32_t KEY_WAIT_MS = 201;
+
+constexpr int TITLE_Y = 45;
+constexpr int TEXT_LEFT = 90;
+constexpr int TEXT_WIDTH = 620;
+constexpr int TEXT_TOP = 80;
+constexpr int TEXT_HEIGHT = 150;
+constexpr int LIST_TOP = 236;
+constexpr int LINE_HEIGHT = 13;
+constexpr int KEY_X = 90;
+constexpr int ACTION_X = 250;
+constexpr int PAGE_Y = 560;
+constexpr int HINT_Y = 576;
+
+constexpr int COLOUR_TITLE = 2;
+constexpr int COLOUR_TEXT = 4;
+constexpr int COLOUR_HEADING = 2;
+constexpr int COLOUR_KEY = 3;
+constexpr int COLOUR_ACTION = 4;
+constexpr int COLOUR_PAGE = 6;
+
+int shownPage = 0;
+
+void ReadTutorialClock()
+{
+    GameClock.last = GameClock.now;
+    ReadGameClock();
+}
+
+void DrawKeyLists(const TutorialPage& page)
+{
+    int y = LIST_TOP;
+    for (int l = 0; l < page.listCount; ++l) {
+        const TutorialKeyList& list = page.lists[l];
+        DrawText(list.heading, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_HEADING);
+        y += LINE_HEIGHT;
+        for (int k = 0; k < list.count; ++k) {
+            DrawText(list.keys[k].key, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
+            DrawText(list.keys[k].action, ACTION_X, y, 0, 0, ALIGN_LEFT, COLOUR_ACTION);
+            y += LINE_HEIGHT;
+        }
+        y += LINE_HEIGHT / 2;
+    }
+}
+
+}  // namespace
+
+const KeyHelp TUTORIAL_KEYS[] = {
+    {VKEY_RIGHT, "RIGHT", "NEXT PAGE"},
+    {VKEY_LEFT, "LEFT", "PREVIOUS PAGE"},
+    {VKEY_ENTER, "ENTER", "NEXT PAGE, OR BACK TO THE MENU FROM THE LAST"},
+    {VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"},
+};
+const int TUTORIAL_KEY_COUNT = sizeof TUTORIAL_KEYS / sizeof TUTORIAL_KEYS[0];
+
+void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index)
+{
+    const TutorialPage& page = pages[index];
+    ClearBackBuffer();
+    GetImage(IMAGE_CONSOLE)->Draw(0, 0);
+    if (page.pictureImage >= 0)
+        DrawSheetRect(GetImage(page.pictureImage), page.picture, page.pictureX, page.pictureY);
+    DrawText(page.title, 0, TITLE_Y, 800, 0, ALIGN_CENTRE, COLOUR_TITLE);
+    DrawText(page.text, TEXT_LEFT, TEXT_TOP, TEXT_WIDTH, TEXT_HEIGHT, ALIGN_WRAP, COLOUR_TEXT);
+    DrawKeyLists(page);
+    char number[32];
+    std::snprintf(number, sizeof number, "PAGE %d OF %d", index + 1, pageCount);
+    DrawText(number, 0, PAGE_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
+    DrawText("LEFT AND RIGHT TURN THE PAGES  ESCAPE RETURNS TO THE MENU", 0, HINT_Y, 800, 0, ALIGN_CENTRE,
+             COLOUR_PAGE);
+    PresentFrame();
+}
+
+TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount)
+{
+    // Enter chose the tutorial on the menu; it must be let go before it
+    // turns a page.
+    while (KeyDown(TUTORIAL_KEYS[TUTORIAL_TURN].vk) && !CloseButtonPressed())
+        WaitMs(1);
+    shownPage = 0;
+    for (;;) {
+        SoundSystem::Update();
+        ReadTutorialClock();
+        DrawTutorialPage(pages, pageCount, shownPage);
+        if (CloseButtonPressed())
+            return TUTORIAL_WINDOW_CLOSED;
+        if (KeyDown(TUTORIAL_KEYS[TUTORIAL_LEAVE].vk)) {
+            WaitMs(KEY_WAIT_MS);
+            return TUTORIAL_DONE;
+        }
+        bool next = KeyDown(TUTORIAL_KEYS[TUTORIAL_NEXT].vk);
+        bool turn = KeyDown(TUTORIAL_KEYS[TUTORIAL_TURN].vk);
+        if ((next || turn) && shownPage + 1 < pageCount) {
+            ++shownPage;
+            WaitMs(KEY_WAIT_MS);
+        } else if (turn) {
+            WaitMs(KEY_WAIT_MS);
+            return TUTORIAL_DONE;
+        } else if (KeyDown(TUTORIAL_KEYS[TUTORIAL_PREVIOUS].vk) && shownPage > 0) {
+            --shownPage;
+            WaitMs(KEY_WAIT_MS);
+        }
+    }
+}
+
+int TutorialPageShown() { return shownPage; }

@@ -1,0 +1,44 @@
+// The tutorial, reached from the title menu: a few pages over the game's own
+// pictures telling what the game is about and which keys do what on each
+// screen. Left and Right (or Enter) turn the pages; Escape, or Enter on the
+// last page, goes back to the menu.
+//
+// The pages are put together by the caller from the screens' own key tables.
+#pragma once
+
+#include "engine/key_help.h"
+#include "engine/sheet_rect.h"
+
+// The keys of one screen, as a page lists them.
+struct TutorialKeyList {
+    const char* heading;  // "SPACE VIEW"
+    int gameState;        // the screen these keys work on (0: the title menu or the tutorial)
+    const KeyHelp* keys;
+    int count;
+};
+
+struct TutorialPage {
+    const char* title;
+    const char* text;       // word-wrapped under the title
+    int pictureImage;       // image id of the picture shown on the page, -1 for none
+    SheetRect picture;      // its region
+    int pictureX, pictureY;
+    const TutorialKeyList* lists;
+    int listCount;
+};
+
+enum TutorialResult {
+    TUTORIAL_DONE = 0,           // back to the title menu
+    TUTORIAL_WINDOW_CLOSED = 1,  // the window's close button was pressed
+};
+
+// The tutorial's own keys.
+extern const KeyHelp TUTORIAL_KEYS[];
+extern const int TUTORIAL_KEY_COUNT;
+
+TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount);
+
+// One frame of page index (0-based), presented.
+void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index);
+// The page the tutorial was left on (for tests).
+int TutorialPageShown();

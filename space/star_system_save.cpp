@@ -1,0 +1,232 @@
+#include "space/star_system_save.h"
+
+#include <cmath>
+
+#include "engine/save_io.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+
+namespace {
+
+// A ship list longer than this is not a save of this game.
+constexpr int32_t MAX_SAVED_SHIPS = 256;
+
+int32_t CrewSlot(const CrewMember* member)
+{
+    return member ? static_cast<int32_t>(member - Characters) : -1;
+}
+
+template <class A>
+void VisitShip(A& a, Ship& s)
+{
+    a.Io(s.senderId);
+    a.Io(s.cornerX);
+    a.Io(s.cornerY);
+    a.Io(s.mode);
+    a.Io(s.kind);
+    a.Io(s.x);
+    a.Io(s.y);
+    a.Io(s.homeX);
+    a.Io(s.homeY);
+    a.Io(s.forcewallRaised);
+    a.Io(s.heading);
+    a.Io(s.desiredHeading);
+    a.Io(s.driftHeading);
+    a.Io(s.turnStep);
+    a.Io(s.speed);
+    a.Io(s.maxSpeed);
+    a.Io(s.targetSpeed);
+    a.IoTime(s.speedStepTime);
+    a.IoTime(s.turnStepTime);
+    a.IoTime(s.repairTime);
+    a.IoTime(s.frameTime);
+    a.IoTime(s.breakupTime);
+    a.Io(s.spriteFrame);
+    a.Io(s.banks);
+    a.Io(s.bankMax);
+    a.Io(s.weaponKind);
+    a.Io(s.weaponState);
+    a.Io(s.mountX);
+    a.Io(s.mountY);
+    for (int64_t& t : s.weaponTime)
+        a.IoTime(t);
+    a.Io(s.weaponArmed);
+    a.Io(s.systems);
+    a.Io(s.systemMax);
+    a.Io(s.energyCapacity);
+    a.Io(s.solarRecharge);
+    a.Io(s.aiControlled);
+    a.Io(s.side);
+    a.Io(s.signature);
+    a.Io(s.baseSignature);
+    a.Io(s.detectedCount);
+    a.Io(s.accelDelay);
+    a.Io(s.detectorRange);
+    a.Io(s.maxDetectorRange);
+    a.Io(s.inRangeCount);
+    a.IoTime(s.modeTime);
+}
+
+CrewMember* Ship::*const OPERATOR_FIELDS[] = {&Ship::commsOperator, &Ship::manualOperator, &Ship::navigationOperator,
+                                              &Ship::statusOperator, &Ship::weaponsOperator};
+
+template <class A>
+void VisitPlanet(A& a, Planet& p)
+{
+    a.Io(p.name);
+    a.Io(p.planetType);
+    a.Io(p.government);
+    a.Io(p.x);
+    a.Io(p.y);
+    a.Io(p.screenX);
+    a.Io(p.screenY);
+    a.Io(p.picture);
+    a.Io(p.visible);
+}
+
+template <class A>
+void VisitSun(A& a, Sun& s)
+{
+    a.Io(s.x);
+    a.Io(s.y);
+    a.Io(s.baseX);
+    a.Io(s.baseY);
+    a.Io(s.screenX);
+    a.Io(s.screenY);
+    a.Io(s.picture);
+    a.Io(s.visible);
+    a.Io(s.parallax);
+}
+
+template <class A>
+void VisitStar(A& a, Star& s)
+{
+    a.Io(s.x);
+    a.Io(s.y);
+    a.Io(s.drift);
+    a.Io(s.layer);
+}
+
+template <class A>
+void VisitTables(A& a)
+{
+    for (Planet& p : Planets)
+        VisitPlanet(a, p);
+    for (Sun& s : Suns)
+        VisitSun(a, s);
+    for (Star& s : Stars)
+        VisitStar(a, s);
+}
+
+bool InRange(int32_t v, int32_t min, int32_t max) { return v >= min && v <= max; }
+
+// Values the game uses as table indices or angles must be in range whatever
+// the file says; anything else is a damaged save, not a ship.
+bool ShipValuesUsable(const Ship& s)
+{
+    bool ok = InRange(s.heading, 0, 359) && InRange(s.desiredHeading, 0, 359) && InRange(s.driftHeading, -1, 359) &&
+              InRange(s.turnStep, 0, 359) && InRange(s.kind, SHIP_KIND_PLAYER, SHIP_KIND_HOSTILE) &&
+              InRange(s.spriteFrame, 0, 10) && InRange(s.detectorRange, 0, 4) && InRange(s.maxDetectorRange, 0, 4);
+    const int32_t modes[] = {ModeRemoved, ModeAttacking, ModeBreakingUp, ModeIdle, ModeEvading, ModeReturning};
+    bool modeKnown = false;
+    for (int32_t m : modes)
+        modeKnown = modeKnown || s.mode == m;
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+        ok = ok && InRange(s.weaponKind[w], -1, KindNoProjectile) && InRange(s.weaponState[w], -1, WeaponDischarging);
+    return ok && modeKnown && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.speed);
+}
+
+void FreeShipList()
+{
+    bool playerFreed = false;
+    while (ShipList) {
+        Ship* next = ShipList->next;
+        playerFreed = playerFreed || ShipList == PlayerShip;
+        delete ShipList;
+        ShipList = next;
+    }
+    if (!playerFreed)
+        delete PlayerShip;
+    PlayerShip = nullptr;
+}
+
+}  // namespace
+
+int32_t ShipIndex(const Ship* ship)
+{
+    int32_t i = 0;
+    for (const Ship* s = ShipList; s; s = s->next, ++i)
+        if (s == ship)
+            return i;
+    return -1;
+}
+
+Ship* ShipAt(int32_t index)
+{
+    if (index < 0)
+        return nullptr;
+    Ship* s = ShipList;
+    for (int32_t i = 0; s && i < index; ++i)
+        s = s->next;
+    return s;
+}
+
+int32_t ShipCount()
+{
+    int32_t n = 0;
+    for (const Ship* s = ShipList; s; s = s->next)
+        ++n;
+    return n;
+}
+
+void SaveStarSystem(SaveWriter& w)
+{
+    SaveOut out(w);
+    w.I32(ShipCount());
+    w.I32(ShipIndex(PlayerShip));
+    for (Ship* s = ShipList; s; s = s->next) {
+        VisitShip(out, *s);
+        w.I32(ShipIndex(s->target));
+        w.I32(ShipIndex(s->leader));
+        for (CrewMember* Ship::*field : OPERATOR_FIELDS)
+            w.I32(CrewSlot(s->*field));
+    }
+    VisitTables(out);
+}
+
+bool LoadSavedStarSystem(SaveReader& r)
+{
+    int32_t count = 0, player = -1;
+    if (!r.Count(count, MAX_SAVED_SHIPS, "a ship list") || !r.Index(player, count, "the player's ship"))
+        return false;
+    if (player < 0)
+        return r.Fail("no player's ship");
+
+    FreeShipList();
+    // Build the list in saved order first, then resolve the indices.
+    Ship** tail = &ShipList;
+    for (int32_t i = 0; i < count; ++i) {
+        *tail = new Ship();
+        tail = &(*tail)->next;
+    }
+    PlayerShip = ShipAt(player);
+
+    SaveIn in(r);
+    for (Ship* s = ShipList; s && in.Ok(); s = s->next) {
+        VisitShip(in, *s);
+        if (in.Ok() && !ShipValuesUsable(*s))
+            return r.Fail("a ship with values out of range");
+        int32_t target = -1, leader = -1;
+        r.Index(target, count, "a ship's target");
+        r.Index(leader, count, "a ship's leader");
+        s->target = ShipAt(target);
+        s->leader = ShipAt(leader);
+        for (CrewMember* Ship::*field : OPERATOR_FIELDS) {
+            int32_t slot = -1;
+            r.Index(slot, CHARACTER_SLOTS, "a console operator");
+            s->*field = slot >= 0 ? &Characters[slot] : nullptr;
+        }
+    }
+    VisitTables(in);
+    return in.Ok();
+}

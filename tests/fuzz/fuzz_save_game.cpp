@@ -1,0 +1,104 @@
+// Any bytes as a saved game: the reader never crashes, never reads or writes
+// outside a list, and a save it accepts leaves a game whose references all
+// point into their lists. An input whose first byte is odd is read as a whole
+// file (header checks included); otherwise the rest is read as the payload
+// behind a header, so the fuzzer reaches the sections without forging
+// checksums.
+//
+// Seeds: with FUZZ_SAVE_SEEDS=dir set, the target first writes the payload of
+// a new game into dir.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+
+namespace {
+
+void WriteSeed(const std::string& dir)
+{
+    SetUpNewGame();
+    std::vector<uint8_t> seed = SaveGamePayload();
+    seed.insert(seed.begin(), 0);  // even first byte: a payload
+    if (FILE* f = std::fopen((dir + "/new-game").c_str(), "wb")) {
+        std::fwrite(seed.data(), 1, seed.size(), f);
+        std::fclose(f);
+    }
+    DiscardGame();
+}
+
+bool OnList(const Ship* ship)
+{
+    for (const Ship* s = ShipList; s; s = s->next)
+        if (s == ship)
+            return true;
+    return false;
+}
+
+bool SeatOnAMap(const MapNode* seat)
+{
+    for (const DeckMap& map : DeckMaps)
+        for (const MapNode* n = map.nodes; n; n = n->next)
+            if (n == seat)
+                return true;
+    return false;
+}
+
+// Every reference of a loaded game points at a record that exists.
+void CheckReferences()
+{
+    if (!PlayerShip || !OnList(PlayerShip))
+        std::abort();
+    for (const Ship* s = ShipList; s; s = s->next)
+        if ((s->target && !OnList(s->target)) || (s->leader && !OnList(s->leader)))
+            std::abort();
+    for (int i = 0; i < CREW_COUNT; ++i) {
+        const CrewMember& m = Characters[FIRST_CREW_SLOT + i];
+        if ((m.seat && !SeatOnAMap(m.seat)) || (m.ship && !OnList(m.ship)))
+            std::abort();
+    }
+    if (!CurrentCrewMember || !CurrentMap)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    LogEnabled = false;  // nothing to learn from a log line per input
+    FillDirectionTables();
+    if (const char* dir = std::getenv("FUZZ_SAVE_SEEDS"))
+        WriteSeed(dir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    std::vector<uint8_t> payload;
+    std::string why;
+    if (data[0] & 1) {
+        std::vector<uint8_t> file(data + 1, data + size);
+        if (!UnframeSavePayload(file, payload, why))
+            return 0;
+    } else {
+        payload.assign(data + 1, data + size);
+    }
+    if (LoadGamePayload(payload, why)) {
+        CheckReferences();
+        // What was loaded saves again to the same bytes.
+        if (SaveGamePayload() != payload)
+            std::abort();
+    }
+    DiscardGame();
+    return 0;
+}
