@@ -13,7 +13,7 @@ namespace {
 
 struct SenderPictureEntry {
     int32_t sender;
-    PictureRect rect;
+    SheetRect rect;
 };
 
 // Portraits of the crew (3..8), the two fixed senders 0 and 1, and the ship.
@@ -74,12 +74,12 @@ void PostMessage(const std::string& text, int32_t sender, int32_t colour)
     AddToList(text, sender, colour);
 }
 
-PictureRect SenderPicture(int32_t sender)
+SheetRect SenderPicture(int32_t sender)
 {
     for (const SenderPictureEntry& entry : SENDER_PICTURES)
         if (entry.sender == sender)
             return entry.rect;
-    return PictureRect{0, 0, 0, 0};
+    return SheetRect{};
 }
 
 void ResetMessages()

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/sheet_rect.h"
+
 constexpr int MESSAGE_LIST_LIMIT = 50;
 constexpr int COMPUTER_LOG_LINES = 6;
 
@@ -17,12 +19,6 @@ struct MessageNode {
     int32_t colour = 0;  // font colour 0..6
     std::string text;
     MessageNode* next = nullptr;  // the next older message
-};
-
-// left, top, right, bottom in the pictures image (image 10); all zero when the
-// sender has no picture.
-struct PictureRect {
-    int left, top, right, bottom;
 };
 
 extern MessageNode* MessageList;   // newest message, null when none
@@ -39,6 +35,8 @@ extern bool MessageSingleView;
 // drops its oldest entry beyond 50.
 void PostMessage(const std::string& text, int32_t sender, int32_t colour);
 
-PictureRect SenderPicture(int32_t sender);
+// The sender's picture in the pictures image (image 10); empty when the sender
+// has no picture.
+SheetRect SenderPicture(int32_t sender);
 
 void ResetMessages();

@@ -14,6 +14,7 @@
 #include "engine/images.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/sheet_geometry.h"
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
@@ -62,7 +63,7 @@ void ShowTitlePicture()
 {
     SoundSystem::Play(SOUND_TITLE);
     ClearBackBuffer();
-    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
     // The close button (or a quit signal) cuts the picture short; the title
     // menu then takes it as EXIT GAME.

@@ -67,16 +67,19 @@ void StepSpaceSimulation()
     // simulation.
 }
 
-void RunMainLoop()
+int RunMainLoop(int passLimit)
 {
     // Each pass gets a slot of 1/60 s; the per-frame rules count on it.
     FramePacer pacer;
+    int passes = 0;
     do {
         RunMainLoopPass();
+        ++passes;
         ++MainLoopPasses;
-        if (!QuitRequested)
+        if (!QuitRequested && passes != passLimit)
             HoldFrame(pacer);
-    } while (!QuitRequested);
+    } while (!QuitRequested && passes != passLimit);
+    return passes;
 }
 
 void ResetMainLoop()

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
-// Runs passes until QuitRequested is set after a pass.
-void RunMainLoop();
+// Runs passes until QuitRequested is set after a pass, and returns how many
+// passes ran. A passLimit above 0 also ends the loop after that many passes,
+// so that a test of the loop's end cannot hang; the game runs it unbounded.
+int RunMainLoop(int passLimit = 0);
 
 // Exactly one pass (tests drive the game with it, on the manual clock and
 // scripted keys).

@@ -4,7 +4,9 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/save_game.h"
+#include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
+#include "deckmap/map_view.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sound.h"
@@ -78,6 +80,8 @@ void StartNewGame()
 void DiscardGame()
 {
     ResetMainLoop();
+    ResetMapView();
+    ResetCrewMovement();
     ResetDeckMaps();
     ResetCrew();
     ResetMessages();

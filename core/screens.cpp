@@ -1,6 +1,7 @@
 #include "core/screens.h"
 
 #include "core/game_state.h"
+#include "deckmap/deck_map_screen.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "screens/character_sheet.h"
@@ -25,7 +26,7 @@ ScreenKeysResult RunCharacterSheet()
 
 const ScreenRow SCREENS[] = {
     {STATE_SPACE_VIEW, RunBareScreen, 0, nullptr},
-    {STATE_DECK_MAP, RunBareScreen, 0, nullptr},
+    {STATE_DECK_MAP, RunDeckMapScreen, 0, nullptr},
     {STATE_STATUS_CONSOLE, RunBareScreen, VKEY_S, &Ship::statusOperator},
     {STATE_COMMS_CONSOLE, RunBareScreen, VKEY_C, &Ship::commsOperator},
     {STATE_NAVIGATION_CONSOLE, RunBareScreen, VKEY_N, &Ship::navigationOperator},

@@ -13,7 +13,7 @@
 
 DeckMap DeckMaps[DECK_MAP_SLOTS];
 DeckMap* CurrentMap = nullptr;
-TileRect TileRects[TILE_RECT_COUNT];
+SheetRect TileRects[TILE_RECT_COUNT];
 
 int32_t MapPixelWidth = 0;
 int32_t MapPixelHeight = 0;
@@ -182,7 +182,7 @@ bool SlotSizeUsable(const DeckMap& map)
 
 }  // namespace
 
-const TileRect* TileRectFor(int32_t code)
+const SheetRect* TileRectFor(int32_t code)
 {
     if (code < 0 || code >= TILE_RECT_COUNT)
         return nullptr;
@@ -267,23 +267,38 @@ void LoadDeckMap(int index)
     LoadSlot(index, &view, path);
 }
 
+namespace {
+
+// What a slot holds: which layers its file has, its size in cells, its file.
+struct SlotSetUp {
+    int slot;
+    bool hasLayerA;
+    bool hasObjectLayer;
+    bool hasLayerC;
+    int32_t height;
+    int32_t width;
+    const char* mapFile;
+};
+
+const SlotSetUp SLOT_SET_UPS[] = {
+    // slot           layer A  objects  layer C  height  width  file
+    {MAP_SLOT_SHIP,   false,   true,    false,   132,    187,   "DAT/kalveron.map"},
+    {MAP_SLOT_PLANET, true,    true,    false,   50,     50,    "DAT/earth.map"},
+};
+
+}  // namespace
+
 void ConfigureDeckMapSlots()
 {
-    DeckMap& ship = DeckMaps[MAP_SLOT_SHIP];
-    ship.hasLayerA = false;
-    ship.hasObjectLayer = true;
-    ship.hasLayerC = false;
-    ship.height = 132;
-    ship.width = 187;
-    ship.mapFile = "DAT/kalveron.map";
-
-    DeckMap& planet = DeckMaps[MAP_SLOT_PLANET];
-    planet.hasLayerA = true;
-    planet.hasObjectLayer = true;
-    planet.hasLayerC = false;
-    planet.height = 50;
-    planet.width = 50;
-    planet.mapFile = "DAT/earth.map";
+    for (const SlotSetUp& s : SLOT_SET_UPS) {
+        DeckMap& map = DeckMaps[s.slot];
+        map.hasLayerA = s.hasLayerA;
+        map.hasObjectLayer = s.hasObjectLayer;
+        map.hasLayerC = s.hasLayerC;
+        map.height = s.height;
+        map.width = s.width;
+        map.mapFile = s.mapFile;
+    }
 }
 
 void SetUpDeckMaps()
@@ -306,15 +321,8 @@ void SetUpDeckMaps()
     CurrentMap = &DeckMaps[CurrentCrewMember->mapIndex];
     LoadDeckMap(CurrentCrewMember->mapIndex);
 
-    for (int row = 0; row < TILE_SHEET_ROWS; ++row) {
-        for (int column = 0; column < TILE_SHEET_COLUMNS; ++column) {
-            TileRect& r = TileRects[row * TILE_SHEET_COLUMNS + column];
-            r.left = 1 + 33 * column;
-            r.top = 1 + 33 * row;
-            r.right = r.left + 32;
-            r.bottom = r.top + 32;
-        }
-    }
+    for (int code = 0; code < TILE_RECT_COUNT; ++code)
+        TileRects[code] = TileSheetRect(code);
 }
 
 void MakeCrewMapCurrent()
@@ -337,8 +345,8 @@ void ResetDeckMaps()
         map = DeckMap{};
     }
     CurrentMap = nullptr;
-    for (TileRect& r : TileRects)
-        r = TileRect{};
+    for (SheetRect& r : TileRects)
+        r = SheetRect{};
     MapPixelWidth = MapPixelHeight = 0;
     ViewMinX = ViewMaxX = ViewMinY = ViewMaxY = 0;
     MaxFirstColumn = MaxFirstRow = 0;

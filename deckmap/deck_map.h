@@ -19,14 +19,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/sheet_geometry.h"
+
 struct CrewMember;
 
 constexpr int DECK_MAP_SLOTS = 58;
 constexpr int MAP_SLOT_SHIP = 0;
 constexpr int MAP_SLOT_PLANET = 1;
-constexpr int MAP_CELL_SIZE = 32;
-constexpr int TILE_SHEET_COLUMNS = 24;
-constexpr int TILE_SHEET_ROWS = 18;
+constexpr int MAP_CELL_SIZE = TILE_SIZE;  // a map cell shows one tile
 constexpr int TILE_RECT_COUNT = TILE_SHEET_COLUMNS * TILE_SHEET_ROWS;  // 432
 
 enum MapNodeKind {
@@ -63,13 +63,9 @@ struct DeckMap {
     MapNode* nodes = nullptr;    // doors and seats, owned
 };
 
-struct TileRect {
-    int32_t left, top, right, bottom;
-};
-
 extern DeckMap DeckMaps[DECK_MAP_SLOTS];
 extern DeckMap* CurrentMap;
-extern TileRect TileRects[TILE_RECT_COUNT];
+extern SheetRect TileRects[TILE_RECT_COUNT];  // by tile code, both tile sheets
 
 // View limits of the map last loaded.
 extern int32_t MapPixelWidth;
@@ -85,7 +81,7 @@ extern int32_t ViewFirstRow;
 
 // The rectangle of a tile code, or null for a code outside 0..431: such codes
 // are drawn as nothing.
-const TileRect* TileRectFor(int32_t code);
+const SheetRect* TileRectFor(int32_t code);
 
 // Start-up: the two map slots, the crew with their roster and the deck's crew
 // list, the current crew member and map (the deck, loaded), and TileRects.

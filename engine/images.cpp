@@ -247,9 +247,9 @@ void LoadImageGroup(ImageGroup group)
 }
 
 // Frames of a sheet: each gets its own 32-bit picture (the mask colour where
-// the sheet is missing) with the sheet's size x size block at (x0 + step * i, y0).
-void CutFrames(ClientGraphic* frames, int count, const ClientGraphic& sheet, int x0, int y0,
-               int step, int size)
+// the sheet is missing) with cell i of the sheet's row of size x size cells
+// at top.
+void CutFrames(ClientGraphic* frames, int count, const ClientGraphic& sheet, int top, int pitch, int size)
 {
     for (int i = 0; i < count; ++i) {
         frames[i].Release();
@@ -258,7 +258,7 @@ void CutFrames(ClientGraphic* frames, int count, const ClientGraphic& sheet, int
             continue;
         clear_to_color(frames[i].bitmap, bitmap_mask_color(frames[i].bitmap));
         if (sheet.bitmap)
-            blit(sheet.bitmap, frames[i].bitmap, x0 + step * i, y0, 0, 0, size, size);
+            blit(sheet.bitmap, frames[i].bitmap, SheetCellStart(pitch, i), top, 0, 0, size, size);
     }
 }
 
@@ -314,8 +314,9 @@ int LoadImageSet()
     Images[IMAGE_PLANET].ReplaceColor(0, 0, 0);
     Images[IMAGE_STAR].ReplaceColor(0, 0, 0);
     // The ship sheet keeps its black: the ships' dark parts stay opaque.
-    CutFrames(ShipFrames, SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], 1, 1, 81, 80);
-    CutFrames(SmallShipFrames, SMALL_SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], 1, 82, 33, 32);
+    CutFrames(ShipFrames, SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], SHIP_FRAME_TOP, SHIP_FRAME_PITCH, SHIP_FRAME_SIZE);
+    CutFrames(SmallShipFrames, SMALL_SHIP_FRAME_COUNT, Images[IMAGE_SHIPS], SMALL_SHIP_FRAME_TOP,
+              SMALL_SHIP_FRAME_PITCH, SMALL_SHIP_FRAME_SIZE);
     Images[IMAGE_SHIPS].Release();
 
     // Deck maps; the crew frames are cut after black became transparent.
@@ -323,7 +324,8 @@ int LoadImageSet()
     Images[IMAGE_TILES_PLANET].ReplaceColor(0, 0, 0);
     Images[IMAGE_TILES_SHIP].ReplaceColor(0, 0, 0);
     Images[IMAGE_CREW_FRAMES].ReplaceColor(0, 0, 0);
-    CutFrames(CrewFrames, CREW_FRAME_COUNT, Images[IMAGE_CREW_FRAMES], 1, 1, 33, 32);
+    CutFrames(CrewFrames, CREW_FRAME_COUNT, Images[IMAGE_CREW_FRAMES], CREW_FRAME_TOP, CREW_FRAME_PITCH,
+              CREW_FRAME_SIZE);
     Images[IMAGE_CREW_FRAMES].Release();
 
     // Title picture and the font sheet, opaque except for its mask colour.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/graphic.h"
+#include "engine/sheet_geometry.h"
 
 enum ImageId {
     IMAGE_FONTS = 2,
@@ -44,9 +45,6 @@ struct ImageFile {
 // The thirteen image files, in load order.
 constexpr int IMAGE_FILE_COUNT = 13;
 extern const ImageFile ImageFiles[IMAGE_FILE_COUNT];
-constexpr int SHIP_FRAME_COUNT = 7;
-constexpr int SMALL_SHIP_FRAME_COUNT = 2;
-constexpr int CREW_FRAME_COUNT = 11;
 
 extern ClientGraphic Images[IMAGE_COUNT];
 extern ClientGraphic ShipFrames[SHIP_FRAME_COUNT];

@@ -5,13 +5,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/graphic.h"
 #include "engine/images.h"
+#include "engine/sheet_geometry.h"
 
-GlyphRect GlyphRects[GLYPH_COUNT];
+SheetRect GlyphRects[GLYPH_COUNT];
 
 namespace {
 
@@ -21,13 +24,11 @@ constexpr int SCREEN_RIGHT = 800;
 constexpr int SCREEN_BOTTOM = 600;
 constexpr int LINE_HEIGHT = 13;
 constexpr int DOTS_MARGIN = 40;     // the last 40 pixels of a box's last line
-constexpr int COLOUR_STRIDE = 36;   // rows between colour variants in the sheet
-constexpr int COLOUR_VARIANTS = 7;
 
 // Rectangles of colour variant 0 in the font sheet, codes 32 to 93. Capitals
 // are on the top row, digits and signs on the second; "<" and ">" share a
 // glyph, as do "(" "[" and ")" "]".
-const GlyphRect GlyphTable[GLYPH_COUNT] = {
+const SheetRect GlyphTable[GLYPH_COUNT] = {
     {0, 0, 6, 11},        // space
     {105, 18, 108, 31},   // !
     {242, 18, 248, 30},   // "
@@ -98,8 +99,7 @@ int GlyphWidth(unsigned char c)
 {
     if (!HasGlyph(c))
         return 0;
-    const GlyphRect& r = GlyphRects[c - GLYPH_FIRST];
-    return r.x2 - r.x1;
+    return GlyphRects[c - GLYPH_FIRST].Width();
 }
 
 // Width of the glyph at i plus the rest of its word from i on (so the glyph at
@@ -126,7 +126,7 @@ int CentredStart(const unsigned char* text, int n, int right)
 
 void FillGlyphRects()
 {
-    memcpy(GlyphRects, GlyphTable, sizeof(GlyphRects));
+    std::copy(std::begin(GlyphTable), std::end(GlyphTable), GlyphRects);
 }
 
 int StartFonts()
@@ -157,7 +157,7 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
     int py = y;
     BITMAP* sheet = Images[IMAGE_FONTS].bitmap;
     BITMAP* target = BackBuffer ? BackBuffer->bitmap : nullptr;
-    int colourOffset = colour >= 1 && colour < COLOUR_VARIANTS ? COLOUR_STRIDE * colour : 0;
+    int colourOffset = colour >= 1 && colour < FONT_COLOUR_VARIANTS ? FONT_COLOUR_STRIDE * colour : 0;
 
     for (int i = 0; i < n; ++i) {
         if (align == ALIGN_WRAP) {
@@ -174,28 +174,28 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
             glyph = '.';
         else if (!HasGlyph(glyph))
             continue;
-        GlyphRect src = GlyphRects[glyph - GLYPH_FIRST];
+        SheetRect src = GlyphRects[glyph - GLYPH_FIRST];
 
         if (px < 0) {
-            src.x1 += -px;
+            src.left += -px;
             px = 0;
         }
         if (py < 0) {
-            src.y1 += -py;
+            src.top += -py;
             py = 0;
         }
         if ((right != 0 && px > right) || (bottom != 0 && py > bottom))
             break;
 
-        int nextX = px + (src.x2 - src.x1);
+        int nextX = px + src.Width();
         if (nextX > SCREEN_RIGHT)
-            src.x2 -= nextX - SCREEN_RIGHT;
+            src.right -= nextX - SCREEN_RIGHT;
         if (py + 12 > SCREEN_BOTTOM)
-            src.y2 -= py + 12 - SCREEN_BOTTOM;
-        src.y1 += colourOffset;
-        src.y2 += colourOffset;
+            src.bottom -= py + 12 - SCREEN_BOTTOM;
+        src.top += colourOffset;
+        src.bottom += colourOffset;
         if (sheet && target)
-            CopyRect(sheet, target, src.x1, src.y1, px, py, src.x2 - src.x1, src.y2 - src.y1);
+            CopyRect(sheet, target, src.left, src.top, px, py, src.Width(), src.Height());
         px = nextX;
     }
     return py + 12;

@@ -1,18 +1,18 @@
 // Text: one routine draws every string of the game from the bitmap font sheet
 // (image 2), which holds one row of capitals and one row of digits and signs
-// in seven colour variants, 36 pixels apart. FreeType is started and stopped
-// as the font handler; nothing is rendered through it at run time.
+// in seven colour variants, 36 pixels apart (engine/sheet_geometry.h).
+// FreeType is started and stopped as the font handler; nothing is rendered
+// through it at run time.
 #pragma once
 
-struct GlyphRect {
-    int x1, y1, x2, y2;  // x2, y2 exclusive; width is the pen advance
-};
+#include "engine/sheet_rect.h"
 
 constexpr int GLYPH_FIRST = 32;  // space
 constexpr int GLYPH_LAST = 93;   // ']'
 constexpr int GLYPH_COUNT = GLYPH_LAST - GLYPH_FIRST + 1;
 
-extern GlyphRect GlyphRects[GLYPH_COUNT];
+// Glyph rectangles of colour variant 0; a glyph's width is its pen advance.
+extern SheetRect GlyphRects[GLYPH_COUNT];
 
 enum TextAlign {
     ALIGN_LEFT = 0,

@@ -16,16 +16,20 @@
 
 #include <cstdint>
 
-// Virtual-key codes, the one list of the key codes the game polls.
+// Virtual-key codes, the one list of the key codes the game polls and the
+// keyboard table answers for.
 enum VirtualKey {
     VKEY_BACKSPACE = 8,
+    VKEY_TAB = 9,
     VKEY_ENTER = 13,
     VKEY_SHIFT = 16,
     VKEY_CONTROL = 17,
+    VKEY_ALT = 18,
     VKEY_ESCAPE = 27,
     VKEY_SPACE = 32,
     VKEY_PAGE_UP = 33,
     VKEY_PAGE_DOWN = 34,
+    VKEY_END = 35,
     VKEY_HOME = 36,
     VKEY_LEFT = 37,
     VKEY_UP = 38,
@@ -33,25 +37,31 @@ enum VirtualKey {
     VKEY_DOWN = 40,
     VKEY_INSERT = 45,
     VKEY_DELETE = 46,
-    VKEY_0 = 48,  // digits 0..9 are 48..57, letters A..Z 65..90
-    VKEY_A = 65,
-    VKEY_C = 67,
-    VKEY_I = 73,
-    VKEY_M = 77,
-    VKEY_N = 78,
-    VKEY_P = 80,
-    VKEY_S = 83,
-    VKEY_T = 84,
-    VKEY_W = 87,
-    VKEY_Z = 90,
-    VKEY_PAD_1 = 97,  // keypad digits 0..9 are 96..105
+    // Digits are their characters, so VKEY_0 + n is digit n.
+    VKEY_0 = 48, VKEY_1, VKEY_2, VKEY_3, VKEY_4, VKEY_5, VKEY_6, VKEY_7, VKEY_8, VKEY_9,
+    // Letters are their capitals ('A' is VKEY_A).
+    VKEY_A = 65, VKEY_B, VKEY_C, VKEY_D, VKEY_E, VKEY_F, VKEY_G, VKEY_H, VKEY_I, VKEY_J, VKEY_K, VKEY_L, VKEY_M,
+    VKEY_N, VKEY_O, VKEY_P, VKEY_Q, VKEY_R, VKEY_S, VKEY_T, VKEY_U, VKEY_V, VKEY_W, VKEY_X, VKEY_Y, VKEY_Z,
+    VKEY_PAD_0 = 96, VKEY_PAD_1, VKEY_PAD_2, VKEY_PAD_3, VKEY_PAD_4, VKEY_PAD_5, VKEY_PAD_6, VKEY_PAD_7,
+    VKEY_PAD_8, VKEY_PAD_9,
+    VKEY_PAD_MULTIPLY = 106,
     VKEY_PAD_PLUS = 107,
     VKEY_PAD_MINUS = 109,
-    VKEY_F1 = 112,  // F1..F12 are 112..123
-    VKEY_PLUS = 187,
+    VKEY_PAD_DECIMAL = 110,
+    VKEY_PAD_DIVIDE = 111,
+    VKEY_F1 = 112, VKEY_F2, VKEY_F3, VKEY_F4, VKEY_F5, VKEY_F6, VKEY_F7, VKEY_F8, VKEY_F9, VKEY_F10, VKEY_F11,
+    VKEY_F12,
+    VKEY_SEMICOLON = 186,
+    VKEY_PLUS = 187,  // the = and + key
     VKEY_COMMA = 188,
     VKEY_MINUS = 189,
     VKEY_STOP = 190,
+    VKEY_SLASH = 191,
+    VKEY_BACKQUOTE = 192,
+    VKEY_OPEN_BRACKET = 219,
+    VKEY_BACKSLASH = 220,
+    VKEY_CLOSE_BRACKET = 221,
+    VKEY_QUOTE = 222,
 };
 
 // Held state of one virtual key: 0x8000 when held, else 0.

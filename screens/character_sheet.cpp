@@ -5,6 +5,7 @@
 #include "consoles/messages.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
+#include "engine/sheet_rect.h"
 #include "engine/text.h"
 #include "screens/crew.h"
 
@@ -52,10 +53,7 @@ void DrawSheetNumber(int32_t value, int x, int y)
 
 void DrawPortrait(int32_t sender, int x, int y)
 {
-    PictureRect r = SenderPicture(sender);
-    ClientGraphic* pictures = GetImage(IMAGE_PICTURES);
-    if (pictures && r.right > r.left && r.bottom > r.top)
-        pictures->DrawRegion(x, y, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    DrawSheetRect(GetImage(IMAGE_PICTURES), SenderPicture(sender), x, y);
 }
 
 }  // namespace

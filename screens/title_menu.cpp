@@ -5,6 +5,7 @@
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
+#include "engine/sheet_geometry.h"
 #include "engine/sound.h"
 #include "engine/text.h"
 
@@ -16,10 +17,10 @@ struct MenuItem {
 };
 
 const MenuItem MENU_ITEMS[] = {
-    {"START NEW GAME", 348},
-    {"LOAD SAVED GAME", 380},
-    {"VIEW TUTORIAL", 412},
-    {"EXIT GAME", 444},
+    {"START NEW GAME", TITLE_MENU_TOP},
+    {"LOAD SAVED GAME", TITLE_MENU_TOP + TITLE_MENU_STEP},
+    {"VIEW TUTORIAL", TITLE_MENU_TOP + 2 * TITLE_MENU_STEP},
+    {"EXIT GAME", TITLE_MENU_TOP + 3 * TITLE_MENU_STEP},
 };
 constexpr int ITEM_COUNT = 4;
 constexpr int COLOUR_SELECTED = 3;
@@ -56,7 +57,7 @@ const char* TitleMenuNotice()
 void DrawTitleMenu()
 {
     ClearBackBuffer();
-    GetImage(IMAGE_TITLE)->Draw(80, 60);
+    GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     for (int i = 0; i < ITEM_COUNT; ++i)
         DrawText(MENU_ITEMS[i].text, 0, MENU_ITEMS[i].y, 800, 0, ALIGN_CENTRE,
                  i == selection ? COLOUR_SELECTED : COLOUR_UNSELECTED);

@@ -1,17 +1,17 @@
 #include "space/hud_rects.h"
 
-HudRect HudBarLit1{};
-HudRect HudBarLit2{};
-HudRect HudBarLit3{};
-HudRect HudBarDark{};
-HudRect HudBarHalf{};
-HudRect HudScanner{};
-HudRect HudBlipShip{};
-HudRect HudBlipSun{};
-HudRect HudBlipPlanet{};
-HudRect HudStar0{};
-HudRect HudStar1{};
-HudRect HudStar2{};
+SheetRect HudBarLit1{};
+SheetRect HudBarLit2{};
+SheetRect HudBarLit3{};
+SheetRect HudBarDark{};
+SheetRect HudBarHalf{};
+SheetRect HudScanner{};
+SheetRect HudBlipShip{};
+SheetRect HudBlipSun{};
+SheetRect HudBlipPlanet{};
+SheetRect HudStar0{};
+SheetRect HudStar1{};
+SheetRect HudStar2{};
 
 void SetHudSourceRects()
 {
@@ -31,8 +31,8 @@ void SetHudSourceRects()
 
 void ResetHudRects()
 {
-    HudRect* all[] = {&HudBarLit1, &HudBarLit2, &HudBarLit3, &HudBarDark, &HudBarHalf, &HudScanner,
+    SheetRect* all[] = {&HudBarLit1, &HudBarLit2, &HudBarLit3, &HudBarDark, &HudBarHalf, &HudScanner,
                       &HudBlipShip, &HudBlipSun, &HudBlipPlanet, &HudStar0, &HudStar1, &HudStar2};
-    for (HudRect* r : all)
-        *r = HudRect{};
+    for (SheetRect* r : all)
+        *r = SheetRect{};
 }

@@ -7,6 +7,7 @@
 #include "engine/files.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
+#include "engine/sheet_geometry.h"
 #include "space/hud_rects.h"
 
 Ship* PlayerShip = nullptr;
@@ -250,6 +251,20 @@ void LoadSuns()
 
 }  // namespace
 
+namespace {
+
+// A record's picture is four numbers as the data files list them: left, top,
+// right, bottom.
+void SetPicture(int32_t picture[4], const SheetRect& r)
+{
+    picture[0] = r.left;
+    picture[1] = r.top;
+    picture[2] = r.right;
+    picture[3] = r.bottom;
+}
+
+}  // namespace
+
 Planet DefaultPlanet(int index)
 {
     Planet p;
@@ -258,10 +273,7 @@ Planet DefaultPlanet(int index)
     p.government = 0;
     p.x = 5000 + 150 * index;
     p.y = 16000;
-    p.picture[0] = 152;
-    p.picture[1] = 1;
-    p.picture[2] = 302;
-    p.picture[3] = 151;
+    SetPicture(p.picture, PlanetPictureRect(DEFAULT_PLANET_PICTURE));
     p.visible = 0;
     return p;
 }
@@ -273,10 +285,7 @@ Sun DefaultSun(int index)
     s.y = 15050;
     s.baseX = s.x;
     s.baseY = s.y;
-    s.picture[0] = 0;
-    s.picture[1] = 0;
-    s.picture[2] = 100;
-    s.picture[3] = 100;
+    SetPicture(s.picture, SunPictureRect(DEFAULT_SUN_PICTURE));
     s.visible = 0;
     s.parallax = 5;
     return s;

@@ -13,18 +13,22 @@
 
 namespace {
 
-const Rect DISPLAY{124, 34, 676, 576};
+const SheetRect DISPLAY{124, 34, 676, 576};
 
-void PaintButton(Canvas& c, const Rect& r, Colour cap, bool lit)
+void PaintButton(Canvas& c, const SheetRect& r, Colour cap, bool lit)
 {
-    float cx = (r.x1 + r.x2) * 0.5f, cy = (r.y1 + r.y2) * 0.5f, hw = r.W() * 0.5f, hh = r.H() * 0.5f;
+    float cx = (r.left + r.right) * 0.5f, cy = (r.top + r.bottom) * 0.5f;
+    float hw = r.Width() * 0.5f, hh = r.Height() * 0.5f;
     // Housing, recessed well, then the cap.
-    c.DrawBevelled(r.x1, r.y1, r.x2, r.y2, [=](float px, float py) { return SdBox(px, py, cx, cy, hw, hh, 3.0f); },
+    c.DrawBevelled(r.left, r.top, r.right, r.bottom,
+                   [=](float px, float py) { return SdBox(px, py, cx, cy, hw, hh, 3.0f); },
                    Flat{Rgb(58, 64, 76)}, 2.0f, 0.7f);
-    c.DrawBevelled(r.x1, r.y1, r.x2, r.y2, [=](float px, float py) { return SdBox(px, py, cx, cy, hw - 4, hh - 4, 4.0f); },
+    c.DrawBevelled(r.left, r.top, r.right, r.bottom,
+                   [=](float px, float py) { return SdBox(px, py, cx, cy, hw - 4, hh - 4, 4.0f); },
                    Flat{Rgb(14, 16, 20)}, 1.5f, -0.8f);
     Colour body = lit ? cap : cap * 0.22f;
-    c.DrawBevelled(r.x1, r.y1, r.x2, r.y2, [=](float px, float py) { return SdBox(px, py, cx, cy, hw - 6, hh - 6, 4.0f); },
+    c.DrawBevelled(r.left, r.top, r.right, r.bottom,
+                   [=](float px, float py) { return SdBox(px, py, cx, cy, hw - 6, hh - 6, 4.0f); },
                    [=](float px, float py) {
                        float d = std::sqrt((px - cx) * (px - cx) / (hw * hw) + (py - cy) * (py - cy) / (hh * hh));
                        float glow = lit ? 1.25f - 0.5f * d : 1.0f - 0.25f * d;
@@ -32,7 +36,8 @@ void PaintButton(Canvas& c, const Rect& r, Colour cap, bool lit)
                    },
                    2.5f, lit ? 0.5f : 0.9f);
     // A glint on the upper left of the cap.
-    c.Draw(r.x1, r.y1, r.x2, r.y2, [=](float px, float py) { return SdBox(px, py, cx - hw * 0.35f, r.y1 + 9.0f, hw * 0.25f, 1.0f, 1.0f); },
+    c.Draw(r.left, r.top, r.right, r.bottom,
+           [=](float px, float py) { return SdBox(px, py, cx - hw * 0.35f, r.top + 9.0f, hw * 0.25f, 1.0f, 1.0f); },
            Flat{lit ? Rgb(255, 255, 255) : Rgb(90, 100, 110)}, lit ? 0.6f : 0.35f);
 }
 
@@ -65,19 +70,20 @@ void PaintBezel(Canvas& c, const ContentContext& ctx)
 
 void PaintDisplay(Canvas& c, const ContentContext& ctx)
 {
-    float cx = (DISPLAY.x1 + DISPLAY.x2) * 0.5f, cy = (DISPLAY.y1 + DISPLAY.y2) * 0.5f;
-    float hw = DISPLAY.W() * 0.5f, hh = DISPLAY.H() * 0.5f;
-    c.DrawBevelled(DISPLAY.x1 - 8, DISPLAY.y1 - 8, DISPLAY.x2 + 8, DISPLAY.y2 + 8,
+    float cx = (DISPLAY.left + DISPLAY.right) * 0.5f, cy = (DISPLAY.top + DISPLAY.bottom) * 0.5f;
+    float hw = DISPLAY.Width() * 0.5f, hh = DISPLAY.Height() * 0.5f;
+    c.DrawBevelled(DISPLAY.left - 8, DISPLAY.top - 8, DISPLAY.right + 8, DISPLAY.bottom + 8,
                    [=](float px, float py) { return SdBox(px, py, cx, cy, hw + 7, hh + 7, 14.0f); }, Flat{ctx.Paint("bezel.light")},
                    4.0f, -0.9f);
     Colour edge = ctx.Paint("display.edge");
-    c.Draw(DISPLAY.x1 - 2, DISPLAY.y1 - 2, DISPLAY.x2 + 2, DISPLAY.y2 + 2,
+    c.Draw(DISPLAY.left - 2, DISPLAY.top - 2, DISPLAY.right + 2, DISPLAY.bottom + 2,
            [=](float px, float py) { return SdBox(px, py, cx, cy, hw + 1.5f, hh + 1.5f, 9.0f); }, Flat{edge});
     // The display itself: pure black, exactly.
-    c.Draw(DISPLAY.x1, DISPLAY.y1, DISPLAY.x2, DISPLAY.y2, [=](float px, float py) { return SdBox(px, py, cx, cy, hw, hh, 8.0f); },
+    c.Draw(DISPLAY.left, DISPLAY.top, DISPLAY.right, DISPLAY.bottom,
+           [=](float px, float py) { return SdBox(px, py, cx, cy, hw, hh, 8.0f); },
            Flat{Colour{}});
-    for (int y = DISPLAY.y1 + 4; y < DISPLAY.y2 - 4; ++y)
-        for (int x = DISPLAY.x1 + 4; x < DISPLAY.x2 - 4; ++x)
+    for (int y = DISPLAY.top + 4; y < DISPLAY.bottom - 4; ++y)
+        for (int x = DISPLAY.left + 4; x < DISPLAY.right - 4; ++x)
             c.Set(x, y, Colour{});
 }
 

@@ -40,8 +40,9 @@ struct Board {
             char lookup = ch == '>' ? '<' : ch == '[' ? '(' : ch == ']' ? ')' : ch;
             for (const GlyphPlace& g : GLYPHS)
                 if (g.ch == lookup) {
-                    pic.BlitRegion(*font, g.rect.x1, g.rect.y1 + FONT_VARIANT_STEP * colour, g.rect.W(), g.rect.H(), x, y);
-                    x += g.rect.W();
+                    pic.BlitRegion(*font, g.rect.left, g.rect.top + FONT_COLOUR_STRIDE * colour, g.rect.Width(),
+                                   g.rect.Height(), x, y);
+                    x += g.rect.Width();
                 }
         }
     }
@@ -131,7 +132,7 @@ Picture TitleScreen(const Picture& title, Board& board)
     Board screen(SCREEN_H);
     screen.pic = Picture(SCREEN_W, SCREEN_H, KEY_BLACK);
     screen.font = board.font;
-    screen.pic.Blit(title, TITLE_SCREEN_X, TITLE_SCREEN_Y);
+    screen.pic.Blit(title, TITLE_PICTURE_X, TITLE_PICTURE_Y);
     const char* items[4] = {"START NEW GAME", "LOAD SAVED GAME", "VIEW TUTORIAL", "EXIT GAME"};
     for (int i = 0; i < 4; ++i) {
         int width = 0;
@@ -140,9 +141,9 @@ Picture TitleScreen(const Picture& title, Board& board)
                 width += 6;
             for (const GlyphPlace& g : GLYPHS)
                 if (g.ch == *p)
-                    width += g.rect.W();
+                    width += g.rect.Width();
         }
-        screen.Text(items[i], 400 - width / 2, MENU_TOP + 32 * i, i == 0 ? 3 : 1);
+        screen.Text(items[i], 400 - width / 2, TITLE_MENU_TOP + TITLE_MENU_STEP * i, i == 0 ? 3 : 1);
     }
     return screen.pic;
 }
@@ -152,7 +153,8 @@ Picture TitleScreen(const Picture& title, Board& board)
 Picture SchematicCheck(const Picture& console, const Picture& status)
 {
     Picture screen = console.Width() ? console : Picture(SCREEN_W, SCREEN_H);
-    screen.BlitRegion(status, 0, 0, STATUS_SCHEMATIC.W(), STATUS_SCHEMATIC.H(), SCHEMATIC_SCREEN_X, SCHEMATIC_SCREEN_Y);
+    screen.BlitRegion(status, STATUS_SCHEMATIC.left, STATUS_SCHEMATIC.top, STATUS_SCHEMATIC.Width(),
+                      STATUS_SCHEMATIC.Height(), STATUS_SCHEMATIC_X, STATUS_SCHEMATIC_Y);
     const Rgb8 fills[3] = {{0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
     int i = 0;
     for (const SchematicPart& p : SCHEMATIC_PARTS)
@@ -165,9 +167,10 @@ Picture SchematicCheck(const Picture& console, const Picture& status)
 Picture Room(const Picture& tiles, const Picture& crew, bool ship)
 {
     const int W = 12, H = 8;
-    Picture room(W * TILE, H * TILE, KEY_BLACK);
+    Picture room(W * TILE_SIZE, H * TILE_SIZE, KEY_BLACK);
     auto tile = [&](int code, int c, int r) {
-        MaskedBlit(room, tiles, TileX(code), TileY(code), TILE, TILE, c * TILE, r * TILE, true);
+        MaskedBlit(room, tiles, TileSheetRect(code).left, TileSheetRect(code).top, TILE_SIZE, TILE_SIZE, c * TILE_SIZE,
+                   r * TILE_SIZE, true);
     };
     auto wallAt = [&](int c, int r) { return c == 0 || r == 0 || c == W - 1 || r == H - 1 || (c == 6 && r != 4); };
     for (int r = 0; r < H; ++r)
@@ -182,7 +185,7 @@ Picture Room(const Picture& tiles, const Picture& crew, bool ship)
             if (c > 0 && !wallAt(c - 1, r)) open |= 8;
             tile((ship ? 48 : 144) + open, c, r);
         }
-    tile(8 * TILE_COLUMNS + 0, 6, 4);  // a closed door in the middle wall
+    tile(8 * TILE_SHEET_COLUMNS + 0, 6, 4);  // a closed door in the middle wall
     if (ship) {
         tile(8, 8, 3);
         tile(96, 9, 3);
@@ -200,8 +203,12 @@ Picture Room(const Picture& tiles, const Picture& crew, bool ship)
         tile(26, 4, 6);
         tile(31, 10, 6);
     }
-    MaskedBlit(room, crew, CrewFrameX(3), 1, 32, 32, 2 * TILE, 4 * TILE, true);
-    MaskedBlit(room, crew, CrewFrameX(10), 1, 32, 32, 8 * TILE, 3 * TILE, true);
+    auto crewFrame = [&](int frame, int c, int r) {
+        MaskedBlit(room, crew, SheetCellStart(CREW_FRAME_PITCH, frame), CREW_FRAME_TOP, CREW_FRAME_SIZE, CREW_FRAME_SIZE,
+                   c * TILE_SIZE, r * TILE_SIZE, true);
+    };
+    crewFrame(3, 2, 4);
+    crewFrame(10, 8, 3);
     return room;
 }
 
@@ -217,42 +224,52 @@ Picture SpaceView(const std::vector<Picture>& p, Board& board)
         h = h * 1103515245u + 12345u;
         return (h >> 8) % n;
     };
-    const Rect stars[3] = {HUD_STAR0, HUD_STAR1, HUD_STAR2};
+    const SheetRect stars[3] = {HUD_STAR0, HUD_STAR1, HUD_STAR2};
     for (int i = 0; i < 200; ++i) {
         uint32_t r = next(6);
-        const Rect& s = stars[r < 4 ? 0 : r - 3];
-        MaskedBlit(view, controls, s.x1, s.y1, s.W(), s.H(), next(800), next(600), false);
+        const SheetRect& s = stars[r < 4 ? 0 : r - 3];
+        MaskedBlit(view, controls, s.left, s.top, s.Width(), s.Height(), next(800), next(600), false);
     }
-    MaskedBlit(view, star, 0, 0, SUN_SIZE, SUN_SIZE, 620, 60, true);
-    MaskedBlit(view, planet, PlanetX(1), 1, PLANET_SIZE, PLANET_SIZE, 80, 300, true);
-    MaskedBlit(view, ships, ShipFrameX(0), SHIP_FRAME_Y, SHIP_FRAME, SHIP_FRAME, 360, 260, false);
-    MaskedBlit(view, ships, ShipFrameX(6), SHIP_FRAME_Y, SHIP_FRAME, SHIP_FRAME, 470, 380, false);
-    MaskedBlit(view, ships, SmallShipFrameX(0), SMALL_SHIP_FRAME_Y, 32, 32, 560, 250, false);
-    MaskedBlit(view, ships, SmallShipFrameX(1), SMALL_SHIP_FRAME_Y, 32, 32, 600, 300, false);
-    MaskedBlit(view, controls, HUD_BOLT.x1, HUD_BOLT.y1, HUD_BOLT.W(), HUD_BOLT.H(), 520, 268, false);
-    MaskedBlit(view, controls, HUD_BOLT.x1, HUD_BOLT.y1, HUD_BOLT.W(), HUD_BOLT.H(), 500, 272, false);
+    MaskedBlit(view, star, 0, 0, SUN_PICTURE_SIZE, SUN_PICTURE_SIZE, 620, 60, true);
+    const SheetRect shownPlanet = PlanetPictureRect(1);
+    MaskedBlit(view, planet, shownPlanet.left, shownPlanet.top, PLANET_PICTURE_SIZE, PLANET_PICTURE_SIZE, 80, 300, true);
+    auto ship = [&](int frame, int x, int y) {
+        MaskedBlit(view, ships, SheetCellStart(SHIP_FRAME_PITCH, frame), SHIP_FRAME_TOP, SHIP_FRAME_SIZE, SHIP_FRAME_SIZE,
+                   x, y, false);
+    };
+    auto smallShip = [&](int frame, int x, int y) {
+        MaskedBlit(view, ships, SheetCellStart(SMALL_SHIP_FRAME_PITCH, frame), SMALL_SHIP_FRAME_TOP,
+                   SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE, x, y, false);
+    };
+    ship(0, 360, 260);
+    ship(6, 470, 380);
+    smallShip(0, 560, 250);
+    smallShip(1, 600, 300);
+    MaskedBlit(view, controls, HUD_BOLT.left, HUD_BOLT.top, HUD_BOLT.Width(), HUD_BOLT.Height(), 520, 268, false);
+    MaskedBlit(view, controls, HUD_BOLT.left, HUD_BOLT.top, HUD_BOLT.Width(), HUD_BOLT.Height(), 500, 272, false);
     for (int f = 0; f < 6; ++f)
         MaskedBlit(view, explode, 1 + f * 91, 1, 90, 90, 130 + f * 95, 140 - (f % 2) * 20, false);
     MaskedBlit(view, explode, 316 + 2 * 22, 274, 21, 21, 590, 258, false);
     // Gauges: speed 8.5, banks at different charges, weapons in each state.
     for (int i = 1; i <= 12; ++i) {
-        const Rect& r = i <= 8 ? (i <= 6 ? HUD_BAR_LIT1 : HUD_BAR_LIT2) : HUD_BAR_DARK;
-        MaskedBlit(view, controls, r.x1, r.y1, r.W(), r.H(), 1, 600 - 5 * i, false);
+        const SheetRect& r = i <= 8 ? (i <= 6 ? HUD_BAR_LIT1 : HUD_BAR_LIT2) : HUD_BAR_DARK;
+        MaskedBlit(view, controls, r.left, r.top, r.Width(), r.Height(), 1, 600 - 5 * i, false);
     }
-    MaskedBlit(view, controls, HUD_BAR_HALF.x1, HUD_BAR_HALF.y1, 10, 3, 1, 600 - 5 * 9, false);
+    MaskedBlit(view, controls, HUD_BAR_HALF.left, HUD_BAR_HALF.top, 10, 3, 1, 600 - 5 * 9, false);
     for (int b = 0; b < 7; ++b)
         for (int k = 0; k < 10; ++k) {
             int full = 10 - b;
-            const Rect& r = k < full - 1 ? HUD_BAR_LIT1 : k == full - 1 ? HUD_BAR_LIT3 : HUD_BAR_DARK;
-            MaskedBlit(view, controls, r.x1, r.y1, r.W(), r.H(), 16 + 15 * b, 595 - 5 * k, false);
+            const SheetRect& r = k < full - 1 ? HUD_BAR_LIT1 : k == full - 1 ? HUD_BAR_LIT3 : HUD_BAR_DARK;
+            MaskedBlit(view, controls, r.left, r.top, r.Width(), r.Height(), 16 + 15 * b, 595 - 5 * k, false);
         }
-    const Rect weapons[5] = {HUD_BAR_DARK, HUD_BAR_LIT1, HUD_BAR_LIT2, HUD_BAR_LIT3, HUD_BAR_LIT1};
+    const SheetRect weapons[5] = {HUD_BAR_DARK, HUD_BAR_LIT1, HUD_BAR_LIT2, HUD_BAR_LIT3, HUD_BAR_LIT1};
     for (int w = 0; w < 5; ++w)
-        MaskedBlit(view, controls, weapons[w].x1, weapons[w].y1, 10, 3, 121, 595 - 5 * w, false);
-    MaskedBlit(view, controls, HUD_SCANNER.x1, HUD_SCANNER.y1, HUD_SCANNER.W(), HUD_SCANNER.H(), 697, 497, false);
-    MaskedBlit(view, controls, HUD_BLIP_SHIP.x1, HUD_BLIP_SHIP.y1, 5, 5, 747 - 12, 547 - 8, false);
-    MaskedBlit(view, controls, HUD_BLIP_SUN.x1, HUD_BLIP_SUN.y1, 5, 5, 747 + 20, 547 - 30, false);
-    MaskedBlit(view, controls, HUD_BLIP_PLANET.x1, HUD_BLIP_PLANET.y1, 7, 7, 747 - 30, 547 + 10, false);
+        MaskedBlit(view, controls, weapons[w].left, weapons[w].top, 10, 3, 121, 595 - 5 * w, false);
+    MaskedBlit(view, controls, HUD_SCANNER.left, HUD_SCANNER.top, HUD_SCANNER.Width(), HUD_SCANNER.Height(), 697, 497,
+               false);
+    MaskedBlit(view, controls, HUD_BLIP_SHIP.left, HUD_BLIP_SHIP.top, 5, 5, 747 - 12, 547 - 8, false);
+    MaskedBlit(view, controls, HUD_BLIP_SUN.left, HUD_BLIP_SUN.top, 5, 5, 747 + 20, 547 - 30, false);
+    MaskedBlit(view, controls, HUD_BLIP_PLANET.left, HUD_BLIP_PLANET.top, 7, 7, 747 - 30, 547 + 10, false);
     // The computer log and a message, with their pictures.
     view.BlitRegion(pics, 355, 1, PORTRAIT_W, PORTRAIT_H, 0, 0);
     view.BlitRegion(pics, 237, 1, PORTRAIT_W, PORTRAIT_H, 400, 0);
@@ -304,9 +321,9 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& pngPath)
     }
     int y = board.NextRow();
     const char* sample = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789 !?:;.,-+=()/\\'\"%&$#@*<>[]";
-    for (int c = 0; c < FONT_VARIANTS; ++c)
+    for (int c = 0; c < FONT_COLOUR_VARIANTS; ++c)
         board.Text(std::to_string(c) + "  " + sample, 10, y + 14 * c, c);
-    board.cursorY = y + 14 * FONT_VARIANTS + 10;
+    board.cursorY = y + 14 * FONT_COLOUR_VARIANTS + 10;
     board.rowHeight = 0;
     board.Place(TitleScreen(loaded[10], board), "TITLE SCREEN WITH MENU");
     board.Place(SchematicCheck(loaded[11], loaded[12]), "STATUS CONSOLE WITH EVERY HIGHLIGHT FILLED");

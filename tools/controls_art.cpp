@@ -12,26 +12,26 @@ namespace {
 
 // A gauge bar: bright top edge, body, darker bottom edge. litColumns of the
 // ten columns are lit (the half mark lights half of them).
-void DrawBar(Picture& sheet, const Rect& r, Colour lit, Colour dark, int litColumns)
+void DrawBar(Picture& sheet, const SheetRect& r, Colour lit, Colour dark, int litColumns)
 {
     const float rowShade[3] = {1.25f, 1.0f, 0.62f};
-    for (int y = 0; y < r.H(); ++y)
-        for (int x = 0; x < r.W(); ++x) {
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
             Colour base = x < litColumns ? lit : dark;
             float shade = rowShade[std::min(y, 2)];
-            if (x == 0 || x == r.W() - 1)
+            if (x == 0 || x == r.Width() - 1)
                 shade *= 0.8f;  // rounded ends
-            sheet.Put(r.x1 + x, r.y1 + y, Quantise(base * shade));
+            sheet.Put(r.left + x, r.top + y, Quantise(base * shade));
         }
 }
 
 // A small round sprite with a glow, on magenta.
-void DrawDot(Picture& sheet, const Rect& r, Colour core, Colour glow, float radius, bool glint)
+void DrawDot(Picture& sheet, const SheetRect& r, Colour core, Colour glow, float radius, bool glint)
 {
-    Canvas c(r.W(), r.H());
-    float cx = r.W() * 0.5f, cy = r.H() * 0.5f;
-    for (int y = 0; y < r.H(); ++y)
-        for (int x = 0; x < r.W(); ++x) {
+    Canvas c(r.Width(), r.Height());
+    float cx = r.Width() * 0.5f, cy = r.Height() * 0.5f;
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float d = std::sqrt(dx * dx + dy * dy);
             float body = Clamp01(radius + 0.5f - d);
@@ -41,7 +41,7 @@ void DrawDot(Picture& sheet, const Rect& r, Colour core, Colour glow, float radi
             Colour col = glow * halo + core * body;
             c.SetLight(x, y, col, std::max(body, halo));
         }
-    sheet.Blit(FlattenSoft(c, Key::Magenta, 0.22f), r.x1, r.y1);
+    sheet.Blit(FlattenSoft(c, Key::Magenta, 0.22f), r.left, r.top);
 }
 
 // Scanner: square display with a 25-pixel grid whose lines start one pixel in,
@@ -50,13 +50,13 @@ void DrawDot(Picture& sheet, const Rect& r, Colour core, Colour glow, float radi
 // name the space view writes there.
 void DrawScanner(Picture& sheet, const ContentContext& ctx)
 {
-    const Rect& r = HUD_SCANNER;
+    const SheetRect& r = HUD_SCANNER;
     Colour back = ctx.Paint("scanner.back"), line = ctx.Paint("scanner.grid");
     Colour ring = ctx.Paint("scanner.ring"), frame = ctx.Paint("scanner.frame");
-    Canvas c(r.W(), r.H());
+    Canvas c(r.Width(), r.Height());
     c.Fill(back);
-    for (int i = 0; i < r.W(); ++i)
-        for (int k = 1; k < r.W(); k += 25) {
+    for (int i = 0; i < r.Width(); ++i)
+        for (int k = 1; k < r.Width(); k += 25) {
             c.Set(k, i, line);
             c.Set(i, k, line);
         }
@@ -70,32 +70,32 @@ void DrawScanner(Picture& sheet, const ContentContext& ctx)
         c.Set(51, i, ring);
     }
     // Label strip and frame.
-    c.FillRect(1, 89, r.W() - 1, r.H() - 1, ctx.Paint("scanner.label"));
-    for (int i = 0; i < r.W(); ++i) {
+    c.FillRect(1, 89, r.Width() - 1, r.Height() - 1, ctx.Paint("scanner.label"));
+    for (int i = 0; i < r.Width(); ++i) {
         c.Set(i, 0, frame);
-        c.Set(i, r.H() - 1, frame * 0.7f);
+        c.Set(i, r.Height() - 1, frame * 0.7f);
         c.Set(0, i, frame);
-        c.Set(r.W() - 1, i, frame * 0.7f);
+        c.Set(r.Width() - 1, i, frame * 0.7f);
         c.Set(i, 88, frame * 0.55f);
     }
-    sheet.Blit(FlattenSoft(c, Key::Opaque), r.x1, r.y1);
+    sheet.Blit(FlattenSoft(c, Key::Opaque), r.left, r.top);
 }
 
 // The plasma bolt: a white-hot core trailing off to the left.
 void DrawBolt(Picture& sheet, const ContentContext& ctx)
 {
-    const Rect& r = HUD_BOLT;
-    Canvas c(r.W(), r.H());
+    const SheetRect& r = HUD_BOLT;
+    Canvas c(r.Width(), r.Height());
     Colour core = ctx.Paint("bolt.core"), glow = ctx.Paint("bolt.glow");
-    for (int y = 0; y < r.H(); ++y)
-        for (int x = 0; x < r.W(); ++x) {
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) {
             float dx = (x + 0.5f - 3.0f) / 3.0f, dy = (y + 0.5f - 2.5f) / 2.5f;
             float d = std::sqrt(dx * dx + dy * dy);
             float body = Clamp01(1.25f - d * 1.4f);
             float halo = Clamp01(1.1f - d);
             c.SetLight(x, y, glow * halo + core * body, Clamp01(halo * 1.6f));
         }
-    sheet.Blit(FlattenSoft(c, Key::Magenta, 0.3f), r.x1, r.y1);
+    sheet.Blit(FlattenSoft(c, Key::Magenta, 0.3f), r.left, r.top);
 }
 
 }  // namespace

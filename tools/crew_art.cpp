@@ -67,8 +67,8 @@ bool WriteCrewSheet(const ContentContext& ctx)
 {
     CrewPaint paint{ctx.Paint("crew.suit"), ctx.Paint("crew.suit.dark"), ctx.Paint("crew.trim"),
                     ctx.Paint("crew.skin"), ctx.Paint("crew.hair"),      ctx.Paint("crew.boot")};
-    Picture sheet(CREW_SHEET_W, CREW_SHEET_H, KEY_BLACK);
-    for (int f = 0; f < CREW_FRAMES; ++f) {
+    Picture sheet(CREW_SHEET_WIDTH, CREW_SHEET_HEIGHT, KEY_BLACK);
+    for (int f = 0; f < CREW_FRAME_COUNT; ++f) {
         Pose pose{0, 0, false};
         if (f >= 1 && f <= 9) {
             // Nine steps of one stride; frame 1 and 9 meet at mid-stride.
@@ -77,9 +77,9 @@ bool WriteCrewSheet(const ContentContext& ctx)
             pose.armSwing = 4.5f * std::sin(phase);
         }
         pose.seated = f == 10;
-        Canvas frame(32, 32);
+        Canvas frame(CREW_FRAME_SIZE, CREW_FRAME_SIZE);
         DrawFigure(frame, pose, paint);
-        sheet.Blit(FlattenCutout(frame, Key::Black, 0.45f), CrewFrameX(f), 1);
+        sheet.Blit(FlattenCutout(frame, Key::Black, 0.45f), SheetCellStart(CREW_FRAME_PITCH, f), CREW_FRAME_TOP);
     }
     return SavePicture(sheet, ctx.ImagePath("CharFrames.bmp"));
 }

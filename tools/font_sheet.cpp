@@ -36,10 +36,10 @@ FT_ULong OutlineChar(char ch)
     return static_cast<unsigned char>(ch);
 }
 
-bool RenderGlyph(FT_Face face, char ch, const Rect& rect, GlyphMask& out)
+bool RenderGlyph(FT_Face face, char ch, const SheetRect& rect, GlyphMask& out)
 {
-    out.w = rect.W();
-    out.h = rect.H();
+    out.w = rect.Width();
+    out.h = rect.Height();
     out.cover.assign(static_cast<size_t>(out.w) * out.h, 0.0f);
     if (FT_Load_Char(face, OutlineChar(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
         return false;
@@ -91,9 +91,9 @@ bool RenderGlyph(FT_Face face, char ch, const Rect& rect, GlyphMask& out)
     return true;
 }
 
-void PaintGlyph(Picture& sheet, const GlyphMask& mask, const Rect& rect, int variant, Colour colour)
+void PaintGlyph(Picture& sheet, const GlyphMask& mask, const SheetRect& rect, int variant, Colour colour)
 {
-    int top = rect.y1 + FONT_VARIANT_STEP * variant;
+    int top = rect.top + FONT_COLOUR_STRIDE * variant;
     for (int y = 0; y < mask.h; ++y) {
         // A little brighter at the top, like light on an engraved plate.
         float shade = 1.0f - 0.16f * Clamp01(static_cast<float>(y) / CAP_ROWS);
@@ -101,7 +101,7 @@ void PaintGlyph(Picture& sheet, const GlyphMask& mask, const Rect& rect, int var
             float c = mask.cover[static_cast<size_t>(y) * mask.w + x];
             if (c <= 0.0f)
                 continue;
-            sheet.Put(rect.x1 + x, top + y, Quantise(colour * (c * shade)));
+            sheet.Put(rect.left + x, top + y, Quantise(colour * (c * shade)));
         }
     }
 }
@@ -133,7 +133,7 @@ bool WriteFontSheet(const ContentContext& ctx)
             ok = false;
             continue;
         }
-        for (int v = 0; v < FONT_VARIANTS; ++v)
+        for (int v = 0; v < FONT_COLOUR_VARIANTS; ++v)
             PaintGlyph(sheet, mask, g.rect, v, ctx.Paint("font." + std::to_string(v)));
     }
     FT_Done_Face(face);

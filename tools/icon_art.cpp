@@ -68,7 +68,7 @@ std::vector<Rgba8> DrawIcon(const ContentContext& ctx, int size)
     Canvas ship(size, size);
     // The sheet frame is 80 pixels with the ship pointing right; turned 45
     // degrees it points up and to the right, the way it flies off the badge.
-    const float half = SHIP_FRAME / 2.0f;
+    const float half = SHIP_FRAME_SIZE / 2.0f;
     const float angle = 0.785398f;
     Vec2 offset = Rotate({-half * scale, -half * scale}, angle);
     ship.SetTransform(scale, angle, centre + offset.x, centre + offset.y);

@@ -1,30 +1,26 @@
-// Where the game looks for each piece of every sheet. The glyph, sender
-// picture and head-up-display rectangles come from the game's own tables, so
-// the pictures always put their pieces where the game reads them; the other
-// sheets' layouts are fixed here.
+// Where the game looks for each piece of every sheet. The pitches and places
+// the game and the pictures share are in engine/sheet_geometry.h; the glyph,
+// sender picture and head-up-display rectangles come from the game's own
+// tables. So the pictures always put their pieces where the game reads them.
+// What only the pictures need (sheet sizes, pieces the game does not read
+// yet) is fixed here.
 #pragma once
 
 #include <vector>
 
 #include "consoles/messages.h"
+#include "engine/sheet_geometry.h"
+#include "engine/sheet_rect.h"
 #include "engine/text.h"
 #include "space/hud_rects.h"
 
-struct Rect {
-    int x1, y1, x2, y2;  // x2, y2 exclusive
-    int W() const { return x2 - x1; }
-    int H() const { return y2 - y1; }
-};
-
 // --- font sheet (images/Fonts.bmp) -------------------------------------------
-constexpr int FONT_VARIANTS = 7;
-constexpr int FONT_VARIANT_STEP = 36;  // variant c lies 36 * c pixels below variant 0
 constexpr int FONT_SHEET_W = 280;
-constexpr int FONT_SHEET_H = 252;
+constexpr int FONT_SHEET_H = FONT_COLOUR_VARIANTS * FONT_COLOUR_STRIDE;  // 252
 
 struct GlyphPlace {
-    char ch;        // the character drawn there
-    Rect rect;      // in variant 0
+    char ch;         // the character drawn there
+    SheetRect rect;  // in variant 0
 };
 
 // Every glyph rectangle of the game's table once, with the character drawn in
@@ -36,11 +32,10 @@ inline std::vector<GlyphPlace> GameGlyphPlaces()
     FillGlyphRects();
     std::vector<GlyphPlace> places;
     for (int code = GLYPH_FIRST + 1; code <= GLYPH_LAST; ++code) {
-        const GlyphRect& g = GlyphRects[code - GLYPH_FIRST];
-        Rect rect{g.x1, g.y1, g.x2, g.y2};
+        const SheetRect& rect = GlyphRects[code - GLYPH_FIRST];
         bool taken = false;
         for (const GlyphPlace& p : places)
-            taken = taken || (p.rect.x1 == rect.x1 && p.rect.y1 == rect.y1);
+            taken = taken || (p.rect.left == rect.left && p.rect.top == rect.top);
         if (!taken)
             places.push_back({static_cast<char>(code), rect});
     }
@@ -48,68 +43,35 @@ inline std::vector<GlyphPlace> GameGlyphPlaces()
 }
 inline const std::vector<GlyphPlace> GLYPHS = GameGlyphPlaces();
 
-// --- ship sheet (images/Ships1.pcx) ------------------------------------------
-constexpr int SHIP_FRAME = 80;
-constexpr int SHIP_FRAMES = 7;
-constexpr int SMALL_SHIP_FRAME = 32;
-constexpr int SMALL_SHIP_FRAMES = 2;
-constexpr int SHIP_SHEET_W = 1 + 81 * SHIP_FRAMES;  // 568
-constexpr int SHIP_SHEET_H = 82 + 33;               // 115
-inline int ShipFrameX(int i) { return 1 + 81 * i; }
-inline int SmallShipFrameX(int i) { return 1 + 33 * i; }
-constexpr int SHIP_FRAME_Y = 1;
-constexpr int SMALL_SHIP_FRAME_Y = 82;
-
-// --- crew sheet (images/CharFrames.bmp) --------------------------------------
-constexpr int CREW_FRAMES = 11;
-constexpr int CREW_SHEET_W = 1 + 33 * CREW_FRAMES;  // 364
-constexpr int CREW_SHEET_H = 34;
-inline int CrewFrameX(int i) { return 1 + 33 * i; }
-
-// --- tile sheets (images/tiles1.bmp, images/tiles2.bmp) ----------------------
-constexpr int TILE = 32;
-constexpr int TILE_COLUMNS = 24;
-constexpr int TILE_ROWS = 18;
-constexpr int TILE_SHEET_W = 1 + 33 * TILE_COLUMNS;  // 793
-constexpr int TILE_SHEET_H = 1 + 33 * TILE_ROWS;     // 595
-inline int TileX(int code) { return 1 + 33 * (code % TILE_COLUMNS); }
-inline int TileY(int code) { return 1 + 33 * (code / TILE_COLUMNS); }
-
-// --- sun and planets (images/Star1.bmp, images/Planet1.bmp) ------------------
-constexpr int SUN_SIZE = 100;
-constexpr int SUN_COUNT = 3;  // at x 0, 101, 202; the first is the default
-constexpr int STAR_SHEET_W = 302;
-constexpr int STAR_SHEET_H = 100;
-constexpr int PLANET_SIZE = 150;
-constexpr int PLANET_COUNT = 3;  // at x 1, 152, 303, y 1; the second is the default
-constexpr int PLANET_SHEET_W = 454;
-constexpr int PLANET_SHEET_H = 152;
-inline int SunX(int i) { return 101 * i; }
-inline int PlanetX(int i) { return 1 + 151 * i; }
+// --- sun and planet sheets (images/Star1.bmp, images/Planet1.bmp) ----------
+constexpr int STAR_SHEET_W = SunPictureRect(SUN_PICTURE_COUNT - 1).right;                // 302
+constexpr int STAR_SHEET_H = SUN_PICTURE_SIZE;                                           // 100
+constexpr int PLANET_SHEET_W = SheetCellStart(PLANET_PICTURE_PITCH, PLANET_PICTURE_COUNT);  // 454
+constexpr int PLANET_SHEET_H = PlanetPictureRect(0).bottom + 1;                          // 152
 
 // --- controls sheet (images/Controls.pcx) ------------------------------------
 constexpr int CONTROLS_W = 160;
 constexpr int CONTROLS_H = 128;
 // The head-up-display pieces, where the space view reads them.
-inline Rect GameHudRect(const HudRect& r)
+inline SheetRect GameHudRect(const SheetRect& r)
 {
     SetHudSourceRects();
-    return Rect{r.x1, r.y1, r.x2, r.y2};
+    return r;
 }
-inline const Rect HUD_BAR_LIT1 = GameHudRect(HudBarLit1);
-inline const Rect HUD_BAR_LIT2 = GameHudRect(HudBarLit2);
-inline const Rect HUD_BAR_LIT3 = GameHudRect(HudBarLit3);
-inline const Rect HUD_BAR_DARK = GameHudRect(HudBarDark);
-inline const Rect HUD_BAR_HALF = GameHudRect(HudBarHalf);
-inline const Rect HUD_SCANNER = GameHudRect(HudScanner);
-inline const Rect HUD_BLIP_SHIP = GameHudRect(HudBlipShip);
-inline const Rect HUD_BLIP_SUN = GameHudRect(HudBlipSun);
-inline const Rect HUD_BLIP_PLANET = GameHudRect(HudBlipPlanet);
-inline const Rect HUD_STAR0 = GameHudRect(HudStar0);
-inline const Rect HUD_STAR1 = GameHudRect(HudStar1);
-inline const Rect HUD_STAR2 = GameHudRect(HudStar2);
-constexpr Rect HUD_BOLT{1, 8, 7, 13};
-constexpr Rect NAV_GRID_CELL{42, 18, 67, 43};  // inside the scanner
+inline const SheetRect HUD_BAR_LIT1 = GameHudRect(HudBarLit1);
+inline const SheetRect HUD_BAR_LIT2 = GameHudRect(HudBarLit2);
+inline const SheetRect HUD_BAR_LIT3 = GameHudRect(HudBarLit3);
+inline const SheetRect HUD_BAR_DARK = GameHudRect(HudBarDark);
+inline const SheetRect HUD_BAR_HALF = GameHudRect(HudBarHalf);
+inline const SheetRect HUD_SCANNER = GameHudRect(HudScanner);
+inline const SheetRect HUD_BLIP_SHIP = GameHudRect(HudBlipShip);
+inline const SheetRect HUD_BLIP_SUN = GameHudRect(HudBlipSun);
+inline const SheetRect HUD_BLIP_PLANET = GameHudRect(HudBlipPlanet);
+inline const SheetRect HUD_STAR0 = GameHudRect(HudStar0);
+inline const SheetRect HUD_STAR1 = GameHudRect(HudStar1);
+inline const SheetRect HUD_STAR2 = GameHudRect(HudStar2);
+constexpr SheetRect HUD_BOLT{1, 8, 7, 13};
+constexpr SheetRect NAV_GRID_CELL{42, 18, 67, 43};  // inside the scanner
 
 // --- explosion sheet (images/Explode.pcx) ------------------------------------
 constexpr int EXPLOSION_FRAMES = 6;
@@ -131,27 +93,16 @@ constexpr int PICS_H = 77;
 // Each sender's picture goes where SenderPicture says.
 
 // --- consoles (images/Console.jpg, images/Status.jpg) ------------------------
+// The schematic, the weapons part and the buttons of the status sheet are
+// placed in engine/sheet_geometry.h.
 constexpr int SCREEN_W = 800;
 constexpr int SCREEN_H = 600;
 constexpr int STATUS_W = 512;
 constexpr int STATUS_H = 384;
-constexpr Rect STATUS_SCHEMATIC{0, 0, 506, 326};   // drawn at (140, 70)
-constexpr int SCHEMATIC_SCREEN_X = 140;
-constexpr int SCHEMATIC_SCREEN_Y = 70;
-constexpr Rect STATUS_WEAPONS{327, 0, 506, 161};   // drawn at (310, 70) by the weapons console
-constexpr int BUTTON_TOP = 328;
-constexpr Rect LARGE_BUTTON_LIT{0, 328, 45, 383};
-constexpr Rect LARGE_BUTTON_UNLIT{46, 328, 91, 383};
-constexpr Rect SMALL_BUTTON_LIT{91, 328, 130, 367};
-constexpr Rect SMALL_BUTTON_UNLIT{131, 328, 171, 367};
 
-// --- title picture (images/Title.jpg), drawn at (80, 60) ---------------------
-constexpr int TITLE_W = 640;
-constexpr int TITLE_H = 480;
-constexpr int TITLE_SCREEN_X = 80;
-constexpr int TITLE_SCREEN_Y = 60;
-constexpr int MENU_TOP = 348;     // screen y of the first menu item
-constexpr int MENU_BOTTOM = 456;  // screen y below the last
+// --- title picture (images/Title.jpg) ----------------------------------------
+// Its place and the menu's first row are in engine/sheet_geometry.h.
+constexpr int MENU_BOTTOM = TITLE_MENU_TOP + 3 * TITLE_MENU_STEP + 12;  // screen y below the last item
 
 // The status console fills these rectangles (screen coordinates, corners
 // inclusive) over the schematic for the selected system; each lies on the

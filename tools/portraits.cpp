@@ -198,8 +198,8 @@ bool WritePortraits(const ContentContext& ctx)
     };
     Picture sheet(PICS_W, PICS_H, KEY_BLACK);
     auto place = [&](int sender, const Canvas& c) {
-        PictureRect r = SenderPicture(sender);
-        if (r.right > r.left)
+        SheetRect r = SenderPicture(sender);
+        if (!r.Empty())
             sheet.Blit(FlattenSoft(c, Key::Opaque), r.left, r.top);
     };
     for (const Face& f : faces) {

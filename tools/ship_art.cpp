@@ -193,20 +193,20 @@ void DrawKalveronPicture(Canvas& c, const ContentContext& ctx, int engineFrame)
 
 bool WriteShipSheet(const ContentContext& ctx)
 {
-    Picture sheet(SHIP_SHEET_W, SHIP_SHEET_H, KEY_MAGENTA);
+    Picture sheet(SHIP_SHEET_WIDTH, SHIP_SHEET_HEIGHT, KEY_MAGENTA);
     KalveronPaint k{ctx.Paint("kalveron.hull"),   ctx.Paint("kalveron.panel"), ctx.Paint("kalveron.dark"),
                     ctx.Paint("kalveron.accent"), ctx.Paint("kalveron.glow"),  ctx.Paint("kalveron.window")};
-    for (int f = 0; f < SHIP_FRAMES; ++f) {
-        Canvas frame(SHIP_FRAME, SHIP_FRAME);
-        bool shielded = f == SHIP_FRAMES - 1;
+    for (int f = 0; f < SHIP_FRAME_COUNT; ++f) {
+        Canvas frame(SHIP_FRAME_SIZE, SHIP_FRAME_SIZE);
+        bool shielded = f == SHIP_FRAME_COUNT - 1;
         DrawKalveron(frame, k, shielded ? 5 : f, shielded, ctx.Paint("kalveron.shield"), ctx.Paint("flame.core"),
                      ctx.Paint("flame.outer"));
-        sheet.Blit(FlattenSoft(frame, Key::Magenta, 0.3f), ShipFrameX(f), SHIP_FRAME_Y);
+        sheet.Blit(FlattenSoft(frame, Key::Magenta, 0.3f), SheetCellStart(SHIP_FRAME_PITCH, f), SHIP_FRAME_TOP);
     }
-    for (int f = 0; f < SMALL_SHIP_FRAMES; ++f) {
-        Canvas frame(SMALL_SHIP_FRAME, SMALL_SHIP_FRAME);
+    for (int f = 0; f < SMALL_SHIP_FRAME_COUNT; ++f) {
+        Canvas frame(SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE);
         DrawRaider(frame, f == 1, ctx);
-        sheet.Blit(FlattenSoft(frame, Key::Magenta, 0.3f), SmallShipFrameX(f), SMALL_SHIP_FRAME_Y);
+        sheet.Blit(FlattenSoft(frame, Key::Magenta, 0.3f), SheetCellStart(SMALL_SHIP_FRAME_PITCH, f), SMALL_SHIP_FRAME_TOP);
     }
     return SavePicture(sheet, ctx.ImagePath("Ships1.pcx"));
 }

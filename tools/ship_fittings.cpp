@@ -26,9 +26,10 @@ Canvas RotateQuarter(const Canvas& src, int quarterTurns)
 Canvas CutTile(const Canvas& big, int column, int row)
 {
     Canvas t = NewTile();
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x)
-            t.SetLight(x, y, big.ColourAt(column * TILE + x, row * TILE + y), big.CoverageAt(column * TILE + x, row * TILE + y));
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x)
+            t.SetLight(x, y, big.ColourAt(column * TILE_SIZE + x, row * TILE_SIZE + y),
+                       big.CoverageAt(column * TILE_SIZE + x, row * TILE_SIZE + y));
     return t;
 }
 
@@ -183,8 +184,8 @@ void PaintTeleportPad(Canvas& t, bool bright, const ContentContext& ctx)
         float a = i * 0.785398f;
         Dot(t, 16 + std::cos(a) * 11.5f, 16 + std::sin(a) * 11.5f, 1.0f, glow);
     }
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             float d = std::sqrt((x + 0.5f - 16) * (x + 0.5f - 16) + (y + 0.5f - 16) * (y + 0.5f - 16));
             if (d < 9.5f)
                 t.Add(x, y, glow * ((bright ? 0.55f : 0.3f) * (1.0f - d / 9.5f)));

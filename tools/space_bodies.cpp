@@ -25,9 +25,9 @@ struct SunStyle {
 void DrawSun(Canvas& c, int ox, const SunStyle& style, const ContentContext& ctx)
 {
     Colour core = ctx.Paint(style.core), mid = ctx.Paint(style.mid), corona = ctx.Paint(style.corona);
-    float cx = ox + SUN_SIZE * 0.5f, cy = SUN_SIZE * 0.5f, R = style.radius;
-    for (int y = 0; y < SUN_SIZE; ++y)
-        for (int x = ox; x < ox + SUN_SIZE; ++x) {
+    float cx = ox + SUN_PICTURE_SIZE * 0.5f, cy = SUN_PICTURE_SIZE * 0.5f, R = style.radius;
+    for (int y = 0; y < SUN_PICTURE_SIZE; ++y)
+        for (int x = ox; x < ox + SUN_PICTURE_SIZE; ++x) {
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float r = std::sqrt(dx * dx + dy * dy);
             float angle = std::atan2(dy, dx);
@@ -189,19 +189,19 @@ void DrawGasGiant(Canvas& c, float cx, float cy, const ContentContext& ctx)
 bool WriteSunAndPlanets(const ContentContext& ctx)
 {
     Canvas suns(STAR_SHEET_W, STAR_SHEET_H);
-    const SunStyle styles[SUN_COUNT] = {
+    const SunStyle styles[SUN_PICTURE_COUNT] = {
         {"sun.yellow.core", "sun.yellow.mid", "sun.yellow.corona", 27.0f, 101},
         {"sun.red.core", "sun.red.mid", "sun.red.corona", 31.0f, 102},
         {"sun.blue.core", "sun.blue.mid", "sun.blue.corona", 22.0f, 103},
     };
-    for (int i = 0; i < SUN_COUNT; ++i)
-        DrawSun(suns, SunX(i), styles[i], ctx);
+    for (int i = 0; i < SUN_PICTURE_COUNT; ++i)
+        DrawSun(suns, SunPictureRect(i).left, styles[i], ctx);
 
     Canvas planets(PLANET_SHEET_W, PLANET_SHEET_H);
-    float cy = 1 + PLANET_SIZE * 0.5f;
-    DrawDesert(planets, PlanetX(0) + PLANET_SIZE * 0.5f, cy, ctx);
-    DrawEarthlike(planets, PlanetX(1) + PLANET_SIZE * 0.5f, cy, ctx);
-    DrawGasGiant(planets, PlanetX(2) + PLANET_SIZE * 0.5f, cy, ctx);
+    float cy = PlanetPictureRect(0).top + PLANET_PICTURE_SIZE * 0.5f;
+    DrawDesert(planets, PlanetPictureRect(0).left + PLANET_PICTURE_SIZE * 0.5f, cy, ctx);
+    DrawEarthlike(planets, PlanetPictureRect(1).left + PLANET_PICTURE_SIZE * 0.5f, cy, ctx);
+    DrawGasGiant(planets, PlanetPictureRect(2).left + PLANET_PICTURE_SIZE * 0.5f, cy, ctx);
 
     bool ok = SavePicture(FlattenSoft(suns, Key::Black), ctx.ImagePath("Star1.bmp"));
     return SavePicture(FlattenSoft(planets, Key::Black, 0.0f, 0.5f), ctx.ImagePath("Planet1.bmp")) && ok;

@@ -22,9 +22,10 @@ struct Ink {
 };
 
 // Screen rectangle (inclusive) to picture coordinates.
-Rect SchematicRect(const SchematicPart& p)
+SheetRect SchematicRect(const SchematicPart& p)
 {
-    return {p.x1 - SCHEMATIC_SCREEN_X, p.y1 - SCHEMATIC_SCREEN_Y, p.x2 - SCHEMATIC_SCREEN_X + 1, p.y2 - SCHEMATIC_SCREEN_Y + 1};
+    return {p.x1 - STATUS_SCHEMATIC_X, p.y1 - STATUS_SCHEMATIC_Y, p.x2 - STATUS_SCHEMATIC_X + 1,
+            p.y2 - STATUS_SCHEMATIC_Y + 1};
 }
 
 // An outlined filled shape: the outline one pixel outside the shape.
@@ -106,9 +107,9 @@ void PaintFrames(Canvas& c, const Ink& ink)
     RoundBox(c, 464, 285, 500, 315, 8, ink.hull, ink.hullLine);
 }
 
-void PaintPart(Canvas& c, const Rect& r, int system, const Ink& ink)
+void PaintPart(Canvas& c, const SheetRect& r, int system, const Ink& ink)
 {
-    float x0 = r.x1, y0 = r.y1, x1 = r.x2, y1 = r.y2;
+    float x0 = r.left, y0 = r.top, x1 = r.right, y1 = r.bottom;
     float w = x1 - x0, h = y1 - y0;
     Colour fill = ink.part, line = ink.partLine;
     if (system == 13 && w > 40) {

@@ -7,15 +7,15 @@
 void TileSheet::Put(int code, const Canvas& tile, TileKind kind, const std::string& name)
 {
     Picture flat = kind == TileKind::Floor ? FlattenCutout(tile, Key::Black, 0.0f) : FlattenCutout(tile, Key::Black, 0.5f);
-    sheet.Blit(flat, TileX(code), TileY(code));
+    sheet.Blit(flat, TileSheetRect(code).left, TileSheetRect(code).top);
     entries.push_back({code, kind, name});
 }
 
 void PaintNoiseFill(Canvas& t, Colour a, Colour b, float scale, uint32_t seed, float contrast)
 {
-    int period = static_cast<int>(TILE / scale + 0.5f);
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    int period = static_cast<int>(TILE_SIZE / scale + 0.5f);
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             float n = TileableFbm(x / scale, y / scale, period, 4, seed);
             t.Set(x, y, Mix(a, b, Clamp01(0.5f + (n - 0.5f) * 2.0f * contrast)));
         }
@@ -23,11 +23,11 @@ void PaintNoiseFill(Canvas& t, Colour a, Colour b, float scale, uint32_t seed, f
 
 void PaintPlating(Canvas& t, Colour base, int plate, uint32_t seed, float wear)
 {
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             int px = x % plate, py = y % plate;
-            float grain = TileableFbm(x / 4.0f, y / 4.0f, TILE / 4, 3, seed);
-            float scuff = TileableFbm(x / 8.0f, y / 8.0f, TILE / 8, 3, seed + 9);
+            float grain = TileableFbm(x / 4.0f, y / 4.0f, TILE_SIZE / 4, 3, seed);
+            float scuff = TileableFbm(x / 8.0f, y / 8.0f, TILE_SIZE / 8, 3, seed + 9);
             // Each plate a slightly different shade.
             uint32_t h = Hash2(x / plate, y / plate, seed + 3);
             float plateShade = 0.94f + 0.1f * ((h & 0xFF) / 255.0f);
@@ -110,8 +110,8 @@ void PaintShadow(Canvas& t, float cx, float cy, float rx, float ry, float streng
     // Masked drawing has no translucency: the shadow is an ordered dither of
     // dark pixels that thins out toward its edge.
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             if (t.CoverageAt(x, y) > 0.5f)
                 continue;
             float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;

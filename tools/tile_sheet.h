@@ -26,7 +26,7 @@ struct TileEntry {
 
 class TileSheet {
 public:
-    TileSheet() : sheet(TILE_SHEET_W, TILE_SHEET_H, KEY_BLACK) {}
+    TileSheet() : sheet(TILE_SHEET_WIDTH, TILE_SHEET_HEIGHT, KEY_BLACK) {}
 
     // Places a finished tile; floors are flattened edge to edge, the others
     // cut out so that what they leave uncovered is transparent.
@@ -39,7 +39,7 @@ private:
     std::vector<TileEntry> entries;
 };
 
-inline Canvas NewTile() { return Canvas(TILE, TILE); }
+inline Canvas NewTile() { return Canvas(TILE_SIZE, TILE_SIZE); }
 
 // Plate edges in four directions, as bits of a neighbour mask.
 constexpr int SIDE_N = 1;

@@ -367,7 +367,7 @@ bool WritePlanetTiles(const ContentContext& ctx)
                 door = RotateQuarter(door, 1);
             std::string name = std::string(styleNames[style]) + (acrossEastWest ? " in a west-east line" : " in a north-south line") +
                                (frame == 0 ? ", closed" : ", opening frame " + std::to_string(frame));
-            sheet.Put(row * TILE_COLUMNS + frame, door, TileKind::Door, name);
+            sheet.Put(row * TILE_SHEET_COLUMNS + frame, door, TileKind::Door, name);
         }
     return SavePicture(sheet.Sheet(), ctx.ImagePath("tiles1.bmp"));
 }

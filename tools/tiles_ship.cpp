@@ -16,8 +16,8 @@ namespace {
 // Sparse stars on near-black: outside the hull.
 void PaintSpace(Canvas& t, uint32_t seed, bool nebula, const ContentContext& ctx)
 {
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             Colour c = ctx.Paint("space");
             if (nebula)
                 c = c + ctx.Paint("nebula") * (0.25f * SmoothStep(0.45f, 0.8f, TileableFbm(x / 8.0f, y / 8.0f, 4, 4, seed)));
@@ -38,8 +38,8 @@ void PaintSpace(Canvas& t, uint32_t seed, bool nebula, const ContentContext& ctx
 void PaintGrating(Canvas& t, const ContentContext& ctx, uint32_t seed)
 {
     Colour bar = ctx.Paint("deck.grating"), hole = ctx.Paint("deck.pit");
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             bool open = (x % 4) != 0 && (y % 8) > 1;
             float n = TileableFbm(x / 4.0f, y / 4.0f, 8, 2, seed);
             t.Set(x, y, open ? hole * (0.8f + 0.4f * n) : bar * ((y % 8) == 0 ? 1.2f : 0.95f + 0.1f * n));
@@ -49,8 +49,8 @@ void PaintGrating(Canvas& t, const ContentContext& ctx, uint32_t seed)
 void PaintCarpet(Canvas& t, int borderSides, const ContentContext& ctx)
 {
     Colour a = ctx.Paint("carpet"), b = ctx.Paint("carpet.light"), gold = ctx.Paint("carpet.border");
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             float n = TileableFbm(x / 2.0f, y / 2.0f, 16, 2, 71);
             bool diamond = (std::abs((x % 16) - 8) + std::abs((y % 16) - 8)) == 6;
             Colour c = Mix(a, b, n * 0.5f) * (diamond ? 1.25f : 1.0f);
@@ -85,8 +85,8 @@ void PaintStripe(Canvas& t, int sides, const ContentContext& ctx)
 
 void PaintHazard(Canvas& t, const ContentContext& ctx)
 {
-    for (int y = 0; y < TILE; ++y)
-        for (int x = 0; x < TILE; ++x) {
+    for (int y = 0; y < TILE_SIZE; ++y)
+        for (int x = 0; x < TILE_SIZE; ++x) {
             bool yellow = ((x + y) / 8) % 2 == 0;
             float n = TileableFbm(x / 4.0f, y / 4.0f, 8, 2, 33);
             t.Set(x, y, (yellow ? ctx.Paint("hazard.light") : ctx.Paint("hazard.dark")) * (0.9f + 0.15f * n));
@@ -124,8 +124,8 @@ void PaintFloorDetail(Canvas& t, int kind, const ContentContext& ctx)
         for (int i = -1; i <= 1; ++i)
             t.FillRect(12, 15 + i * 3, 20, 16 + i * 3, base * 0.8f);
     } else {  // diamond tread
-        for (int y = 0; y < TILE; ++y)
-            for (int x = 0; x < TILE; ++x)
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x)
                 if (((x + 2 * (y / 4)) % 8) < 3 && (y % 4) != 0)
                     t.Set(x, y, t.TrueColourAt(x, y) * 1.18f);
     }
@@ -138,8 +138,8 @@ Canvas PaintEmblem(const ContentContext& ctx)
     for (int q = 0; q < 4; ++q) {
         Canvas t = NewTile();
         PaintCarpet(t, 0, ctx);
-        for (int y = 0; y < TILE; ++y)
-            for (int x = 0; x < TILE; ++x)
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x)
                 c.Set((q % 2) * 32 + x, (q / 2) * 32 + y, t.TrueColourAt(x, y));
     }
     Colour gold = ctx.Paint("carpet.border");
@@ -196,8 +196,8 @@ bool WriteShipTiles(const ContentContext& ctx)
     });
     floorTile(11, "medical floor", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.medical"), 8, 11, 0.1f); });
     floorTile(12, "quarters floor", [&](Canvas& t) {
-        for (int y = 0; y < TILE; ++y)
-            for (int x = 0; x < TILE; ++x) {
+        for (int y = 0; y < TILE_SIZE; ++y)
+            for (int x = 0; x < TILE_SIZE; ++x) {
                 float grain = TileableFbm(x / 12.0f, y / 1.5f, 3, 3, 12 + y / 8);
                 Colour c = ctx.Paint("deck.wood") * (0.85f + 0.3f * grain);
                 if (y % 8 == 0 || (x + (y / 8) * 11) % 32 == 0)
@@ -221,8 +221,9 @@ bool WriteShipTiles(const ContentContext& ctx)
     Canvas emblem = PaintEmblem(ctx);
     put(34, CutTile(emblem, 0, 0), TileKind::Floor, "emblem, north-west quarter");
     put(35, CutTile(emblem, 1, 0), TileKind::Floor, "emblem, north-east quarter");
-    put(58, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
-    put(59, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
+    // The bottom half sits at 36 and 37: row 2 belongs to the walls.
+    put(36, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
+    put(37, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
     floorTile(40, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
     floorTile(41, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
     floorTile(42, "teleport platform", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.dark"), 32, 61, 0.2f); });
@@ -347,7 +348,7 @@ bool WriteShipTiles(const ContentContext& ctx)
             std::string name = std::string(styleNames[style]) + " door in a " +
                                (acrossEastWestWall ? "west-east wall" : "north-south wall") +
                                (frame == 0 ? ", closed" : ", opening frame " + std::to_string(frame));
-            sheet.Put(row * TILE_COLUMNS + frame, door, TileKind::Door, name);
+            sheet.Put(row * TILE_SHEET_COLUMNS + frame, door, TileKind::Door, name);
         }
     return SavePicture(sheet.Sheet(), ctx.ImagePath("tiles2.bmp"));
 }

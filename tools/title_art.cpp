@@ -14,8 +14,8 @@
 namespace {
 
 constexpr float MENU_X0 = 200, MENU_X1 = 440;
-constexpr float MENU_Y0 = MENU_TOP - TITLE_SCREEN_Y - 10.0f;    // 278
-constexpr float MENU_Y1 = MENU_BOTTOM - TITLE_SCREEN_Y + 6.0f;  // 402
+constexpr float MENU_Y0 = TITLE_MENU_TOP - TITLE_PICTURE_Y - 10.0f;    // 278
+constexpr float MENU_Y1 = MENU_BOTTOM - TITLE_PICTURE_Y + 6.0f;  // 402
 
 // 1 inside the menu band (with a soft border), 0 away from it.
 float MenuBand(float x, float y)
@@ -29,9 +29,9 @@ void PaintSky(Canvas& c, const ContentContext& ctx)
 {
     Colour top = ctx.Paint("title.sky.top"), low = ctx.Paint("title.sky.low");
     Colour neb1 = ctx.Paint("title.nebula.a"), neb2 = ctx.Paint("title.nebula.b");
-    for (int y = 0; y < TITLE_H; ++y)
-        for (int x = 0; x < TITLE_W; ++x) {
-            float t = static_cast<float>(y) / TITLE_H;
+    for (int y = 0; y < TITLE_PICTURE_HEIGHT; ++y)
+        for (int x = 0; x < TITLE_PICTURE_WIDTH; ++x) {
+            float t = static_cast<float>(y) / TITLE_PICTURE_HEIGHT;
             Colour col = Mix(top, low, t);
             float cloud = Fbm(x / 140.0f + 3.0f, y / 110.0f, 6, 701);
             float wisp = Fbm(x / 60.0f, y / 45.0f + 9.0f, 5, 702);
@@ -43,7 +43,7 @@ void PaintSky(Canvas& c, const ContentContext& ctx)
         }
     Rng rng(703);
     for (int i = 0; i < 900; ++i) {
-        float x = rng.Range(0, TITLE_W), y = rng.Range(0, 440);
+        float x = rng.Range(0, TITLE_PICTURE_WIDTH), y = rng.Range(0, 440);
         float b = std::pow(rng.Unit(), 3.0f);
         if (MenuBand(x, y) > 0.05f)
             continue;
@@ -62,8 +62,8 @@ void PaintPlanet(Canvas& c, const ContentContext& ctx)
     const float cx = 300.0f, cy = 1080.0f, R = 655.0f;  // top of the limb at y 425
     Colour deep = ctx.Paint("planet.ocean.deep"), shallow = ctx.Paint("planet.ocean.shallow");
     Colour land = ctx.Paint("planet.land.green"), cloud = ctx.Paint("planet.cloud"), air = ctx.Paint("planet.air");
-    for (int y = 380; y < TITLE_H; ++y)
-        for (int x = 0; x < TITLE_W; ++x) {
+    for (int y = 380; y < TITLE_PICTURE_HEIGHT; ++y)
+        for (int x = 0; x < TITLE_PICTURE_WIDTH; ++x) {
             float dx = (x + 0.5f - cx) / R, dy = (y + 0.5f - cy) / R;
             float r = std::sqrt(dx * dx + dy * dy);
             if (r < 1.0f) {
@@ -90,7 +90,7 @@ void PaintPlanet(Canvas& c, const ContentContext& ctx)
     // The sun just at the limb, with a horizontal flare.
     const float sx = 505.0f, sy = 456.0f;
     Colour sun = ctx.Paint("title.sun");
-    c.Glow(0, 300, TITLE_W, TITLE_H, [=](float px, float py) {
+    c.Glow(0, 300, TITLE_PICTURE_WIDTH, TITLE_PICTURE_HEIGHT, [=](float px, float py) {
         float dx = px - sx, dy = py - sy;
         float d = std::sqrt(dx * dx + dy * dy);
         // Behind the planet only the flare and a little halo come through.
@@ -117,7 +117,7 @@ void PaintName(Canvas& c, const ContentContext& ctx)
     TextMask name = RenderText(ctx.fontPath, ctx.texts.Text("title.name"), 86.0f, 7.0f);
     TextMask outline = Dilate(name, 2.0f);
     TextMask glow = Dilate(name, 7.0f);
-    int x = (TITLE_W - name.width) / 2, y = 26;
+    int x = (TITLE_PICTURE_WIDTH - name.width) / 2, y = 26;
     Colour glowColour = ctx.Paint("title.glow"), edge = ctx.Paint("title.edge");
     Colour top = ctx.Paint("title.metal.top"), mid = ctx.Paint("title.metal.mid"), low = ctx.Paint("title.metal.low");
     PaintText(c, glow, x - 7, y - 7, [&](float, float) { return glowColour; }, 0.35f);
@@ -129,14 +129,15 @@ void PaintName(Canvas& c, const ContentContext& ctx)
         return col;
     });
     TextMask sub = RenderText(ctx.fontPath, ctx.texts.Text("title.subtitle"), 15.0f, 5.0f);
-    PaintText(c, sub, (TITLE_W - sub.width) / 2, y + name.height + 2, [&](float, float) { return ctx.Paint("title.subtitle"); });
+    PaintText(c, sub, (TITLE_PICTURE_WIDTH - sub.width) / 2, y + name.height + 2,
+              [&](float, float) { return ctx.Paint("title.subtitle"); });
 }
 
 }  // namespace
 
 bool WriteTitle(const ContentContext& ctx)
 {
-    Canvas c(TITLE_W, TITLE_H);
+    Canvas c(TITLE_PICTURE_WIDTH, TITLE_PICTURE_HEIGHT);
     PaintSky(c, ctx);
     PaintPlanet(c, ctx);
     PaintShip(c, ctx);

@@ -12,10 +12,6 @@ namespace e2e {
 
 namespace {
 
-constexpr int TAP_ATTEMPTS = 3;
-// How long one tap is given to show before it counts as unseen: the effect
-// follows within a pass, which is milliseconds even on a loaded machine.
-const Ms TAP_SETTLE(1500);
 constexpr int STATIC_SURFACES = 36;  // 16 images, 7 + 2 ship frames, 11 crew frames
 
 const std::string RELEASE_WARNING =
@@ -36,12 +32,6 @@ std::string Listing(const std::vector<std::string>& lines)
     return text;
 }
 
-bool ShutdownStarted(const Game& game)
-{
-    std::vector<std::string> out = game.StdoutLines();
-    return std::find(out.begin(), out.end(), "Shutting down Allegro") != out.end();
-}
-
 }  // namespace
 
 bool SpaceViewShown(const Image& screen) { return screen.AllBlack(); }
@@ -57,34 +47,23 @@ bool TapUntilScreen(Game& game, unsigned long key, const std::function<bool(cons
                     Image* shot, Clock::time_point* seenAt)
 {
     Image last;
-    for (int attempt = 0; attempt < TAP_ATTEMPTS; ++attempt) {
+    bool ready = game.WaitForScreen(before, timeout, &last);
+    if (ready) {
         WaitUntil(notBefore);
         game.Tap(key);
-        bool shown = game.WaitForScreen(after, attempt + 1 < TAP_ATTEMPTS ? TAP_SETTLE : timeout, &last);
-        if (shot)
-            *shot = last;
-        if (shown) {
-            if (seenAt)
-                *seenAt = Clock::now();
-            return true;
-        }
-        if (last.Empty() || !before(last))
-            return false;
-        notBefore = Clock::now();
     }
-    return false;
+    bool shown = ready && game.WaitForScreen(after, timeout, &last);
+    if (shot)
+        *shot = last;
+    if (shown && seenAt)
+        *seenAt = Clock::now();
+    return shown;
 }
 
 bool QuitWithEscape(Game& game, Clock::time_point notBefore, Ms timeout, int* exitCode)
 {
-    for (int attempt = 0; attempt < TAP_ATTEMPTS && game.Running() && !ShutdownStarted(game); ++attempt) {
-        WaitUntil(notBefore);
-        game.Tap(XK_Escape);
-        Clock::time_point settled = Clock::now() + TAP_SETTLE;
-        while (Clock::now() < settled && game.Running() && !ShutdownStarted(game))
-            std::this_thread::sleep_for(Ms(10));
-        notBefore = Clock::now();
-    }
+    WaitUntil(notBefore);
+    game.Tap(XK_Escape);
     return game.WaitForExit(timeout, exitCode);
 }
 

@@ -21,18 +21,17 @@ bool StartNewGame(Game& game, const Image& fontSheet, Ms timeout);
 // this long after the effect was seen is past the debounce.
 constexpr Ms COMMAND_KEY_SETTLE(250);
 
-// Taps key no earlier than notBefore and waits until the screen shows `after`
-// (true; shot and seenAt, both optional, receive the grab and when it was
-// taken). The game polls keys once per pass, so a tap can go unseen on a busy
-// machine: it is repeated (at most three times) while the screen still shows
-// `before`. False when the screen shows neither, the time runs out or the
-// process ends; shot then holds the last grab.
+// Waits until the screen shows `before` (the game ready for the key) and
+// notBefore has passed, taps key once and waits until the screen shows
+// `after` (true; shot and seenAt, both optional, receive the grab and when it
+// was taken). The tap is not repeated: false when the screen does not get
+// ready or does not show the effect within timeout each, or the process
+// ends; shot then holds the last grab.
 bool TapUntilScreen(Game& game, unsigned long key, const std::function<bool(const Image&)>& before,
                     const std::function<bool(const Image&)>& after, Clock::time_point notBefore, Ms timeout,
                     Image* shot = nullptr, Clock::time_point* seenAt = nullptr);
 
-// Taps Escape no earlier than notBefore, repeated (at most three times) while
-// the game runs on without starting to shut down, then waits for the exit.
+// Taps Escape once, no earlier than notBefore, and waits for the exit.
 bool QuitWithEscape(Game& game, Clock::time_point notBefore, Ms timeout, int* exitCode);
 
 // What a normal shutdown leaves: standard output ends with the three service

@@ -267,6 +267,27 @@ bool Game::WaitForScreen(Rect region, const std::function<bool(const Image&)>& p
     }
 }
 
+bool Game::ScreenStaysUntil(const std::function<bool(const Image&)>& pred, Clock::time_point until, Image* last)
+{
+    for (;;) {
+        bool final = Clock::now() >= until;
+        if (!Running()) {
+            failure = "the process ended while the screen was watched";
+            return false;
+        }
+        Image shot = Grab();
+        if (last)
+            *last = shot;
+        if (shot.Empty() || !pred(shot)) {
+            failure = "the screen changed while it should have stayed as it was";
+            return false;
+        }
+        if (final)
+            return true;
+        SleepFor(POLL_INTERVAL);
+    }
+}
+
 Game::ScreenChange Game::WatchScreen(Rect region, const std::function<bool(const Image&)>& pred, Ms timeout)
 {
     ScreenChange change;

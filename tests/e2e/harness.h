@@ -50,8 +50,10 @@
 // machine). The title menu busy-waits 201 ms after Up, Down and Enter, and
 // other screens debounce keys against a shared stamp: a second tap must come
 // after the game has acted on the first. Wait for the screen to show a key's
-// effect before the next tap, and repeat a tap only when the screen shows it
-// was not seen (see MoveMenuSelection).
+// effect before the next tap. A tap is never repeated: a key press the game
+// drops is a fault of the game, so a helper waits until the screen shows the
+// game ready for the key, taps once, and fails when the effect does not show
+// (see MoveMenuSelection and TapUntilScreen).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -271,6 +273,13 @@ public:
     bool WaitForScreen(const std::function<bool(const Image&)>& pred, Ms timeout, Image* last = nullptr);
     bool WaitForScreen(Rect region, const std::function<bool(const Image&)>& pred, Ms timeout,
                        Image* last = nullptr);
+    // Grabs again and again until the moment `until` has passed, with one grab
+    // at or after it: true when pred held for every grab, false at the first
+    // grab for which it does not or when the process ends. last (optional)
+    // receives the final grab. A screen that must stay as it is is watched
+    // with this, never left alone for a fixed sleep.
+    bool ScreenStaysUntil(const std::function<bool(const Image&)>& pred, Clock::time_point until,
+                          Image* last = nullptr);
     const Image& LastGrab() const { return lastGrab; }
 
     // For timing what the screen shows: polls a (small) region without pause

@@ -3,7 +3,6 @@
 // picture, nothing else), closed with I, and the game ended with Escape.
 #include <X11/keysym.h>
 
-#include <thread>
 #include <vector>
 
 #include "game_flow.h"
@@ -188,11 +187,11 @@ TEST_F(CharacterSheetTest, IOpensAndClosesTamRiveksSheetAndEscapeQuits)
     bool opened = TapUntilScreen(*game, XK_i, SpaceViewShown, sheetShown, Clock::now(), STEP_TIMEOUT, &shot, &seen);
     ASSERT_TRUE(opened) << "after I: " << SheetDifference(shot, fontSheet, pictures, items) << game->Describe();
 
-    // The key was held for 60 ms, many passes: the debounce lets it act once.
-    std::this_thread::sleep_until(seen + COMMAND_KEY_SETTLE);
-    shot = game->Grab();
-    ASSERT_EQ(SheetDifference(shot, fontSheet, pictures, items), "") << "the sheet did not stay open"
-                                                                     << game->Describe();
+    // The key was held for 60 ms, many passes: the debounce lets it act once,
+    // so the sheet stays on every grab until the debounce is long past.
+    bool stayed = game->ScreenStaysUntil(sheetShown, seen + COMMAND_KEY_SETTLE, &shot);
+    ASSERT_TRUE(stayed) << "the sheet did not stay open: " << SheetDifference(shot, fontSheet, pictures, items)
+                        << game->Describe();
 
     bool closed = TapUntilScreen(*game, XK_i, sheetShown, SpaceViewShown, Clock::now(), STEP_TIMEOUT, &shot, &seen);
     ASSERT_TRUE(closed) << "after the second I the screen is not the space view" << game->Describe();

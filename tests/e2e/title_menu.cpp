@@ -54,18 +54,10 @@ bool WaitForMenuSelection(Game& game, const Image& sheet, int item, Ms timeout)
 
 bool MoveMenuSelection(Game& game, const Image& sheet, unsigned long key, int from, int to, Ms timeout)
 {
-    constexpr int ATTEMPTS = 3;
-    const Ms settle(1000);  // a move shows after the menu's 201 ms wait
-    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-        game.Tap(key);
-        Image last;
-        if (game.WaitForScreen([&](const Image& s) { return ShownMenuSelection(s, sheet) == to; },
-                               attempt + 1 < ATTEMPTS ? settle : timeout, &last))
-            return true;
-        if (ShownMenuSelection(last, sheet) != from)
-            return false;
-    }
-    return false;
+    if (!WaitForMenuSelection(game, sheet, from, timeout))
+        return false;
+    game.Tap(key);
+    return WaitForMenuSelection(game, sheet, to, timeout);
 }
 
 bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout)

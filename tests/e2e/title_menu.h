@@ -28,10 +28,10 @@ int ShownMenuSelection(const Image& screen, const Image& sheet);
 bool AnyMenuItemShown(const Image& screen, const Image& sheet);
 
 bool WaitForMenuSelection(Game& game, const Image& sheet, int item, Ms timeout);
-// Taps key (XK_Up or XK_Down) with the menu showing `from` highlighted and
-// waits until `to` is highlighted. The game polls keys once per pass, so a
-// tap can go unseen when the machine is busy; the tap is repeated (at most
-// three times) only while the screen still shows `from`.
+// Waits until the menu shows `from` highlighted (the menu draws a move only
+// after its 201 ms wait, so it then reads keys again), taps key (XK_Up or
+// XK_Down) once and waits until `to` is highlighted. False when either does
+// not show within timeout: the tap is not repeated.
 bool MoveMenuSelection(Game& game, const Image& sheet, unsigned long key, int from, int to, Ms timeout);
 // From the shown selection, taps Up or Down until item is highlighted (each
 // tap waits for the screen to show its effect), then taps Enter.

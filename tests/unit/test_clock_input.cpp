@@ -129,17 +129,44 @@ TEST_F(ClockInputTest, EveryKeyTheGameReadsHasAPhysicalKey)
     EXPECT_EQ(AllegroKeysForVirtualKey(0, keys), 0);
 }
 
+namespace {
+
+// The headless build installs no keyboard, and without a keyboard driver the
+// key layer reads no key at all, focus or not. While this lives, a driver
+// record that does nothing stands in for one, so that Allegro's key array and
+// the focus decide; Escape is held in that array.
+class HeldEscapeWithStandInKeyboard {
+public:
+    HeldEscapeWithStandInKeyboard() : saved(keyboard_driver)
+    {
+        keyboard_driver = &standIn;
+        UseAllegroKeys();
+        key[KEY_ESC] = 1;
+    }
+    ~HeldEscapeWithStandInKeyboard()
+    {
+        key[KEY_ESC] = 0;
+        UseScriptedKeys();
+        SetWindowFocused(true);
+        keyboard_driver = saved;
+    }
+
+private:
+    KEYBOARD_DRIVER standIn{};
+    KEYBOARD_DRIVER* saved;
+};
+
+}  // namespace
+
 TEST_F(ClockInputTest, KeysCountOnlyWhileTheWindowHasFocus)
 {
-    UseAllegroKeys();
-    key[KEY_ESC] = 1;
-    // Without a keyboard driver nothing is ever held.
+    HeldEscapeWithStandInKeyboard held;
+    ASSERT_NE(keyboard_driver, nullptr);
     EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), keyboard_driver ? 0x8000 : 0);
     SetWindowFocused(false);
     EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0);
     SetWindowFocused(true);
-    key[KEY_ESC] = 0;
-    UseScriptedKeys();
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0x8000) << "with the focus back the held key counts again";
 }
 
 TEST(DirectionTables, UseTheGamesDegreeConstant)

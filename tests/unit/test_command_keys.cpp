@@ -1,9 +1,7 @@
 // The command keys over real main-loop passes, on the manual clock with
 // scripted keys: console toggles and their return state, the shared 200 ms
-// rule, Escape, 0, pause, T, crew selection and the character sheet.
+// rule, Escape, 0, pause, T and crew selection.
 #include <gtest/gtest.h>
-
-#include <allegro.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,9 +12,7 @@
 #include "core/main_loop.h"
 #include "deckmap/deck_map.h"
 #include "engine/graphic.h"
-#include "engine/images.h"
 #include "engine/input.h"
-#include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
@@ -158,7 +154,13 @@ TEST_F(CommandKeysTest, ZeroClearsTheSelectionAndShowsTheSpaceView)
     ASSERT_EQ(SelectedCrewIndex, 2);
     int64_t selected = GameClock.now;
 
-    TapAfter(200, VKEY_0);  // 200 ms passes the first test; the selection rule is "at least"
+    // 200 ms passes the first test; the selection rule is "at least". On the
+    // deck map its own keys take 0 first (to the space view); held into the
+    // next pass it reaches the command keys.
+    PressKey(VKEY_0);
+    PassAfter(200);
+    PassAfter(0);
+    ReleaseKey(VKEY_0);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(ReturnState, STATE_DECK_MAP);
     EXPECT_EQ(SelectedCrewIndex, -1);
@@ -173,7 +175,10 @@ TEST_F(CommandKeysTest, ZeroWithinTheSelectionDelayStillShowsTheSpaceView)
     // A selection stamp newer than the last key action (as when a selection
     // was made without a key): 0 keeps the selection but still switches.
     CrewSelectTime = GameClock.now + 51;
-    TapAfter(250, VKEY_0);
+    PressKey(VKEY_0);
+    PassAfter(250);  // the deck map's own keys take it first
+    PassAfter(0);
+    ReleaseKey(VKEY_0);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(ReturnState, STATE_DECK_MAP);
     EXPECT_EQ(SelectedCrewIndex, 1);
@@ -256,79 +261,6 @@ TEST_F(CommandKeysTest, TPostsTheBackgroundParagraph)
     HandleCommandKeys();
     EXPECT_EQ(MessageCount, 2);
 }
-
-// --- the character sheet, drawn by real passes -----------------------------
-
-namespace {
-
-// A font sheet whose every pixel is unique (its colour encodes x and y), so a
-// glyph blitted from the wrong place or colour variant shows.
-int SheetColour(int x, int y) { return makecol32(x & 0xff, y, 1 + (x >> 8)); }
-
-class CharacterSheetTest : public CommandKeysTest {
-protected:
-    void SetUp() override
-    {
-        CommandKeysTest::SetUp();
-        FillGlyphRects();
-        BITMAP* sheet = create_bitmap_ex(32, 300, 256);
-        for (int y = 0; y < sheet->h; ++y)
-            for (int x = 0; x < sheet->w; ++x)
-                _putpixel32(sheet, x, y, SheetColour(x, y));
-        Images[IMAGE_FONTS].Attach(sheet);
-        Images[IMAGE_PICTURES].Attach(create_bitmap_ex(32, 600, 80));
-        clear_to_color(Images[IMAGE_PICTURES].bitmap, makecol32(10, 200, 30));
-    }
-    void TearDown() override
-    {
-        Images[IMAGE_FONTS].Release();
-        Images[IMAGE_PICTURES].Release();
-        CommandKeysTest::TearDown();
-    }
-
-    // Every pixel of each glyph of text, left-aligned at (x, y), comes from
-    // colour variant colour of the sheet.
-    void ExpectText(const char* text, int x, int y, int colour)
-    {
-        int px = x;
-        for (const char* c = text; *c; ++c) {
-            const GlyphRect& g = GlyphRects[*c - GLYPH_FIRST];
-            for (int j = 0; j < g.y2 - g.y1; ++j)
-                for (int i = 0; i < g.x2 - g.x1; ++i)
-                    ASSERT_EQ(Pixel(BackBuffer->bitmap, px + i, y + j), uint32_t(SheetColour(g.x1 + i, g.y1 + 36 * colour + j)))
-                        << "'" << *c << "' of \"" << text << "\" at (" << px + i << ", " << y + j << ")";
-            px += g.x2 - g.x1;
-        }
-    }
-};
-
-}  // namespace
-
-TEST_F(CharacterSheetTest, JornTavisSheetShowsHp39AndComputer80)
-{
-    TapAfter(0, VKEY_0 + 2);
-    TapAfter(201, VKEY_I);
-    ASSERT_EQ(GameState, STATE_CHARACTER_SHEET);
-    PassAfter(10);  // a full pass in state 8 draws the sheet
-
-    ExpectText("NAME:", 75, 10, 4);
-    ExpectText("JORN TAVI", 130, 10, 2);
-    ExpectText("HP:", 75, 30, 4);
-    ExpectText("39", 130, 30, 2);
-    ExpectText("ATTRIBUTES", 5, 100, 4);
-    ExpectText("COMPUTER:", 5, 320, 4);
-    ExpectText("80", 130, 320, 2);
-    ExpectText("WILL POWER:", 5, 240, 4);
-    ExpectText("16", 130, 240, 2);
-    ExpectText("TELEPATHY:", 5, 420, 4);
-    ExpectText("0", 130, 420, 2);
-    // The portrait (58 x 75) at (10, 10), nothing beyond it.
-    EXPECT_EQ(Pixel(BackBuffer->bitmap, 10, 84), uint32_t(makecol32(10, 200, 30)));
-    EXPECT_EQ(Pixel(BackBuffer->bitmap, 67, 10), uint32_t(makecol32(10, 200, 30)));
-    EXPECT_NE(Pixel(BackBuffer->bitmap, 68, 10), uint32_t(makecol32(10, 200, 30)));
-    EXPECT_NE(Pixel(BackBuffer->bitmap, 10, 85), uint32_t(makecol32(10, 200, 30)));
-}
-
 // The pause on a manual clock that moves only when the game sleeps: a pause
 // that spun instead of sleeping would never see its time pass.
 class PauseTest : public CommandKeysTest {

@@ -208,13 +208,13 @@ TEST_F(ContentImages, FontSheetHasEveryGlyphInSevenDistinctColours)
     ClientGraphic* font = GetImage(IMAGE_FONTS);
     ASSERT_TRUE(font && font->bitmap);
     // Space is blank; every other character from '!' to ']' has ink.
-    const GlyphRect& space = GlyphRects[0];
-    EXPECT_EQ(Stats(font, {space.x1, space.y1, space.x2 - space.x1, space.y2 - space.y1}).maxChannel, 0);
+    const SheetRect& space = GlyphRects[0];
+    EXPECT_EQ(Stats(font, {space.left, space.top, space.right - space.left, space.bottom - space.top}).maxChannel, 0);
     std::vector<uint32_t> brightest(7, 0);
     for (int c = GLYPH_FIRST + 1; c <= GLYPH_LAST; ++c) {
-        const GlyphRect& r = GlyphRects[c - GLYPH_FIRST];
+        const SheetRect& r = GlyphRects[c - GLYPH_FIRST];
         for (int v = 0; v < 7; ++v) {
-            Box b{r.x1, r.y1 + 36 * v, r.x2 - r.x1, r.y2 - r.y1};
+            Box b{r.left, r.top + 36 * v, r.right - r.left, r.bottom - r.top};
             RegionStats s = Stats(font, b);
             EXPECT_EQ(s.mask, 0) << "glyph '" << static_cast<char>(c) << "' colour " << v;
             EXPECT_GT(s.pixels - s.dark, 2) << "glyph '" << static_cast<char>(c) << "' colour " << v << " has no ink";
@@ -242,7 +242,7 @@ TEST_F(ContentImages, HudPiecesSitAtTheirRectanglesWithMaskAroundTheSmallOnes)
     ASSERT_TRUE(controls && controls->bitmap);
     const struct {
         const char* name;
-        HudRect r;
+        SheetRect r;
         bool opaque;  // drawn edge to edge; the others sit on magenta
     } pieces[] = {
         {"HudBarLit1", HudBarLit1, true},   {"HudBarLit2", HudBarLit2, true},     {"HudBarLit3", HudBarLit3, true},
@@ -252,7 +252,7 @@ TEST_F(ContentImages, HudPiecesSitAtTheirRectanglesWithMaskAroundTheSmallOnes)
         {"bolt", {1, 8, 7, 13}, false},     {"navigation grid cell", {42, 18, 67, 43}, true},
     };
     for (const auto& p : pieces) {
-        Box b{p.r.x1, p.r.y1, p.r.x2 - p.r.x1, p.r.y2 - p.r.y1};
+        Box b{p.r.left, p.r.top, p.r.right - p.r.left, p.r.bottom - p.r.top};
         ASSERT_GT(b.w, 0) << p.name;
         RegionStats s = Stats(controls, b);
         EXPECT_GT(s.pixels - s.mask, 0) << p.name << " is empty";
@@ -341,7 +341,7 @@ TEST_F(ContentImages, SenderPicturesFillTheirRectangles)
     ClientGraphic* pics = GetImage(IMAGE_PICTURES);
     ASSERT_TRUE(pics && pics->bitmap);
     for (int sender : {0, 1, 3, 4, 5, 6, 7, 8, 22}) {
-        PictureRect r = SenderPicture(sender);
+        SheetRect r = SenderPicture(sender);
         ASSERT_EQ(r.right - r.left, 58) << "sender " << sender;
         ASSERT_EQ(r.bottom - r.top, 75) << "sender " << sender;
         RegionStats s = Stats(pics, {r.left, r.top, 58, 75});
@@ -404,7 +404,7 @@ TEST_F(ContentImages, TitleLeavesTheMenuRowsDarkAndShowsTheName)
     for (int i = 0; i < 4; ++i) {
         int width = 0;
         for (const char* p = items[i]; *p; ++p)
-            width += GlyphRects[*p - GLYPH_FIRST].x2 - GlyphRects[*p - GLYPH_FIRST].x1;
+            width += GlyphRects[*p - GLYPH_FIRST].right - GlyphRects[*p - GLYPH_FIRST].left;
         // Screen box of the centred item, in picture coordinates.
         Box b{400 - width / 2 - 80, 348 + 32 * i - 60, width, 12};
         RegionStats s = Stats(title, b);

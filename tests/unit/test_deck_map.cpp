@@ -274,7 +274,7 @@ TEST_F(DeckMapTest, TileCodesOutsideTheSheetAreKeptButHaveNoRectangle)
     EXPECT_EQ(map.objectLayer[11], 0xFFF) << "a code outside the sheet still blocks";
     EXPECT_EQ(CountLogLines("holds 4 tile codes outside 0..431, the first in the base layer at row 0, column 1"), 1);
 
-    const TileRect* last = TileRectFor(map.baseLayer[0]);
+    const SheetRect* last = TileRectFor(map.baseLayer[0]);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->left, 760);
     EXPECT_EQ(last->top, 562);

@@ -87,7 +87,8 @@ TEST_F(GameSoundsTest, SelectionPlaysTheBraceletAndZeroTheChime)
     EXPECT_EQ(Playing(SOUND_MAIN_SCREEN), 0);
 
     PressKey(VKEY_0);
-    PassAfter(300);
+    PassAfter(300);  // the deck map's own keys take it: to the space view
+    PassAfter(0);    // still held, it reaches the command keys
     ReleaseKey(VKEY_0);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(Playing(SOUND_MAIN_SCREEN), 1);

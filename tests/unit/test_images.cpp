@@ -501,7 +501,7 @@ TEST_F(ImagesTest, MissingImageSetLogsEachFileInOrderAndLeavesEmptySurfaces)
     EXPECT_EQ(Pixel(ShipFrames[6].bitmap, 40, 40), MASK);
     EXPECT_EQ(SmallShipFrames[1].GetHeight(), 32);
     EXPECT_EQ(Pixel(CrewFrames[10].bitmap, 0, 0), MASK);
-    EXPECT_EQ(GlyphRects['A' - GLYPH_FIRST].x1, 6);  // the glyph table is filled too
+    EXPECT_EQ(GlyphRects['A' - GLYPH_FIRST].left, 6);  // the glyph table is filled too
 }
 
 TEST_F(ImagesTest, ImageSetCutsFramesAndKeysColours)

@@ -80,7 +80,8 @@ TEST_F(MainLoopTest, EscapeEndsTheLoopAfterThePass)
     GameState = STATE_SPACE_VIEW;
     LastActionTime = 0;
     PressKey(VKEY_ESCAPE);
-    RunMainLoop();  // returns only because Escape set QuitRequested
+    // Bounded: a loop that Escape no longer ends fails here instead of hanging.
+    EXPECT_EQ(RunMainLoop(100), 1) << "the loop ends after the pass that read Escape";
     EXPECT_TRUE(QuitRequested);
     EXPECT_EQ(LastActionTime, 5000000);
 }

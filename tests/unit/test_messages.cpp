@@ -87,7 +87,7 @@ TEST_F(MessagesTest, SenderPictures)
 {
     struct Case {
         int32_t sender;
-        PictureRect rect;
+        SheetRect rect;
     };
     const Case cases[] = {
         {0, {414, 1, 472, 76}},  {1, {532, 1, 590, 76}},  {2, {0, 0, 0, 0}},     {3, {237, 1, 295, 76}},
@@ -96,7 +96,7 @@ TEST_F(MessagesTest, SenderPictures)
         {-1, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        PictureRect r = SenderPicture(c.sender);
+        SheetRect r = SenderPicture(c.sender);
         EXPECT_EQ(r.left, c.rect.left) << "sender " << c.sender;
         EXPECT_EQ(r.top, c.rect.top) << "sender " << c.sender;
         EXPECT_EQ(r.right, c.rect.right) << "sender " << c.sender;

@@ -77,8 +77,8 @@ TEST_F(StarSystemTest, WithoutFilesOnlyThePlayerShipAndTheDefaultsExist)
         EXPECT_EQ(Suns[i].baseY, 15050);
         EXPECT_EQ(Suns[i].parallax, 5);
     }
-    EXPECT_EQ(HudScanner.x2, 144);
-    EXPECT_EQ(HudStar2.x1, 29);
+    EXPECT_EQ(HudScanner.right, 144);
+    EXPECT_EQ(HudStar2.left, 29);
     EXPECT_EQ(CountLogLines("Warning: DAT/ships.dat could not be opened; no hostile ships are placed"), 1);
     EXPECT_EQ(CountLogLines("Warning: DAT/planets.dat could not be opened; the planets keep their defaults"), 1);
     EXPECT_EQ(CountLogLines("Warning: DAT/suns.dat could not be opened; the suns keep their defaults"), 1);
@@ -348,7 +348,7 @@ TEST_F(StarSystemTest, ResetFreesEveryShipAndEmptiesTheTables)
     EXPECT_EQ(ShipList, nullptr);
     EXPECT_EQ(PlayerShip, nullptr);
     EXPECT_EQ(Planets[0].name, "");
-    EXPECT_EQ(HudScanner.x2, 0);
+    EXPECT_EQ(HudScanner.right, 0);
     LoadStarSystem();
     EXPECT_EQ(ShipsInListOrder().size(), 13u) << "loading again after a reset starts from scratch";
 }

@@ -86,9 +86,9 @@ TEST_F(TextTest, CharactersWithoutGlyphsAreSkippedWithoutMovingThePen)
 TEST_F(TextTest, SharedGlyphs)
 {
     auto same = [](char a, char b) {
-        const GlyphRect& p = GlyphRects[a - GLYPH_FIRST];
-        const GlyphRect& q = GlyphRects[b - GLYPH_FIRST];
-        return p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 && p.y2 == q.y2;
+        const SheetRect& p = GlyphRects[a - GLYPH_FIRST];
+        const SheetRect& q = GlyphRects[b - GLYPH_FIRST];
+        return p.left == q.left && p.top == q.top && p.right == q.right && p.bottom == q.bottom;
     };
     EXPECT_TRUE(same('<', '>'));
     EXPECT_TRUE(same('(', '['));

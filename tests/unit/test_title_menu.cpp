@@ -2,6 +2,10 @@
 // moves 1 ms per read so its busy waits finish.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/game_state.h"
 #include "core/new_game.h"
 #include "engine/input.h"
@@ -18,69 +22,69 @@ class TitleMenuTest : public ::testing::Test {
 protected:
     void SetUp() override { StartHeadlessEngine(START, 1); }
     void TearDown() override { StopHeadlessEngine(); }
-
-    // Holds a key from atMs for holdMs of manual-clock time.
-    static void Tap(int vk, uint32_t atMs, uint32_t holdMs = 40)
-    {
-        ScheduleKey(vk, true, START + atMs);
-        ScheduleKey(vk, false, START + atMs + holdMs);
-    }
 };
+
+// A key held from downAt until upAt (ms after START); upAt 0 keeps it held.
+struct Held {
+    int vk;
+    uint32_t downAt;
+    uint32_t upAt;
+};
+constexpr uint32_t KEPT = 0;
+
+// Keys held over the menu, the item it confirms, whether that quits, and the
+// range the manual clock ends in (it moves 1 ms per read, so it tells how
+// long the menu waited). LOAD SAVED GAME and VIEW TUTORIAL do not leave the
+// title (they come back to the menu), so their cases run the menu alone.
+struct MenuCase {
+    const char* name;
+    std::vector<Held> keys;
+    int selection;
+    bool quits;
+    uint32_t endsAtLeast;
+    uint32_t endsBefore;
+    bool menuOnly;
+};
+
+const MenuCase MENU_CASES[] = {
+    // Enter is followed by the 201 ms wait.
+    {"EnterOnStartNewGameGoesOnWithoutQuitting", {{VKEY_ENTER, 10, 50}}, 0, false, 10 + 201, UINT32_MAX, false},
+    // The fourth Down finds EXIT GAME highlighted already: it stays there.
+    {"DownThreeTimesAndEnterChoosesExitGame",
+     {{VKEY_DOWN, 10, 50}, {VKEY_DOWN, 300, 340}, {VKEY_DOWN, 600, 640}, {VKEY_DOWN, 900, 940},
+      {VKEY_ENTER, 1200, 1240}},
+     3, true, 0, UINT32_MAX, false},
+    // Held from 10 to 350 ms: one move at once, a second after the 201 ms wait.
+    {"HoldingDownMovesOneItemPerWait", {{VKEY_DOWN, 10, 350}, {VKEY_ENTER, 700, 740}}, 2, false, 0, UINT32_MAX, true},
+    // Up held from 10 ms without any 201 ms wait: Enter is seen at 20 ms.
+    {"UpAtTheTopDoesNotWait", {{VKEY_UP, 10, KEPT}, {VKEY_ENTER, 20, KEPT}}, 0, false, 0, 20 + 201 + 50, false},
+    // LOAD SAVED GAME is confirmed, not moved past.
+    {"EnterIsTestedBeforeDown", {{VKEY_DOWN, 10, 50}, {VKEY_DOWN, 305, KEPT}, {VKEY_ENTER, 305, KEPT}}, 1, false, 0,
+     UINT32_MAX, true},
+};
+
+class TitleMenuKeys : public TitleMenuTest, public ::testing::WithParamInterface<MenuCase> {};
 
 }  // namespace
 
-TEST_F(TitleMenuTest, EnterOnStartNewGameGoesOnWithoutQuitting)
+TEST_P(TitleMenuKeys, ConfirmTheItemTheKeysLeadTo)
 {
-    Tap(VKEY_ENTER, 10);
-    RunTitleMenu();
-    EXPECT_EQ(TitleMenuSelection(), 0);
-    EXPECT_FALSE(QuitRequested);
-    EXPECT_GE(ManualClockValue(), START + 10 + 201) << "Enter is followed by the 201 ms wait";
+    const MenuCase& c = GetParam();
+    for (const Held& h : c.keys) {
+        ScheduleKey(h.vk, true, START + h.downAt);
+        if (h.upAt != KEPT)
+            ScheduleKey(h.vk, false, START + h.upAt);
+    }
+    if (c.menuOnly)
+        ShowTitleMenu();
+    else
+        RunTitleMenu();
+    EXPECT_EQ(TitleMenuSelection(), c.selection);
+    EXPECT_EQ(QuitRequested, c.quits);
+    EXPECT_GE(ManualClockValue(), START + c.endsAtLeast);
+    EXPECT_LT(ManualClockValue() - START, c.endsBefore);
     EXPECT_GT(GameClock.now, START) << "the game clock runs during the menu";
 }
 
-TEST_F(TitleMenuTest, DownThreeTimesAndEnterChoosesExitGame)
-{
-    Tap(VKEY_DOWN, 10);
-    Tap(VKEY_DOWN, 300);
-    Tap(VKEY_DOWN, 600);
-    Tap(VKEY_DOWN, 900);  // already on EXIT GAME: stays there
-    Tap(VKEY_ENTER, 1200);
-    RunTitleMenu();
-    EXPECT_EQ(TitleMenuSelection(), 3);
-    EXPECT_TRUE(QuitRequested);
-}
-
-TEST_F(TitleMenuTest, HoldingDownMovesOneItemPerWait)
-{
-    // Held from 10 to 350 ms: one move at once, a second after the 201 ms wait.
-    ScheduleKey(VKEY_DOWN, true, START + 10);
-    ScheduleKey(VKEY_DOWN, false, START + 350);
-    Tap(VKEY_ENTER, 700);
-    ShowTitleMenu();
-    EXPECT_EQ(TitleMenuSelection(), 2);
-    EXPECT_FALSE(QuitRequested);
-}
-
-TEST_F(TitleMenuTest, UpAtTheTopDoesNotWait)
-{
-    ScheduleKey(VKEY_UP, true, START + 10);
-    ScheduleKey(VKEY_ENTER, true, START + 20);
-    RunTitleMenu();
-    EXPECT_EQ(TitleMenuSelection(), 0);
-    // Up held for 10 ms without any 201 ms wait: Enter was seen at 20 ms.
-    EXPECT_LT(ManualClockValue(), START + 20 + 201 + 50);
-}
-
-TEST_F(TitleMenuTest, EnterIsTestedBeforeDown)
-{
-    Tap(VKEY_DOWN, 10);
-    // Both go down together while the menu sleeps between two passes (the
-    // passes after the first wait fall near 283 and 300 ms), so the next pass
-    // finds both held.
-    ScheduleKey(VKEY_DOWN, true, START + 305);
-    ScheduleKey(VKEY_ENTER, true, START + 305);
-    ShowTitleMenu();
-    EXPECT_EQ(TitleMenuSelection(), 1) << "LOAD SAVED GAME confirmed, not moved past";
-    EXPECT_FALSE(QuitRequested);
-}
+INSTANTIATE_TEST_SUITE_P(Schedules, TitleMenuKeys, ::testing::ValuesIn(MENU_CASES),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });

@@ -1,0 +1,14 @@
+#include "deckmap/deck_map_screen.h"
+
+#include "deckmap/crew_movement.h"
+#include "deckmap/doors.h"
+#include "deckmap/map_view.h"
+
+ScreenKeysResult RunDeckMapScreen()
+{
+    StepDoors();
+    WriteNodeTiles();
+    DrawMapView();
+    ClearPassableNodes();
+    return UpdateCrewMovement();
+}
