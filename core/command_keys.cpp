@@ -8,9 +8,11 @@
 #include "core/game_state.h"
 #include "core/screens.h"
 #include "deckmap/deck_map.h"
+#include "engine/graphic.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
+#include "platform/clock.h"
 #include "space/star_system.h"
 
 namespace {
@@ -82,13 +84,27 @@ void HandleZeroKey()
     ReturnState = STATE_DECK_MAP;
 }
 
-// The whole game stands still until P is pressed again. The key is polled
-// once per millisecond of busy waiting.
+// Sleeps between looks at P until it is in the wanted state or the game is
+// asked to quit (close button, signal). False when the wait was cut short.
+bool WaitForPauseKey(bool down)
+{
+    while (KeyDown(VKEY_P) != down) {
+        if (CloseButtonPressed())
+            return false;
+        SleepMs(WAIT_POLL_MS);
+    }
+    return true;
+}
+
+// The whole game stands still until P is pressed again. The first wait lets
+// go of the key that started the pause; a P held longer than that must be
+// released before a new press can end the pause. The close button ends the
+// pause too, and the main loop then quits.
 void Pause()
 {
     WaitMs(PAUSE_RELEASE_WAIT_MS);
-    while (!KeyDown(VKEY_P))
-        WaitMs(1);
+    if (!WaitForPauseKey(false) || !WaitForPauseKey(true))
+        return;
     LastActionTime = GameClock.now;
     WaitMs(PAUSE_RELEASE_WAIT_MS);
 }

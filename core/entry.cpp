@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
@@ -17,6 +18,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ void StartGameClock()
     GameClock.last = t;
 }
 
+// One line naming the signal that asked the game to end, if one did.
+void LogQuitSignal()
+{
+    int signal = QuitSignal();
+    if (signal != 0)
+        WriteLog(std::string("Received ") + QuitSignalName(signal) + ": the game ends as if its window was closed", 0);
+}
+
 void Shutdown()
 {
     ShutdownGraphics();              // back buffer, screen, Allegro
@@ -55,13 +65,27 @@ void ShowTitlePicture()
     ClearBackBuffer();
     GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
+    // The close button (or a quit signal) cuts the picture short; the title
+    // menu then takes it as EXIT GAME.
     uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start <= TITLE_PICTURE_MS) {
+    for (;;) {
+        uint32_t passed = PlatformTimeMs() - start;
+        if (passed > TITLE_PICTURE_MS || CloseButtonPressed())
+            return;
+        uint32_t left = TITLE_PICTURE_MS + 1 - passed;
+        SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
     }
 }
 
 int RunGame()
 {
+    // Before any file is opened: closed standard descriptors point at
+    // /dev/null, so the log or the X connection cannot take them.
+    ReopenClosedStandardDescriptors();
+    // A reader of our output that goes away does not end the game.
+    IgnoreBrokenPipe();
+    // SIGTERM, SIGINT and SIGHUP quit like the close button from here on.
+    InstallQuitSignals();
     // Lines reach a pipe (or a terminal) as they are written.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -83,6 +107,10 @@ int RunGame()
     // Keyboard.
     if (StartInput() != 0)
         return FailStart("Failed to initialize input. Terminating program.");
+
+    // Allegro has put its own handlers on SIGTERM and SIGINT, which would end
+    // the process at once: the quit signals go back to the close request.
+    InstallQuitSignals();
 
     // Product name, a blank and an empty version text.
     set_window_title("Vantrell ");
@@ -111,6 +139,7 @@ int RunGame()
         SaveGame();
     }
 
+    LogQuitSignal();
     Shutdown();
     return 0;
 }

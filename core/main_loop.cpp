@@ -5,6 +5,7 @@
 #include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/sound.h"
@@ -13,6 +14,7 @@
 #include "space/weapons.h"
 
 int64_t AmbientTrackTime = 0;
+int64_t MainLoopPasses = 0;
 
 namespace {
 
@@ -72,12 +74,21 @@ void StepSpaceSimulation()
 
 int RunMainLoop(int passLimit)
 {
+    // Each pass gets a slot of 1/60 s; the per-frame rules count on it.
+    FramePacer pacer;
     int passes = 0;
     do {
         RunMainLoopPass();
         ++passes;
+        ++MainLoopPasses;
+        if (!QuitRequested && passes != passLimit)
+            HoldFrame(pacer);
     } while (!QuitRequested && passes != passLimit);
     return passes;
 }
 
-void ResetMainLoop() { AmbientTrackTime = 0; }
+void ResetMainLoop()
+{
+    AmbientTrackTime = 0;
+    MainLoopPasses = 0;
+}

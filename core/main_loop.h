@@ -23,4 +23,7 @@ void StepSpaceSimulation();
 // next pass start a track.
 extern int64_t AmbientTrackTime;
 
+// Passes run by RunMainLoop since the last reset.
+extern int64_t MainLoopPasses;
+
 void ResetMainLoop();

@@ -14,6 +14,7 @@
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/map_view.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
@@ -118,5 +119,6 @@ void ResetGame()
 {
     DiscardGame();
     ResetGameState();
+    ResetFileLookup();
     ResetLog();
 }

@@ -1,9 +1,13 @@
 #include "deckmap/deck_map.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <exception>
+#include <sstream>
+#include <string_view>
 
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/tokens.h"
 #include "platform/clock.h"
 #include "screens/crew.h"
 
@@ -46,67 +50,16 @@ int32_t NodeKindOfCode(int32_t code)
     return 0;
 }
 
-bool IsHexDigit(int c, int32_t& value)
-{
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    else
-        return false;
-    return true;
-}
-
-bool IsSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 enum class ValueRead { Ok, End, NotHex };
 
-// Reads one white-space separated token as a signed 32-bit hexadecimal value:
-// an optional sign, an optional 0x, then hex digits up to the next white
-// space. A value beyond the int32 range is not hexadecimal int32 either. The
-// token is parsed as it streams by, so no token is ever buffered; reading
-// stops at the first bad character.
-ValueRead ReadHexValue(std::streambuf* in, int32_t& out)
+// Reads the next white-space separated token as a signed 32-bit hexadecimal
+// value (engine/tokens.h gives the exact form).
+ValueRead ReadHexValue(TokenReader& tokens, int32_t& out)
 {
-    using Traits = std::char_traits<char>;
-    const int eof = Traits::eof();
-    int c = in ? in->sbumpc() : eof;
-    while (c != eof && IsSpace(c))
-        c = in->sbumpc();
-    if (c == eof)
+    std::string_view token;
+    if (!tokens.Next(token))
         return ValueRead::End;
-
-    bool negative = false;
-    if (c == '-' || c == '+') {
-        negative = c == '-';
-        c = in->sbumpc();
-    }
-    if (c == '0' && (in->sgetc() == 'x' || in->sgetc() == 'X')) {
-        in->sbumpc();
-        c = in->sbumpc();
-    }
-    // Magnitude limit: 0x7FFFFFFF, or 0x80000000 for a negative value.
-    const int64_t limit = negative ? 0x80000000LL : 0x7FFFFFFFLL;
-    int64_t magnitude = 0;
-    int digits = 0;
-    for (; c != eof && !IsSpace(c); c = in->sbumpc()) {
-        int32_t digit = 0;
-        if (!IsHexDigit(c, digit))
-            return ValueRead::NotHex;
-        magnitude = magnitude * 16 + digit;
-        if (magnitude > limit)
-            return ValueRead::NotHex;
-        ++digits;
-    }
-    if (digits == 0)
-        return ValueRead::NotHex;
-    out = static_cast<int32_t>(negative ? -magnitude : magnitude);
-    return ValueRead::Ok;
+    return ParseHexInt32(token, out) ? ValueRead::Ok : ValueRead::NotHex;
 }
 
 struct LayerToRead {
@@ -128,12 +81,12 @@ struct OutOfRangeCodes {
 
 // Reads one layer; false (after one log line) at the first missing or
 // malformed value.
-bool ReadLayer(std::streambuf* buffer, const std::string& sourceName, const LayerToRead& layer, int32_t width,
+bool ReadLayer(TokenReader& tokens, const std::string& sourceName, const LayerToRead& layer, int32_t width,
                int32_t cells, OutOfRangeCodes& outOfRange)
 {
     for (int32_t cell = 0; cell < cells; ++cell) {
         int32_t value = 0;
-        ValueRead r = ReadHexValue(buffer, value);
+        ValueRead r = ReadHexValue(tokens, value);
         if (r != ValueRead::Ok) {
             WriteLog("Warning: Map file " + sourceName +
                          (r == ValueRead::End ? " ends early in " : " holds a value that is not hexadecimal in ") +
@@ -150,12 +103,13 @@ bool ReadLayer(std::streambuf* buffer, const std::string& sourceName, const Laye
 
 // Reads the layers in file order, stopping at the first missing or malformed
 // value. Tile codes outside 0..431 are kept but logged, once per load.
-void ReadLayers(std::istream& in, const std::string& sourceName, const LayerToRead* layers, int layerCount,
+void ReadLayers(std::string_view text, const std::string& sourceName, const LayerToRead* layers, int layerCount,
                 int32_t width, int32_t cellsPerLayer)
 {
+    TokenReader tokens(text);
     OutOfRangeCodes outOfRange;
     for (int l = 0; l < layerCount; ++l)
-        if (!ReadLayer(in.rdbuf(), sourceName, layers[l], width, cellsPerLayer, outOfRange))
+        if (!ReadLayer(tokens, sourceName, layers[l], width, cellsPerLayer, outOfRange))
             break;
     if (outOfRange.count > 0)
         WriteLog("Warning: Map file " + sourceName + " holds " + std::to_string(outOfRange.count) +
@@ -217,6 +171,9 @@ void ExtractNodes(DeckMap& map)
 // Largest map a slot may describe; the game's maps are far smaller. Keeps a
 // mistaken slot size from asking for unbounded memory.
 constexpr int64_t MAX_MAP_CELLS = 1 << 22;
+// Largest map file read whole (64 MiB): the game's maps take about 100 KB.
+// A larger file is one that could not be opened.
+constexpr size_t MAX_MAP_FILE_BYTES = size_t(MAX_MAP_CELLS) * 16;
 
 bool SlotSizeUsable(const DeckMap& map)
 {
@@ -234,8 +191,9 @@ const SheetRect* TileRectFor(int32_t code)
 
 namespace {
 
-// Fresh zeroed layers for slot index, filled from in when there is a file.
-void LoadSlot(int index, std::istream* in, const std::string& sourceName)
+// Fresh zeroed layers for slot index, filled from the file's text when there
+// is a file.
+void LoadSlot(int index, const std::string_view* text, const std::string& sourceName)
 {
     if (index < 0 || index >= DECK_MAP_SLOTS)
         return;
@@ -269,8 +227,8 @@ void LoadSlot(int index, std::istream* in, const std::string& sourceName)
         layers[layerCount++] = {map.layerC.get(), "layer C"};
     }
 
-    if (in)
-        ReadLayers(*in, sourceName, layers, layerCount, map.width, cells);
+    if (text)
+        ReadLayers(*text, sourceName, layers, layerCount, map.width, cells);
     if (map.hasObjectLayer)
         ExtractNodes(map);
 }
@@ -279,7 +237,17 @@ void LoadSlot(int index, std::istream* in, const std::string& sourceName)
 
 void LoadDeckMapFromStream(int index, std::istream& in, const std::string& sourceName)
 {
-    LoadSlot(index, &in, sourceName);
+    // A stream that fails part-way gives what it delivered until then.
+    std::string text;
+    try {
+        std::ostringstream copy;
+        copy << in.rdbuf();
+        text = copy.str();
+    } catch (const std::exception&) {
+        text.clear();
+    }
+    std::string_view view(text);
+    LoadSlot(index, &view, sourceName);
 }
 
 void LoadDeckMap(int index)
@@ -287,13 +255,16 @@ void LoadDeckMap(int index)
     if (index < 0 || index >= DECK_MAP_SLOTS)
         return;
     const std::string& path = DeckMaps[index].mapFile;
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    // Read whole before parsing: a directory, a pipe, a device or a read error
+    // is a file that could not be opened, with the same line and empty cells.
+    std::string text;
+    if (!ReadRegularFile(path, text, MAX_MAP_FILE_BYTES)) {
         WriteLog("Warning: Map file " + path + " could not be opened; its cells stay 0", 1);
         LoadSlot(index, nullptr, path);
         return;
     }
-    LoadSlot(index, &file, path);
+    std::string_view view(text);
+    LoadSlot(index, &view, path);
 }
 
 namespace {

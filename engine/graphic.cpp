@@ -9,13 +9,13 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/log.h"
+#include "platform/process.h"
 
 ClientGraphic* BackBuffer = nullptr;
 ClientGraphic* ScreenGraphic = nullptr;
@@ -30,10 +30,9 @@ ClientGraphic* ScratchDim = nullptr;
 ClientGraphic* ScratchBlend = nullptr;
 ClientGraphic* ScratchOpacity = nullptr;
 
-// Written by Allegro's window thread, read by the game thread.
-std::atomic<bool> closeButtonPressed{false};
-
-void OnCloseButton() { closeButtonPressed.store(true); }
+// Runs on Allegro's window thread; the request is an atomic flag of the
+// platform layer, shared with the quit signals.
+void OnCloseButton() { RequestClose(); }
 
 const char* const ReleaseAfterShutdownWarning =
     "WARNING: ClientGraphic::Release() called after Allegro shutdown. It is possible that global "
@@ -145,7 +144,7 @@ int StartGraphics(StartupSettings& settings)
     ScratchBlend = new ClientGraphic();
     ScratchOpacity = new ClientGraphic();
 
-    closeButtonPressed.store(false);
+    // A quit signal that arrived while the mode was being set stays pending.
     set_close_button_callback(OnCloseButton);
     jpgalleg_init();
     return 0;
@@ -187,14 +186,14 @@ void PresentFrame()
         blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
 }
 
-bool CloseButtonPressed() { return closeButtonPressed.load(); }
+bool CloseButtonPressed() { return CloseRequested(); }
 
-void ClearCloseButton() { closeButtonPressed.store(false); }
+void ClearCloseButton() { ClearCloseRequest(); }
 
 void ResetGraphicsState()
 {
     AllegroShutDown = false;
-    closeButtonPressed.store(false);
+    ClearCloseRequest();
 }
 
 // --- surfaces ---------------------------------------------------------------

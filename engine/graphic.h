@@ -140,8 +140,9 @@ void ShutdownGraphics();
 void ClearBackBuffer();
 void PresentFrame();
 
-// Set from Allegro's close-button callback (its own thread); read by the game
-// thread, which treats it like Escape.
+// Set from Allegro's close-button callback (its own thread) and by the quit
+// signals (platform/process.h); read by the game thread, which treats it like
+// Escape in every screen and every wait.
 bool CloseButtonPressed();
 void ClearCloseButton();
 

@@ -10,11 +10,13 @@
 #include <jpgalleg.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/image_checks.h"
+#include "engine/log.h"
 #include "engine/resource.h"
 #include "engine/text.h"
 
@@ -24,6 +26,23 @@ ClientGraphic Images[IMAGE_COUNT];
 ClientGraphic ShipFrames[SHIP_FRAME_COUNT];
 ClientGraphic SmallShipFrames[SMALL_SHIP_FRAME_COUNT];
 ClientGraphic CrewFrames[CREW_FRAME_COUNT];
+
+// Load order: each group is loaded whole before the steps that work on it.
+const ImageFile ImageFiles[IMAGE_FILE_COUNT] = {
+    {IMAGE_SHIPS, "images/Ships1.pcx", IMAGE_GROUP_SPACE},
+    {IMAGE_PLANET, "images/Planet1.bmp", IMAGE_GROUP_SPACE},
+    {IMAGE_STAR, "images/Star1.bmp", IMAGE_GROUP_SPACE},
+    {IMAGE_CONTROLS, "images/Controls.pcx", IMAGE_GROUP_SPACE},
+    {IMAGE_EXPLOSIONS, "images/Explode.pcx", IMAGE_GROUP_SPACE},
+    {IMAGE_CONSOLE, "images/Console.jpg", IMAGE_GROUP_SPACE},
+    {IMAGE_STATUS, "images/Status.jpg", IMAGE_GROUP_SPACE},
+    {IMAGE_CREW_FRAMES, "images/CharFrames.bmp", IMAGE_GROUP_MAP},
+    {IMAGE_TILES_PLANET, "images/tiles1.bmp", IMAGE_GROUP_MAP},
+    {IMAGE_TILES_SHIP, "images/tiles2.bmp", IMAGE_GROUP_MAP},
+    {IMAGE_TITLE, "images/Title.jpg", IMAGE_GROUP_TITLE},
+    {IMAGE_FONTS, "images/Fonts.bmp", IMAGE_GROUP_TITLE},
+    {IMAGE_PICTURES, "images/Pics1.bmp", IMAGE_GROUP_PICTURES},
+};
 
 namespace {
 
@@ -163,21 +182,45 @@ BITMAP* DecodeJpeg(const uint8_t* bytes, size_t n)
     return load_memory_jpg(padded.data(), static_cast<int>(n), nullptr);
 }
 
+// Why the last decode gave no picture, for the loader's warning line.
+const char* decodeProblem = "";
+
+// The picture, or null with decodeProblem saying why.
+BITMAP* CheckAndDecode(ImageFormat format, const char* name, bool accepted, const uint8_t* bytes, size_t n)
+{
+    static char problem[96];
+    if (!accepted) {
+        std::snprintf(problem, sizeof problem, "its %s structure is damaged", name);
+        decodeProblem = problem;
+        return nullptr;
+    }
+    BITMAP* picture = format == FORMAT_JPEG ? DecodeJpeg(bytes, n) : DecodeWithPackfile(format, bytes, n);
+    if (!picture) {
+        std::snprintf(problem, sizeof problem, "the %s decoder could not read it", name);
+        decodeProblem = problem;
+    }
+    return picture;
+}
+
 BITMAP* Decode(const uint8_t* bytes, size_t n)
 {
+    decodeProblem = "";
     switch (DetectFormat(bytes, n)) {
     case FORMAT_JPEG:
-        if (n > static_cast<size_t>(INT_MAX) - JPEG_READ_SLACK || !CheckJpegFile(bytes, n))
-            return nullptr;
-        return DecodeJpeg(bytes, n);
+        return CheckAndDecode(FORMAT_JPEG, "JPEG",
+                              n <= static_cast<size_t>(INT_MAX) - JPEG_READ_SLACK && CheckJpegFile(bytes, n), bytes,
+                              n);
     case FORMAT_TGA:
-        return CheckTgaFile(bytes, n) ? DecodeWithPackfile(FORMAT_TGA, bytes, n) : nullptr;
+        return CheckAndDecode(FORMAT_TGA, "TGA", CheckTgaFile(bytes, n), bytes, n);
     case FORMAT_BMP:
-        return CheckBmpFile(bytes, n) ? DecodeWithPackfile(FORMAT_BMP, bytes, n) : nullptr;
+        return CheckAndDecode(FORMAT_BMP, "BMP", CheckBmpFile(bytes, n), bytes, n);
     case FORMAT_PCX:
-        return CheckPcxFile(bytes, n) ? DecodeWithPackfile(FORMAT_PCX, bytes, n) : nullptr;
-    case FORMAT_PNG:   // no PNG decoder
+        return CheckAndDecode(FORMAT_PCX, "PCX", CheckPcxFile(bytes, n), bytes, n);
+    case FORMAT_PNG:
+        decodeProblem = "PNG pictures are not read";
+        break;
     case FORMAT_NONE:
+        decodeProblem = "it is not a JPEG, TGA, BMP or PCX picture";
         break;
     }
     return nullptr;
@@ -193,6 +236,14 @@ void LoadInto(int id, const char* path)
         loaded->Release();
         delete loaded;
     }
+}
+
+// Loads every file of a group, in table order.
+void LoadImageGroup(ImageGroup group)
+{
+    for (const ImageFile& file : ImageFiles)
+        if (file.group == group)
+            LoadInto(file.id, file.path);
 }
 
 // Frames of a sheet: each gets its own 32-bit picture (the mask colour where
@@ -228,10 +279,17 @@ ClientGraphic* LoadImage(const std::string& path)
     if (!FindDataFile(path, foundPath))
         return nullptr;
     ResourceLoader file;
-    if (file.LoadFile(foundPath) <= 0)
+    if (file.LoadFile(foundPath) <= 0) {
+        // An empty file gives up quietly; one that cannot be read says why.
+        if (!file.LoadError().empty())
+            WriteLog("Warning: Image file " + path + " could not be read (" + foundPath + ": " + file.LoadError() +
+                         "); it stays empty",
+                     1);
         return nullptr;
+    }
     auto* surface = new ClientGraphic();
-    surface->LoadFromMemory(file.Buffer(), file.Size());
+    if (!surface->LoadFromMemory(file.Buffer(), file.Size()))
+        WriteLog("Warning: Image file " + path + " could not be decoded: " + decodeProblem + "; it stays empty", 1);
     return surface;
 }
 
@@ -252,13 +310,7 @@ static void NoteOpaquePictures()
 int LoadImageSet()
 {
     // Space view and consoles.
-    LoadInto(IMAGE_SHIPS, "images/Ships1.pcx");
-    LoadInto(IMAGE_PLANET, "images/Planet1.bmp");
-    LoadInto(IMAGE_STAR, "images/Star1.bmp");
-    LoadInto(IMAGE_CONTROLS, "images/Controls.pcx");
-    LoadInto(IMAGE_EXPLOSIONS, "images/Explode.pcx");
-    LoadInto(IMAGE_CONSOLE, "images/Console.jpg");
-    LoadInto(IMAGE_STATUS, "images/Status.jpg");
+    LoadImageGroup(IMAGE_GROUP_SPACE);
     Images[IMAGE_PLANET].ReplaceColor(0, 0, 0);
     Images[IMAGE_STAR].ReplaceColor(0, 0, 0);
     // The ship sheet keeps its black: the ships' dark parts stay opaque.
@@ -268,9 +320,7 @@ int LoadImageSet()
     Images[IMAGE_SHIPS].Release();
 
     // Deck maps; the crew frames are cut after black became transparent.
-    LoadInto(IMAGE_CREW_FRAMES, "images/CharFrames.bmp");
-    LoadInto(IMAGE_TILES_PLANET, "images/tiles1.bmp");
-    LoadInto(IMAGE_TILES_SHIP, "images/tiles2.bmp");
+    LoadImageGroup(IMAGE_GROUP_MAP);
     Images[IMAGE_TILES_PLANET].ReplaceColor(0, 0, 0);
     Images[IMAGE_TILES_SHIP].ReplaceColor(0, 0, 0);
     Images[IMAGE_CREW_FRAMES].ReplaceColor(0, 0, 0);
@@ -279,11 +329,10 @@ int LoadImageSet()
     Images[IMAGE_CREW_FRAMES].Release();
 
     // Title picture and the font sheet, opaque except for its mask colour.
-    LoadInto(IMAGE_TITLE, "images/Title.jpg");
-    LoadInto(IMAGE_FONTS, "images/Fonts.bmp");
+    LoadImageGroup(IMAGE_GROUP_TITLE);
     Images[IMAGE_FONTS].ApplyMaskAlpha();
 
-    LoadInto(IMAGE_PICTURES, "images/Pics1.bmp");
+    LoadImageGroup(IMAGE_GROUP_PICTURES);
     FillGlyphRects();
     NoteOpaquePictures();
     return 0;

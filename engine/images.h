@@ -27,6 +27,25 @@ enum ImageId {
 
 constexpr int IMAGE_COUNT = 16;
 
+// Which step of LoadImageSet loads a file: the steps between the groups work
+// on the pictures of the groups before them.
+enum ImageGroup {
+    IMAGE_GROUP_SPACE,     // ship sheet, planet, star, controls, explosions, consoles
+    IMAGE_GROUP_MAP,       // crew frames and the two tile sets
+    IMAGE_GROUP_TITLE,     // title picture and font sheet
+    IMAGE_GROUP_PICTURES,  // sender pictures
+};
+
+struct ImageFile {
+    int id;
+    const char* path;
+    ImageGroup group;
+};
+
+// The thirteen image files, in load order.
+constexpr int IMAGE_FILE_COUNT = 13;
+extern const ImageFile ImageFiles[IMAGE_FILE_COUNT];
+
 extern ClientGraphic Images[IMAGE_COUNT];
 extern ClientGraphic ShipFrames[SHIP_FRAME_COUNT];
 extern ClientGraphic SmallShipFrames[SMALL_SHIP_FRAME_COUNT];
@@ -35,7 +54,9 @@ extern ClientGraphic CrewFrames[CREW_FRAME_COUNT];
 // Loads every image and cuts the frames; always returns 0.
 int LoadImageSet();
 // A new surface decoded from the file (the caller owns it), or null when the
-// file is missing or empty.
+// file is missing, empty or unreadable. A file that cannot be read, and one
+// that cannot be decoded (the surface then has no picture), gets a warning
+// line naming the file and the reason.
 ClientGraphic* LoadImage(const std::string& path);
 // Entry id of Images, or null when id is above 15 (ids are unsigned).
 ClientGraphic* GetImage(unsigned id);

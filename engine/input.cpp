@@ -8,6 +8,7 @@
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 
 int StartInput()
 {
@@ -31,6 +32,11 @@ bool DebouncePassed(int64_t ms) { return GameClock.now - LastActionTime > ms; }
 void WaitMs(uint32_t n)
 {
     uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start < n) {
+    for (;;) {
+        uint32_t passed = PlatformTimeMs() - start;
+        if (passed >= n || CloseRequested())
+            return;
+        uint32_t left = n - passed;
+        SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
     }
 }

@@ -18,5 +18,11 @@ void RestoreNumericLocale();
 bool KeyDown(int vk);
 // GameClock.now - LastActionTime > ms (signed); callers set the stamp.
 bool DebouncePassed(int64_t ms);
-// Busy wait on the platform timer until n ms have passed.
+// Waits on the platform timer until n ms have passed, sleeping between its
+// looks at the clock. Returns early when the window's close button or a quit
+// signal asks the game to end, so that no wait can keep the game open.
 void WaitMs(uint32_t n);
+
+// Longest sleep of a wait between two looks at its condition: short enough
+// that a key or the close button is seen at once.
+constexpr uint32_t WAIT_POLL_MS = 5;

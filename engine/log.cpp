@@ -1,5 +1,10 @@
 #include "engine/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -60,6 +65,39 @@ void RotateIfLarge(const std::string& fileName)
     fs::rename(path, rotated, ec);
 }
 
+// Opens the log for appending, creating it when absent, but only as a regular
+// file: a named pipe under the log's name would block the game on its first
+// line (O_NONBLOCK makes that open fail at once), and a device or a directory
+// is no log either. -1 when it is not a writable regular file.
+int OpenLogFile(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd == -1)
+        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::string& LogFilePath() { return PathStorage(); }
@@ -69,11 +107,11 @@ int WriteLog(const std::string& message, int /*level*/)
     if (!LogEnabled)
         return 1;
     int result = 1;
-    std::FILE* file = PathStorage().empty() ? nullptr : std::fopen(PathStorage().c_str(), "a");
-    if (file) {
+    int fd = OpenLogFile(PathStorage());
+    if (fd != -1) {
         std::string line = "Client: [" + LocalTimeText("%Y-%m-%d %H:%M:%S") + "] " + message + "\n";
-        bool written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
-        if (std::fclose(file) == 0 && written)
+        bool written = WriteAll(fd, line);
+        if (close(fd) == 0 && written)
             result = 0;
     }
     if (result != 0)

@@ -1,6 +1,13 @@
 #include "engine/resource.h"
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "engine/files.h"
 
 Resource::~Resource() { Clear(); }
 
@@ -15,21 +22,29 @@ void Resource::Clear()
 int Resource::LoadFile(const std::string& path)
 {
     Clear();
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    loadError.clear();
+    // Regular files only: a directory or a pipe under the name is refused
+    // before anything reads from it.
+    int fd = OpenRegularFile(path, &loadError);
+    if (fd == -1)
         return 0;
-    std::streamoff length = in.tellg();
-    // Directories open as streams but report no length; files too large for
-    // the int result are refused rather than truncated.
-    if (length <= 0 || length > 0x7fffffff)
-        return 0;
-    in.seekg(0);
-    buffer = new uint8_t[static_cast<size_t>(length)];
-    if (!in.read(reinterpret_cast<char*>(buffer), length)) {
-        Clear();
-        return 0;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        loadError = std::strerror(errno);
+    } else if (info.st_size > 0x7fffffff) {
+        // Too large for the int result: refused rather than truncated.
+        loadError = "larger than 2147483647 bytes";
+    } else if (info.st_size > 0) {
+        size_t length = static_cast<size_t>(info.st_size);
+        buffer = new (std::nothrow) uint8_t[length];
+        if (!buffer)
+            loadError = "out of memory";
+        else if (ReadFully(fd, buffer, length, &loadError))
+            size = length;
+        else
+            Clear();
     }
-    size = static_cast<size_t>(length);
+    close(fd);
     position = 0;
     return static_cast<int>(size);
 }

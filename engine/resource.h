@@ -21,8 +21,11 @@ public:
 
     // Reads the whole file at path with one allocation of exactly its size.
     // Returns the number of bytes now held; 0 when the file cannot be opened
-    // or is empty (the resource is then empty).
+    // or read, is not a regular file, is empty or is too large for the int
+    // result (the resource is then empty and LoadError says why; "" for an
+    // empty file).
     int LoadFile(const std::string& path);
+    const std::string& LoadError() const { return loadError; }
 
     const uint8_t* Buffer() const { return buffer; }
     size_t Size() const { return size; }
@@ -33,6 +36,7 @@ protected:
     uint8_t* buffer = nullptr;
     size_t position = 0;
     size_t size = 0;
+    std::string loadError;
 };
 
 class ResourceLoader : public Resource {

@@ -91,6 +91,18 @@ SoundSample* FindSample(uint32_t id)
     return it == bank->end() ? nullptr : it->second;
 }
 
+// A sample that came out empty: the file is no sound we play, or the audio
+// layer refused it (its own line is on standard output).
+void LogSilentSample(const std::string& path, const SoundSample& sample)
+{
+    if (sample.state == 1)
+        return;
+    if (sample.format == SOUND_FORMAT_NONE)
+        WriteLog("Warning: Sound file " + path + " is not a WAV or Ogg Vorbis file; it stays silent", 1);
+    else
+        WriteLog("Warning: Sound file " + path + " could not be decoded; it stays silent", 1);
+}
+
 void PrintVersionLine(SoundModule& m)
 {
     uint32_t version = 0;
@@ -178,6 +190,9 @@ int Init()
         m.audio = nullptr;
         return 1;
     }
+    // Without a sound device the layer mixes into a silent output: say so.
+    if (std::strcmp(AudioOutputDriverName(), "dummy") == 0)
+        WriteLog("Warning: No audio device could be opened; the game runs without sound", 1);
     const AudioVector origin{0.0f, 0.0f, 0.0f};
     const AudioVector forward{0.0f, -1.0f, 0.0f};
     const AudioVector up{0.0f, 0.0f, 1.0f};
@@ -203,11 +218,18 @@ bool LoadSample(const std::string& path, uint32_t id)
     if (!FindDataFile(path, found))
         return false;
     ResourceLoader file;  // frees the file image when it goes out of scope
-    if (file.LoadFile(found) < 1)
+    if (file.LoadFile(found) < 1) {
+        // An empty file gives up quietly; one that cannot be read says why.
+        if (!file.LoadError().empty())
+            WriteLog("Warning: Sound file " + path + " could not be read (" + found + ": " + file.LoadError() +
+                         "); it stays silent",
+                     1);
         return false;
+    }
     SoundSample* sample = new SoundSample();
     sample->id = id;
     sample->Create(file.Buffer(), static_cast<uint32_t>(file.Size()));
+    LogSilentSample(path, *sample);
 
     // A sample already under this id is replaced, whether it is loaded or
     // empty; the bank owns it, so it is freed here.

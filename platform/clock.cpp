@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cerrno>
 #include <ctime>
 
 namespace {
@@ -30,6 +31,21 @@ uint32_t ReadClock()
 }  // namespace
 
 uint32_t PlatformTimeMs() { return ReadClock(); }
+
+void SleepMs(uint32_t ms)
+{
+    if (manualActive) {
+        manualNow += ms;
+        return;
+    }
+    timespec wanted{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    // A signal (the libraries use some) interrupts the sleep: sleep the rest,
+    // so that a pass never ends before its slot. Sleeps are a few ms long,
+    // and the callers look at the close request after each.
+    timespec left{};
+    while (nanosleep(&wanted, &left) != 0 && errno == EINTR)
+        wanted = left;
+}
 uint32_t PlatformTickCount() { return ReadClock(); }
 
 void UseManualClock(uint32_t startMs, uint32_t msPerRead)

@@ -15,6 +15,11 @@
 uint32_t PlatformTimeMs();     // multimedia-timer reading
 uint32_t PlatformTickCount();  // tick-count reading (same clock)
 
+// Gives the processor away for ms milliseconds. On the manual clock nothing
+// sleeps: the clock moves on by ms instead, so waits that sleep stay instant
+// in tests and still see the time they waited for.
+void SleepMs(uint32_t ms);
+
 // --- test control -----------------------------------------------------------
 // Switches both counters to a manual clock that starts at startMs and moves on
 // by msPerRead after every read.

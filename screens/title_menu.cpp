@@ -1,5 +1,6 @@
 #include "screens/title_menu.h"
 
+#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -86,6 +87,8 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
     selection = startSelection >= 0 && startSelection < ITEM_COUNT ? startSelection : 0;
     notice = noticeText;
     noticeTime = ClockNowMs();
+    // The menu redraws at the main loop's rate, not as fast as it can.
+    FramePacer pacer;
     for (;;) {
         SoundSystem::Update();
         ReadMenuClock();
@@ -103,6 +106,7 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
             MoveSelection(-1);
         else if (KeyDown(VKEY_DOWN))
             MoveSelection(1);
+        HoldFrame(pacer);
     }
 }
 

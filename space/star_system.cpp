@@ -1,8 +1,10 @@
 #include "space/star_system.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <string>
+#include <string_view>
 
+#include "engine/files.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/sheet_geometry.h"
@@ -14,11 +16,17 @@ Planet Planets[PLANET_COUNT];
 Sun Suns[SUN_COUNT];
 Star Stars[STAR_COUNT];
 
+const char* const StarSystemFiles[STAR_SYSTEM_FILE_COUNT] = {"DAT/ships.dat", "DAT/planets.dat", "DAT/suns.dat"};
+
 namespace {
 
-const char* const SHIPS_FILE = "DAT/ships.dat";
-const char* const PLANETS_FILE = "DAT/planets.dat";
-const char* const SUNS_FILE = "DAT/suns.dat";
+const char* const SHIPS_FILE = StarSystemFiles[0];
+const char* const PLANETS_FILE = StarSystemFiles[1];
+const char* const SUNS_FILE = StarSystemFiles[2];
+
+// Largest star-system file read (1 MiB); the game's files take a few hundred
+// bytes, and a larger file is one that could not be opened.
+constexpr size_t MAX_DAT_FILE_BYTES = 1 << 20;
 
 // The start values in which the player's ship and a hostile ship differ.
 struct ShipTemplate {
@@ -189,13 +197,24 @@ void LogIncompleteFile(const char* fileName, const DatReadResult& result)
              1);
 }
 
+// The file's text, read whole. A file that is missing, not a regular file (a
+// directory, a pipe) or unreadable gets one line naming it and what stays at
+// its defaults, and false.
+bool ReadDatFile(const char* fileName, const char* keptDefaults, std::string& text)
+{
+    if (ReadRegularFile(fileName, text, MAX_DAT_FILE_BYTES))
+        return true;
+    WriteLog(std::string("Warning: ") + fileName + " could not be opened; " + keptDefaults, 1);
+    return false;
+}
+
 void CreateHostileShips()
 {
     ShipPlacement placements[HOSTILE_SHIP_COUNT];
-    std::ifstream file(SHIPS_FILE, std::ios::binary);
-    if (!file.is_open())
+    std::string text;
+    if (!ReadDatFile(SHIPS_FILE, "no hostile ships are placed", text))
         return;
-    LogIncompleteFile(SHIPS_FILE, ReadShipsDat(file, placements));
+    LogIncompleteFile(SHIPS_FILE, ReadShipsDat(std::string_view(text), placements));
 
     Ship* formationLeader = nullptr;
     for (int i = 0; i < HOSTILE_SHIP_COUNT; ++i) {
@@ -216,18 +235,18 @@ void LoadPlanets()
 {
     for (int i = 0; i < PLANET_COUNT; ++i)
         Planets[i] = DefaultPlanet(i);
-    std::ifstream file(PLANETS_FILE, std::ios::binary);
-    if (file.is_open())
-        LogIncompleteFile(PLANETS_FILE, ReadPlanetsDat(file, Planets));
+    std::string text;
+    if (ReadDatFile(PLANETS_FILE, "the planets keep their defaults", text))
+        LogIncompleteFile(PLANETS_FILE, ReadPlanetsDat(std::string_view(text), Planets));
 }
 
 void LoadSuns()
 {
     for (int i = 0; i < SUN_COUNT; ++i)
         Suns[i] = DefaultSun(i);
-    std::ifstream file(SUNS_FILE, std::ios::binary);
-    if (file.is_open())
-        LogIncompleteFile(SUNS_FILE, ReadSunsDat(file, Suns));
+    std::string text;
+    if (ReadDatFile(SUNS_FILE, "the suns keep their defaults", text))
+        LogIncompleteFile(SUNS_FILE, ReadSunsDat(std::string_view(text), Suns));
 }
 
 }  // namespace

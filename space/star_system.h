@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <string_view>
 #include <string>
 
 struct CrewMember;
@@ -180,8 +181,14 @@ extern Planet Planets[PLANET_COUNT];
 extern Sun Suns[SUN_COUNT];
 extern Star Stars[STAR_COUNT];
 
+// The star-system files, in the order LoadStarSystem reads them: ships,
+// planets, suns.
+constexpr int STAR_SYSTEM_FILE_COUNT = 3;
+extern const char* const StarSystemFiles[STAR_SYSTEM_FILE_COUNT];
+
 // Fills the HUD rectangles, the star field, the player's ship, the hostile
-// ships, the planets and the suns. A missing file is skipped silently (no
+// ships, the planets and the suns. A file that is missing, or is not a
+// regular file, or cannot be read, is skipped with one warning line (no
 // hostile ships without ships.dat; planets and suns keep their defaults).
 // Always returns 1.
 int LoadStarSystem();
@@ -220,6 +227,11 @@ struct ShipPlacement {
 
 // Each reads over the values already in its table (the defaults) and stops at
 // the first missing or malformed value.
+DatReadResult ReadShipsDat(std::string_view text, ShipPlacement placements[HOSTILE_SHIP_COUNT]);
+DatReadResult ReadPlanetsDat(std::string_view text, Planet planets[PLANET_COUNT]);
+DatReadResult ReadSunsDat(std::string_view text, Sun suns[SUN_COUNT]);
+// The same over a stream, read whole first; a stream that fails part-way
+// counts as ending there.
 DatReadResult ReadShipsDat(std::istream& in, ShipPlacement placements[HOSTILE_SHIP_COUNT]);
 DatReadResult ReadPlanetsDat(std::istream& in, Planet planets[PLANET_COUNT]);
 DatReadResult ReadSunsDat(std::istream& in, Sun suns[SUN_COUNT]);

@@ -1,14 +1,20 @@
 // Readers of the three star-system DAT files.
 //
-// Tokens are runs of characters other than the six C white-space characters.
+// Tokens come from the shared token reader (engine/tokens.h): runs of
+// characters other than the six C white-space characters.
 // Numbers are parsed with std::from_chars, which ignores the process locale:
 // the keyboard driver calls setlocale(LC_ALL, ""), and under a decimal-comma
 // locale strtod or stream extraction would read "1000.5" as 1000.
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "engine/tokens.h"
 
 #include "space/star_system.h"
 
@@ -22,11 +28,6 @@ constexpr size_t MAX_TOKEN_LENGTH = 255;
 // conversions of the space view, so the file may not put a ship there.
 constexpr double MAX_DECIMAL_MAGNITUDE = 2147483647.0;
 
-bool IsSpace(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // A leading '+' is accepted as in the usual notation; from_chars does not take it.
 const char* SkipPlus(const char* first, const char* last)
 {
@@ -35,7 +36,7 @@ const char* SkipPlus(const char* first, const char* last)
     return first;
 }
 
-bool ParseInt32(const std::string& token, int32_t& out)
+bool ParseInt32(std::string_view token, int32_t& out)
 {
     const char* last = token.data() + token.size();
     const char* first = SkipPlus(token.data(), last);
@@ -47,7 +48,7 @@ bool ParseInt32(const std::string& token, int32_t& out)
     return true;
 }
 
-bool ParseDecimal(const std::string& token, double& out)
+bool ParseDecimal(std::string_view token, double& out)
 {
     const char* last = token.data() + token.size();
     const char* first = SkipPlus(token.data(), last);
@@ -66,7 +67,7 @@ bool ParseDecimal(const std::string& token, double& out)
 // chain of && and the caller's values stay at their defaults from there on.
 class DatTokens {
 public:
-    explicit DatTokens(std::istream& in) : buffer(in.rdbuf()) {}
+    explicit DatTokens(std::string_view text) : tokens(text) {}
 
     void StartRecord(int index) { record = index; }
 
@@ -74,7 +75,7 @@ public:
     {
         if (!NextToken(field))
             return false;
-        out = token;
+        out.assign(token);
         return true;
     }
 
@@ -116,32 +117,50 @@ private:
     {
         if (!result.complete)
             return false;
-        token.clear();
-        using Traits = std::char_traits<char>;
-        int c = buffer ? buffer->sbumpc() : Traits::eof();
-        while (c != Traits::eof() && IsSpace(c))
-            c = buffer->sbumpc();
-        if (c == Traits::eof())
+        if (!tokens.Next(token))
             return Fail(field, true);
-        while (c != Traits::eof() && !IsSpace(c)) {
-            if (token.size() == MAX_TOKEN_LENGTH)
-                return Fail(field, false);
-            token.push_back(static_cast<char>(c));
-            c = buffer->sbumpc();
-        }
+        if (token.size() > MAX_TOKEN_LENGTH)
+            return Fail(field, false);
         return true;
     }
 
-    std::streambuf* buffer;
-    std::string token;
+    TokenReader tokens;
+    std::string_view token;
     int record = 0;
 };
+
+// The whole stream as text; a stream that fails part-way gives what it
+// delivered until then (its values then end early).
+std::string StreamText(std::istream& in)
+{
+    std::ostringstream copy;
+    try {
+        copy << in.rdbuf();
+    } catch (const std::exception&) {
+    }
+    return copy.str();
+}
 
 }  // namespace
 
 DatReadResult ReadShipsDat(std::istream& in, ShipPlacement placements[HOSTILE_SHIP_COUNT])
 {
-    DatTokens t(in);
+    return ReadShipsDat(std::string_view(StreamText(in)), placements);
+}
+
+DatReadResult ReadPlanetsDat(std::istream& in, Planet planets[PLANET_COUNT])
+{
+    return ReadPlanetsDat(std::string_view(StreamText(in)), planets);
+}
+
+DatReadResult ReadSunsDat(std::istream& in, Sun suns[SUN_COUNT])
+{
+    return ReadSunsDat(std::string_view(StreamText(in)), suns);
+}
+
+DatReadResult ReadShipsDat(std::string_view text, ShipPlacement placements[HOSTILE_SHIP_COUNT])
+{
+    DatTokens t(text);
     std::string label;
     for (int i = 0; i < HOSTILE_SHIP_COUNT; ++i) {
         t.StartRecord(i);
@@ -152,9 +171,9 @@ DatReadResult ReadShipsDat(std::istream& in, ShipPlacement placements[HOSTILE_SH
     return t.result;
 }
 
-DatReadResult ReadPlanetsDat(std::istream& in, Planet planets[PLANET_COUNT])
+DatReadResult ReadPlanetsDat(std::string_view text, Planet planets[PLANET_COUNT])
 {
-    DatTokens t(in);
+    DatTokens t(text);
     std::string label;
     std::string government;
     for (int i = 0; i < PLANET_COUNT; ++i) {
@@ -173,9 +192,9 @@ DatReadResult ReadPlanetsDat(std::istream& in, Planet planets[PLANET_COUNT])
     return t.result;
 }
 
-DatReadResult ReadSunsDat(std::istream& in, Sun suns[SUN_COUNT])
+DatReadResult ReadSunsDat(std::string_view text, Sun suns[SUN_COUNT])
 {
-    DatTokens t(in);
+    DatTokens t(text);
     std::string label;
     for (int i = 0; i < SUN_COUNT; ++i) {
         t.StartRecord(i);

@@ -109,6 +109,16 @@ bool Game::Focus()
     return true;
 }
 
+bool Game::Raise()
+{
+    Display* display = XServer::Shared().Connection();
+    if (!display || !window)
+        return false;
+    XRaiseWindow(display, window);
+    XSync(display, False);
+    return true;
+}
+
 unsigned Game::KeyCode(unsigned long keysym)
 {
     Display* display = XServer::Shared().Connection();

@@ -134,6 +134,11 @@ bool Game::PrepareWorkDir()
         }
     }
 
+    if (options.prepare && !options.prepare(workDir)) {
+        failure = "preparing the working directory failed";
+        return false;
+    }
+
     if (options.unprivileged) {
         // Readable for everyone; owned by nobody only when it may write.
         struct passwd* user = getpwnam("nobody");
@@ -415,6 +420,13 @@ bool Game::WaitForExit(Ms timeout, int* code)
     if (code)
         *code = exitCode;
     return true;
+}
+
+bool Game::Signal(int sig)
+{
+    if (pid <= 0 || !Running())
+        return false;
+    return kill(pid, sig) == 0;
 }
 
 void Game::Kill()

@@ -191,6 +191,10 @@ struct GameOptions {
     std::map<std::string, std::string> files;
     // Linked data files left out, by path relative to the working directory.
     std::vector<std::string> removeFiles;
+    // Runs last in preparing the working directory (its path is passed), for
+    // what files cannot express: directories or named pipes in place of data
+    // files. False fails the start.
+    std::function<bool(const std::string& workDir)> prepare;
 };
 
 struct OutputLine {
@@ -235,6 +239,10 @@ public:
     // 128 + the signal when it died of a signal.
     bool WaitForExit(Ms timeout, int* exitCode = nullptr);
     void Kill();
+    // Sends sig to the game process alone (not its group). False when it has
+    // ended.
+    bool Signal(int sig);
+    pid_t Pid() const { return pid; }
     // Exit state, working directory, the last lines of output: for messages.
     std::string Describe();
 
@@ -245,6 +253,9 @@ public:
     // Moves the focus away and back to the window, so the game sees a fresh
     // focus-in event. False when there is no window.
     bool Focus();
+    // Puts the window above every other window (several games may share the
+    // server, and a grab reads whatever covers the window). Keeps the focus.
+    bool Raise();
     void Press(unsigned long keysym);
     void Release(unsigned long keysym);
     void ReleaseAllKeys();

@@ -109,6 +109,9 @@ std::vector<Expected> StartupLines(const std::string& dir, bool logOn)
         lines.push_back(Logged("Initializing FMOD"));
     }
     lines.push_back(Pattern("Initializing FMOD version[0-9]+\\.[0-9]+\\.[0-9]+"));
+    // The test machines have no sound device: the game says it plays silently.
+    if (logOn)
+        lines.push_back(Logged("Warning: No audio device could be opened; the game runs without sound"));
     for (const char* sound : SOUND_FILES)
         AddMissingFile(lines, dir, sound, logOn);
     return lines;

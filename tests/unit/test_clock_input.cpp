@@ -12,6 +12,7 @@
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "support/headless.h"
 
 namespace {
@@ -49,6 +50,23 @@ TEST_F(ClockInputTest, BusyWaitEndsOnTheManualClock)
     SetManualClock(0xffffffffu - 50);
     WaitMs(201);
     EXPECT_GE(static_cast<uint32_t>(ManualClockValue() - (0xffffffffu - 50)), 201u);
+}
+
+TEST_F(ClockInputTest, WaitsSleepAndEndEarlyWhenTheGameIsAskedToQuit)
+{
+    // Step 0: the clock moves only when the wait sleeps, so a wait that spun
+    // would never end; one that sleeps ends on the dot.
+    SetManualClock(7000);
+    SetManualClockStep(0);
+    WaitMs(201);
+    EXPECT_EQ(ManualClockValue(), 7201u);
+    SleepMs(16);
+    EXPECT_EQ(ManualClockValue(), 7217u) << "a sleep on the manual clock moves it on";
+
+    RequestClose();
+    WaitMs(201);
+    EXPECT_EQ(ManualClockValue(), 7217u) << "the close button ends a wait at once";
+    ClearCloseRequest();
 }
 
 TEST_F(ClockInputTest, DebounceNeedsMoreThanTheThreshold)

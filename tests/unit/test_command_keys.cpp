@@ -12,9 +12,11 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "deckmap/deck_map.h"
+#include "engine/graphic.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/process.h"
 #include "screens/crew.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
@@ -259,4 +261,43 @@ TEST_F(CommandKeysTest, TPostsTheBackgroundParagraph)
     GameClock.now += 1;
     HandleCommandKeys();
     EXPECT_EQ(MessageCount, 2);
+}
+// The pause on a manual clock that moves only when the game sleeps: a pause
+// that spun instead of sleeping would never see its time pass.
+class PauseTest : public CommandKeysTest {
+protected:
+    void SetUp() override
+    {
+        CommandKeysTest::SetUp();
+        SetManualClockStep(0);
+        PassAfter(0);
+        passStart = ManualClockValue() + 201;
+    }
+    uint32_t passStart = 0;
+};
+
+TEST_F(PauseTest, APHeldPastTheFirstWaitDoesNotEndThePause)
+{
+    PressKey(VKEY_P);
+    ScheduleKey(VKEY_P, false, passStart + 300);   // held 0.3 s
+    ScheduleKey(VKEY_P, true, passStart + 2000);   // the press that ends it
+    ScheduleKey(VKEY_P, false, passStart + 2060);
+    PassAfter(201);
+    EXPECT_GE(ManualClockValue(), passStart + 2000 + 201) << "only the second press ends the pause";
+    EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * WAIT_POLL_MS);
+    EXPECT_EQ(LastActionTime, passStart);
+    EXPECT_FALSE(QuitRequested);
+}
+
+TEST_F(PauseTest, TheCloseButtonEndsThePauseAndTheGame)
+{
+    // The window is closed (or a quit signal arrives) with P down; nothing
+    // ever presses P again. The pause must not wait for it.
+    PressKey(VKEY_P);
+    ScheduleKey(VKEY_P, false, passStart + 50);
+    RequestClose();
+    PassAfter(201);
+    EXPECT_LT(ManualClockValue(), passStart + 201) << "no wait of the pause ran its course";
+    EXPECT_TRUE(QuitRequested) << "the main loop quits after the pass";
+    ClearCloseButton();
 }

@@ -3,7 +3,10 @@
 // are missing, short or not hexadecimal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +228,39 @@ TEST_F(DeckMapTest, BrokenFilesLogOneLineAndLeaveUnreadCellsZero)
         EXPECT_EQ(map.objectLayer[0], c.firstObject);
         EXPECT_EQ(map.objectLayer[11], 0);
         EXPECT_EQ(map.nodes, nullptr);
+    }
+}
+
+// What is not a regular file is a missing one: the same line, every cell 0,
+// and nothing waits on a pipe.
+TEST_F(DeckMapTest, DirectoriesAndPipesAreMissingFiles)
+{
+    struct Case {
+        const char* name;
+        bool (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"directory", [](const char* path) { return std::filesystem::create_directories(path); }},
+        {"pipe", [](const char* path) { return mkfifo(path, 0644) == 0; }},
+        {"link to a directory",
+         [](const char* path) {
+             std::filesystem::create_symlink("/", path);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLog();
+        std::remove("vantrell.log");
+        std::filesystem::remove_all("DAT");
+        std::filesystem::create_directories("DAT");
+        ResetDeckMaps();
+        DeckMap& map = FixtureSlot(false, true, false);
+        ASSERT_TRUE(c.make(map.mapFile.c_str()));
+        LoadDeckMap(FIXTURE_SLOT);
+        EXPECT_EQ(CountLogLines("Warning: Map file DAT/fixture.map could not be opened; its cells stay 0"), 1);
+        EXPECT_EQ(CountLogLines("Map file"), 1);
+        EXPECT_EQ(Cells(map.baseLayer, 4), std::vector<int32_t>(4, 0));
     }
 }
 

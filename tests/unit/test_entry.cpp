@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 
 #include "core/entry.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "support/headless.h"
 
 TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
@@ -32,4 +39,78 @@ TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
 
     Images[IMAGE_TITLE].Release();
     StopHeadlessEngine();
+}
+
+TEST(TitlePicture, TheCloseButtonCutsItShort)
+{
+    StartHeadlessEngine(700000, 0);
+    RequestClose();
+    ShowTitlePicture();
+    EXPECT_LT(ManualClockValue() - 700000, 2001u);
+    ClearCloseRequest();
+    StopHeadlessEngine();
+}
+
+// The quit signals only set the request the close button sets, and name
+// themselves; they are raised for real at this process.
+TEST(QuitSignals, SetTheCloseRequestAndNameTheSignal)
+{
+    struct Case {
+        int signal;
+        const char* name;
+    };
+    const Case cases[] = {{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    InstallQuitSignals();
+    for (const Case& c : cases) {
+        ClearCloseRequest();
+        ASSERT_EQ(raise(c.signal), 0);
+        EXPECT_TRUE(CloseRequested()) << c.name;
+        EXPECT_EQ(QuitSignal(), c.signal);
+        EXPECT_STREQ(QuitSignalName(QuitSignal()), c.name);
+    }
+    ClearCloseRequest();
+    for (const Case& c : cases)
+        signal(c.signal, SIG_DFL);
+}
+
+TEST(QuitSignals, ASecondSignalEndsTheProcessAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            InstallQuitSignals();
+            raise(SIGTERM);
+            raise(SIGTERM);
+            std::exit(0);  // not reached
+        },
+        testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(StandardDescriptors, ClosedOnesAreReopenedBeforeAnyFileIsOpened)
+{
+    // In a child: close standard output and error, reopen, then open a file;
+    // it must not land on descriptor 1 or 2.
+    EXPECT_EXIT(
+        {
+            close(1);
+            close(2);
+            ReopenClosedStandardDescriptors();
+            int fd = open("/dev/null", O_RDONLY);
+            std::_Exit(fd > 2 && fcntl(1, F_GETFD) != -1 && fcntl(2, F_GETFD) != -1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(BrokenPipe, WritingToAPipeWithoutAReaderDoesNotEndTheProcess)
+{
+    EXPECT_EXIT(
+        {
+            IgnoreBrokenPipe();
+            int ends[2];
+            if (pipe(ends) != 0)
+                std::_Exit(2);
+            close(ends[0]);
+            ssize_t n = write(ends[1], "x", 1);
+            std::_Exit(n == -1 && errno == EPIPE ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,8 @@
 // reads.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "engine/files.h"
@@ -135,4 +137,63 @@ TEST_F(FilesTest, ResourceReadsWholeFilesAndRefusesEmptyOnes)
     EXPECT_EQ(r.LoadFile("missing.bin"), 0);
     fs::create_directory("folder");
     EXPECT_EQ(r.LoadFile("folder"), 0);
+}
+
+// Only regular files (or links to them) are data files. A directory, a named
+// pipe or a device under the name is a missing file; nothing blocks on one.
+TEST_F(FilesTest, OnlyRegularFilesCountAndNothingBlocks)
+{
+    WriteFile("images/real.bmp", "BM");
+    fs::create_directories("images/Dir.bmp");
+    ASSERT_EQ(mkfifo("images/Pipe.bmp", 0644), 0);
+    fs::create_symlink("real.bmp", "images/Link.bmp");
+    struct Case {
+        const char* path;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"images/real.bmp", true},  {"images/Link.bmp", true},   {"images/Dir.bmp", false},
+        {"images/Pipe.bmp", false}, {"/dev/zero", false},        {"images/None.bmp", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(c.path), c.usable) << c.path;
+        std::string bytes, reason;
+        EXPECT_EQ(ReadRegularFile(c.path, bytes, 100, &reason), c.usable) << c.path;
+        if (!c.usable) {
+            EXPECT_FALSE(reason.empty()) << c.path;
+        }
+        ResourceLoader r;
+        EXPECT_EQ(r.LoadFile(c.path), c.usable ? 2 : 0) << c.path;
+        EXPECT_EQ(r.LoadError().empty(), c.usable) << c.path;
+    }
+    std::string bytes, reason;
+    EXPECT_FALSE(ReadRegularFile("images/real.bmp", bytes, 1, &reason)) << "larger than the limit";
+    EXPECT_TRUE(bytes.empty());
+
+    // The fallback search passes over the pipe and finds no file either.
+    std::string found;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FindDataFile("sounds/Pipe.bmp", found));
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(Log().find("Error: Could not find file: sounds/Pipe.bmp"), std::string::npos);
+}
+
+TEST_F(FilesTest, TheTreeIsWalkedOnceAndNoDeeperThanTheLimit)
+{
+    std::string deep = "d";
+    for (int level = 1; level <= SEARCH_MAX_DEPTH; ++level)
+        deep += "/d";
+    WriteFile(deep + "/TooDeep.wav", "x");  // one level below the deepest walked
+    WriteFile(deep.substr(0, deep.size() - 2) + "/Deepest.wav", "x");
+    std::string found;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ResolveFilePath("sounds/Deepest.wav", found));
+    EXPECT_FALSE(ResolveFilePath("sounds/TooDeep.wav", found));
+    // A file that appears after the walk is not seen: the later look-up was
+    // answered from the first walk, not by walking again.
+    WriteFile("late/Late.wav", "x");
+    EXPECT_FALSE(ResolveFilePath("sounds/Late.wav", found));
+    ResetFileLookup();
+    EXPECT_TRUE(ResolveFilePath("sounds/Late.wav", found)) << "a reset forgets the walk";
+    testing::internal::GetCapturedStdout();
 }

@@ -438,8 +438,42 @@ TEST_F(ImagesTest, LoadImageOfMissingEmptyAndUndecodableFiles)
     EXPECT_EQ(junk->bitmap, nullptr);
     delete junk;
     EXPECT_NE(Log().find("Error: Could not find file: images/Nothing.bmp"), std::string::npos);
-    EXPECT_EQ(Log().find("Empty.bmp"), std::string::npos);
-    EXPECT_EQ(Log().find("Junk.bmp"), std::string::npos);
+    EXPECT_EQ(Log().find("Empty.bmp"), std::string::npos) << "an empty file is given up quietly";
+    EXPECT_NE(Log().find("Warning: Image file images/Junk.bmp could not be decoded: it is not a JPEG, TGA, BMP or "
+                         "PCX picture; it stays empty"),
+              std::string::npos);
+}
+
+// A file that is found but cannot be used says which file and why.
+TEST_F(ImagesTest, DamagedPicturesAreNamedWithTheReason)
+{
+    struct Case {
+        const char* path;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string bmpHeader = "BM" + std::string(8, '\0') + std::string(10, '\x7f');
+    const Case cases[] = {
+        {"images/Cut.bmp", bmpHeader, "its BMP structure is damaged"},
+        {"images/Flat.png", "\x89PNG\r\n\x1a\n....", "PNG pictures are not read"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(c.path, c.bytes);
+        testing::internal::CaptureStdout();
+        std::unique_ptr<ClientGraphic> loaded(LoadImage(c.path));
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(loaded, nullptr) << c.path;
+        EXPECT_EQ(loaded->bitmap, nullptr) << c.path;
+        EXPECT_NE(Log().find(std::string("Warning: Image file ") + c.path + " could not be decoded: " + c.reason),
+                  std::string::npos)
+            << Log();
+    }
+    // A directory in place of a picture is a missing file.
+    std::filesystem::create_directories("images/Folder.jpg");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadImage("images/Folder.jpg"), nullptr);
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(Log().find("Error: Could not find file: images/Folder.jpg"), std::string::npos);
 }
 
 TEST_F(ImagesTest, MissingImageSetLogsEachFileInOrderAndLeavesEmptySurfaces)

@@ -1,6 +1,7 @@
 // The log: line format, the fallback from the empty start-up name, rotation of
 // a large file, and a working directory where nothing can be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -147,4 +148,18 @@ TEST_F(LogTest, LogFileThatCannotBeOpenedReportsEachLine)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Failed to log: one\none\n");
     EXPECT_TRUE(LogEnabled) << "later lines try again";
+}
+
+TEST_F(LogTest, ANamedPipeUnderTheLogsNameSwitchesLoggingOffWithoutBlocking)
+{
+    // Opening a pipe for writing would wait for a reader for ever.
+    ASSERT_EQ(mkfifo("vantrell.log", 0644), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(OpenLog(""), 1);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Warning: Log file vantrell.log is invalid.\n"
+                       "Warning: Logging will not be available for this run\n"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(LogEnabled);
 }

@@ -144,11 +144,18 @@ TEST_F(SoundSystemTest, MissingEmptyAndJunkFilesLeaveTheirIdsSilent)
     std::remove(SoundFilePaths[SOUND_HIT]);
     WriteSound(SOUND_EXPLODE, "");
     WriteSound(SOUND_BLASTER, std::string(300, 'j'));
+    std::string wav = MakeToneWav(Tone(100));
+    WriteSound(SOUND_TELEPORT, wav.substr(0, wav.size() / 2));
 
     ASSERT_EQ(SoundSystem::Init(), 0);
     std::string log = ReadFile(DefaultLogFileName);
     EXPECT_TRUE(Contains(log, "] Error: Could not find file: sounds/Hit.wav\n"));
     EXPECT_FALSE(Contains(log, "Explode")) << "an empty file is dropped without a message";
+    EXPECT_TRUE(Contains(log, "] Warning: Sound file sounds/Blaster.wav is not a WAV or Ogg Vorbis file; it stays "
+                              "silent\n"));
+    EXPECT_TRUE(Contains(log, "] Warning: Sound file sounds/TeleUp.wav could not be decoded; it stays silent\n"));
+    EXPECT_TRUE(Contains(log, "] Warning: No audio device could be opened; the game runs without sound\n"))
+        << "the tests play into the silent output";
 
     EXPECT_EQ(Sample(SOUND_HIT), nullptr);
     EXPECT_EQ(Sample(SOUND_EXPLODE), nullptr);

@@ -3,7 +3,10 @@
 // leaders, and the SystemWorking and TotalEnergy rules.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <clocale>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <locale>
@@ -76,7 +79,24 @@ TEST_F(StarSystemTest, WithoutFilesOnlyThePlayerShipAndTheDefaultsExist)
     }
     EXPECT_EQ(HudScanner.right, 144);
     EXPECT_EQ(HudStar2.left, 29);
-    EXPECT_EQ(CountLogLines("DAT/"), 0) << "a missing file is skipped without a message";
+    EXPECT_EQ(CountLogLines("Warning: DAT/ships.dat could not be opened; no hostile ships are placed"), 1);
+    EXPECT_EQ(CountLogLines("Warning: DAT/planets.dat could not be opened; the planets keep their defaults"), 1);
+    EXPECT_EQ(CountLogLines("Warning: DAT/suns.dat could not be opened; the suns keep their defaults"), 1);
+}
+
+// A directory or a named pipe under a file's name is the missing file: the
+// same line and the same defaults, and nothing waits for a writer.
+TEST_F(StarSystemTest, DirectoriesAndPipesAreMissingFiles)
+{
+    std::filesystem::create_directories("DAT/ships.dat");
+    ASSERT_EQ(mkfifo("DAT/planets.dat", 0644), 0);
+    std::filesystem::create_symlink("/", "DAT/suns.dat");
+    EXPECT_EQ(LoadStarSystem(), 1);
+    EXPECT_EQ(ShipsInListOrder().size(), 1u);
+    EXPECT_EQ(Planets[0].name, "ABC");
+    EXPECT_EQ(Suns[2].x, 5300);
+    for (const char* file : StarSystemFiles)
+        EXPECT_EQ(CountLogLines(std::string("Warning: ") + file + " could not be opened; "), 1) << file;
 }
 
 TEST_F(StarSystemTest, FullFilesFillShipsPlanetsAndSunsWithFormationLeaders)

@@ -59,7 +59,7 @@ const MenuCase MENU_CASES[] = {
     // Up held from 10 ms without any 201 ms wait: Enter is seen at 20 ms.
     {"UpAtTheTopDoesNotWait", {{VKEY_UP, 10, KEPT}, {VKEY_ENTER, 20, KEPT}}, 0, false, 0, 20 + 201 + 50, false},
     // LOAD SAVED GAME is confirmed, not moved past.
-    {"EnterIsTestedBeforeDown", {{VKEY_DOWN, 10, 50}, {VKEY_DOWN, 300, KEPT}, {VKEY_ENTER, 300, KEPT}}, 1, false, 0,
+    {"EnterIsTestedBeforeDown", {{VKEY_DOWN, 10, 50}, {VKEY_DOWN, 305, KEPT}, {VKEY_ENTER, 305, KEPT}}, 1, false, 0,
      UINT32_MAX, true},
 };
 
