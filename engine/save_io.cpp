@@ -160,11 +160,16 @@ bool SaveReader::Time(int64_t& t)
 
 bool SaveReader::Index(int32_t& v, int32_t count, const char* what)
 {
-    if (!I32(v))
+    if (!I32(v) || failed) {
+        v = -1;
         return false;
-    if (v < -1 || v >= count)
-        return Fail(std::string(what) + " index " + std::to_string(v) + " outside its list of " +
-                    std::to_string(count));
+    }
+    if (v < -1 || v >= count) {
+        std::string why =
+            std::string(what) + " index " + std::to_string(v) + " outside its list of " + std::to_string(count);
+        v = -1;
+        return Fail(why);
+    }
     return true;
 }
 
@@ -175,11 +180,16 @@ bool SaveReader::Count(int32_t& v, int32_t max, const char* what)
 
 bool SaveReader::Range(int32_t& v, int32_t min, int32_t max, const char* what)
 {
-    if (!I32(v))
+    if (!I32(v) || failed) {
+        v = min;
         return false;
-    if (v < min || v > max)
-        return Fail(std::string(what) + " of " + std::to_string(v) + " outside " + std::to_string(min) + ".." +
-                    std::to_string(max));
+    }
+    if (v < min || v > max) {
+        std::string why = std::string(what) + " of " + std::to_string(v) + " outside " + std::to_string(min) +
+                          ".." + std::to_string(max);
+        v = min;
+        return Fail(why);
+    }
     return true;
 }
 

@@ -217,13 +217,14 @@ bool LoadSavedStarSystem(SaveReader& r)
         if (in.Ok() && !ShipValuesUsable(*s))
             return r.Fail("a ship with values out of range");
         int32_t target = -1, leader = -1;
-        r.Index(target, count, "a ship's target");
-        r.Index(leader, count, "a ship's leader");
+        if (!r.Index(target, count, "a ship's target") || !r.Index(leader, count, "a ship's leader"))
+            return false;
         s->target = ShipAt(target);
         s->leader = ShipAt(leader);
         for (CrewMember* Ship::*field : OPERATOR_FIELDS) {
             int32_t slot = -1;
-            r.Index(slot, CHARACTER_SLOTS, "a console operator");
+            if (!r.Index(slot, CHARACTER_SLOTS, "a console operator"))
+                return false;
             s->*field = slot >= 0 ? &Characters[slot] : nullptr;
         }
     }
