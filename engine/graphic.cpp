@@ -556,11 +556,23 @@ void ClientGraphic::DrawLine(int x1, int y1, int x2, int y2, const uint8_t limit
     }
 }
 
+// Allegro's rotate_sprite shifts the position left by 16 bits, which is
+// undefined for a negative position (a sprite partly off the left or top
+// edge). This is the same call with the shifts written as multiplications.
+// Nothing that far off the 800 x 600 screen can show, so a position beyond
+// +-4096 is not drawn and the multiplication cannot overflow.
 void ClientGraphic::DrawRotated(int x, int y, float angleDegrees)
 {
     if (!HasTarget(this))
         return;
-    rotate_sprite(BackBuffer->bitmap, bitmap, x, y, ftofix(angleDegrees / 360.0f * 256.0f));
+    constexpr int FAR_OFF_SCREEN = 4096;
+    if (x < -FAR_OFF_SCREEN || x > FAR_OFF_SCREEN || y < -FAR_OFF_SCREEN || y > FAR_OFF_SCREEN)
+        return;
+    BITMAP* target = BackBuffer->bitmap;
+    const fixed one = 0x10000;
+    target->vtable->pivot_scaled_sprite_flip(target, bitmap, x * one + (bitmap->w * one) / 2,
+                                             y * one + (bitmap->h * one) / 2, bitmap->w * (one / 2),
+                                             bitmap->h * (one / 2), ftofix(angleDegrees / 360.0f * 256.0f), one, FALSE);
 }
 
 void Point::Print() const
