@@ -211,7 +211,7 @@ struct DamagedFile {
     Damage damage;
 };
 
-struct RunSpec {
+struct PlannedRun {
     std::string name;
     std::vector<DamagedFile> damaged;
     Ending ending = Ending::Escape;
@@ -394,9 +394,9 @@ struct RunResult {
 
 // Whether the log names each damaged file that the game read, except where
 // the game's rules keep quiet.
-void JudgeLogLines(const std::vector<std::string>& log, const RunSpec& spec, RunResult& result)
+void JudgeLogLines(const std::vector<std::string>& log, const PlannedRun& plan, RunResult& result)
 {
-    for (const DamagedFile& d : spec.damaged) {
+    for (const DamagedFile& d : plan.damaged) {
         if (!d.file)
             continue;
         // An empty picture or sound is given up quietly by design.
@@ -408,7 +408,7 @@ void JudgeLogLines(const std::vector<std::string>& log, const RunSpec& spec, Run
 }
 
 // What the run left behind, against what every run must leave.
-std::string Judge(Game& game, const RunSpec& spec, int code, RunResult& result)
+std::string Judge(Game& game, const PlannedRun& plan, int code, RunResult& result)
 {
     std::vector<std::string> out = game.StdoutLines();
     std::string err = game.StderrText();
@@ -424,7 +424,7 @@ std::string Judge(Game& game, const RunSpec& spec, int code, RunResult& result)
 
     // Without a log the log's lines are not echoed either: the stop notices
     // of the services remain.
-    bool logDamaged = std::any_of(spec.damaged.begin(), spec.damaged.end(),
+    bool logDamaged = std::any_of(plan.damaged.begin(), plan.damaged.end(),
                                   [](const DamagedFile& d) { return d.file == nullptr; });
     if (logDamaged)
         return "";
@@ -432,10 +432,10 @@ std::string Judge(Game& game, const RunSpec& spec, int code, RunResult& result)
     if (log.empty() || log.back().find("ClientGraphic::Release() called after Allegro shutdown") == std::string::npos ||
         !Contains(log, "Shutting down sound system: FMOD"))
         return "no shutdown lines in the log";
-    if ((spec.ending == Ending::SigtermInGame || spec.ending == Ending::SigtermWhilePaused) &&
+    if ((plan.ending == Ending::SigtermInGame || plan.ending == Ending::SigtermWhilePaused) &&
         !Contains(log, "Received SIGTERM"))
         return "signal not logged";
-    JudgeLogLines(log, spec, result);
+    JudgeLogLines(log, plan, result);
     return "";
 }
 
@@ -446,13 +446,13 @@ std::string MatrixExecutable()
 }
 
 // One run from start to judgement.
-RunResult Run(const RunSpec& spec, const Image& sheet)
+RunResult Run(const PlannedRun& plan, const Image& sheet)
 {
     RunResult result;
     GameOptions options;
     options.executable = MatrixExecutable();
-    options.prepare = [&spec](const std::string& workDir) {
-        for (const DamagedFile& d : spec.damaged)
+    options.prepare = [&plan](const std::string& workDir) {
+        for (const DamagedFile& d : plan.damaged)
             if (!ApplyDamage(workDir, FilePath(d), d.damage))
                 return false;
         return true;
@@ -462,19 +462,19 @@ RunResult Run(const RunSpec& spec, const Image& sheet)
         result.process = "did not start: " + game.Describe();
         return result;
     }
-    std::string problem = Drive(game, sheet, spec.ending);
+    std::string problem = Drive(game, sheet, plan.ending);
     int code = -1;
     bool exited = game.WaitForExit(Patience(), &code);
     std::string verdict;
     if (!exited)
         verdict = problem.empty() ? "hang" : "hang (" + problem + ")";
     else
-        verdict = Judge(game, spec, code, result);
+        verdict = Judge(game, plan, code, result);
     if (verdict.empty() && !problem.empty() && problem != "no window")
         verdict = problem;
     result.process = verdict.empty() ? "ok" : verdict;
     if (!result.Ok()) {
-        std::string dir = ArtifactDir() + "/BrokenContent." + spec.name;
+        std::string dir = ArtifactDir() + "/BrokenContent." + plan.name;
         std::error_code ec;
         fs::create_directories(dir, ec);
         game.SaveArtifacts(dir);
@@ -482,12 +482,12 @@ RunResult Run(const RunSpec& spec, const Image& sheet)
     return result;
 }
 
-// Runs every spec, PARALLEL_RUNS at a time; results in spec order.
-std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const Image& sheet)
+// Runs every planned run, PARALLEL_RUNS at a time; results in plan order.
+std::vector<RunResult> RunAll(const std::vector<PlannedRun>& plans, const Image& sheet)
 {
-    std::vector<RunResult> results(specs.size());
+    std::vector<RunResult> results(plans.size());
     std::mutex next;
-    size_t nextSpec = 0;
+    size_t nextPlan = 0;
     std::vector<std::thread> workers;
     for (int w = 0; w < PARALLEL_RUNS; ++w) {
         workers.emplace_back([&] {
@@ -495,11 +495,11 @@ std::vector<RunResult> RunAll(const std::vector<RunSpec>& specs, const Image& sh
                 size_t i;
                 {
                     std::lock_guard<std::mutex> lock(next);
-                    if (nextSpec == specs.size())
+                    if (nextPlan == plans.size())
                         return;
-                    i = nextSpec++;
+                    i = nextPlan++;
                 }
-                results[i] = Run(specs[i], sheet);
+                results[i] = Run(plans[i], sheet);
             }
         });
     }
@@ -528,35 +528,35 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
     // The font sheet goes alone: with it readable the menu shows where the
     // run stands, and without it the title picture does.
     auto isFontSheet = [](const GameDataFile& f) { return f.path == "images/Fonts.bmp"; };
-    std::vector<RunSpec> specs;
+    std::vector<PlannedRun> plans;
     for (Damage damage : DAMAGES) {
-        RunSpec most{std::string("all_") + SafeName(DamageName(damage)), {}, Ending::Escape};
-        RunSpec font{std::string("fonts_") + SafeName(DamageName(damage)), {}, Ending::Escape};
+        PlannedRun most{std::string("all_") + SafeName(DamageName(damage)), {}, Ending::Escape};
+        PlannedRun font{std::string("fonts_") + SafeName(DamageName(damage)), {}, Ending::Escape};
         for (const GameDataFile& f : files)
             (isFontSheet(f) ? font : most).damaged.push_back({&f, damage});
-        specs.push_back(most);
-        specs.push_back(font);
+        plans.push_back(most);
+        plans.push_back(font);
     }
-    specs.push_back({"log_directory", {{nullptr, Damage::Directory}}, Ending::Escape});
-    specs.push_back({"log_pipe", {{nullptr, Damage::Pipe}}, Ending::Escape});
-    const size_t matrixRuns = specs.size();
-    specs.push_back({"close_while_paused", {}, Ending::CloseWhilePaused});
-    specs.push_back({"sigterm_in_game", {}, Ending::SigtermInGame});
-    RunSpec pausedHalf{"sigterm_while_paused_all_half", {}, Ending::SigtermWhilePaused};
+    plans.push_back({"log_directory", {{nullptr, Damage::Directory}}, Ending::Escape});
+    plans.push_back({"log_pipe", {{nullptr, Damage::Pipe}}, Ending::Escape});
+    const size_t matrixRuns = plans.size();
+    plans.push_back({"close_while_paused", {}, Ending::CloseWhilePaused});
+    plans.push_back({"sigterm_in_game", {}, Ending::SigtermInGame});
+    PlannedRun pausedHalf{"sigterm_while_paused_all_half", {}, Ending::SigtermWhilePaused};
     for (const GameDataFile& f : files)
         if (!isFontSheet(f))
             pausedHalf.damaged.push_back({&f, Damage::Half});
-    specs.push_back(pausedHalf);
+    plans.push_back(pausedHalf);
 
-    std::vector<RunResult> results = RunAll(specs, sheet);
+    std::vector<RunResult> results = RunAll(plans, sheet);
 
     // A batch whose process went wrong is split into one run per file, for
     // the table; the log lines of a clean batch are judged file by file.
-    std::vector<RunSpec> single;
+    std::vector<PlannedRun> single;
     for (size_t i = 0; i < matrixRuns; ++i) {
-        if (results[i].process == "ok" || specs[i].damaged.size() < 2)
+        if (results[i].process == "ok" || plans[i].damaged.size() < 2)
             continue;
-        for (const DamagedFile& d : specs[i].damaged)
+        for (const DamagedFile& d : plans[i].damaged)
             single.push_back({SafeName(FilePath(d)) + "_" + SafeName(DamageName(d.damage)), {d}, Ending::Escape});
     }
     std::vector<RunResult> singleResults = RunAll(single, sheet);
@@ -564,7 +564,7 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
     // The table: one row per file, one column per damage.
     std::map<std::string, std::map<std::string, std::string>> table;
     for (size_t i = 0; i < matrixRuns; ++i)
-        for (const DamagedFile& d : specs[i].damaged)
+        for (const DamagedFile& d : plans[i].damaged)
             table[FilePath(d)][DamageName(d.damage)] = results[i].Cell(FilePath(d));
     for (size_t i = 0; i < single.size(); ++i) {
         const DamagedFile& d = single[i].damaged[0];
@@ -584,17 +584,17 @@ TEST(BrokenContent, EveryDamagedFileLeavesAGameThatPlaysAndQuitsCleanly)
         }
         report << "\n";
     }
-    for (size_t i = matrixRuns; i < specs.size(); ++i)
-        report << specs[i].name << ": " << results[i].Summary() << "\n";
-    report << "runs: " << specs.size() + single.size() << ", "
+    for (size_t i = matrixRuns; i < plans.size(); ++i)
+        report << plans[i].name << ": " << results[i].Summary() << "\n";
+    report << "runs: " << plans.size() + single.size() << ", "
            << MsBetween(started, Clock::now()) / 1000 << " s\n";
     std::cout << report.str();
     std::error_code ec;
     fs::create_directories(ArtifactDir(), ec);
     std::ofstream(ArtifactDir() + "/BrokenContent.outcomes.txt") << report.str();
 
-    for (size_t i = 0; i < specs.size(); ++i)
-        EXPECT_TRUE(results[i].Ok()) << specs[i].name << ": " << results[i].Summary();
+    for (size_t i = 0; i < plans.size(); ++i)
+        EXPECT_TRUE(results[i].Ok()) << plans[i].name << ": " << results[i].Summary();
 }
 
 }  // namespace

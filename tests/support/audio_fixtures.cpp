@@ -14,12 +14,12 @@ constexpr double TWO_PI = 6.283185307179586;
 constexpr float OGG_QUALITY = 0.4f;
 constexpr int OGG_SERIAL = 0x5ead;  // fixed: the same tone always gives the same bytes
 
-double ToneSample(const ToneSpec& tone, int frame)
+double ToneSample(const ToneShape& tone, int frame)
 {
     return tone.amplitude * std::sin(TWO_PI * tone.frequency * frame / tone.sampleRate);
 }
 
-int FrameCount(const ToneSpec& tone)
+int FrameCount(const ToneShape& tone)
 {
     return static_cast<int>(static_cast<long>(tone.sampleRate) * tone.milliseconds / 1000);
 }
@@ -47,7 +47,7 @@ void PutLE32(std::string& bytes, size_t offset, unsigned long value)
     PutLE16(bytes, offset + 2, static_cast<unsigned>((value >> 16) & 0xffff));
 }
 
-std::string MakeToneWav(const ToneSpec& tone)
+std::string MakeToneWav(const ToneShape& tone)
 {
     int bytesPerSample = tone.bitsPerSample / 8;
     int frames = FrameCount(tone);
@@ -84,7 +84,7 @@ std::string MakeToneWav(const ToneSpec& tone)
     return wav;
 }
 
-std::string MakeToneOgg(const ToneSpec& tone)
+std::string MakeToneOgg(const ToneShape& tone)
 {
     vorbis_info info;
     vorbis_info_init(&info);

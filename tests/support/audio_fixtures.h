@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-struct ToneSpec {
+struct ToneShape {
     int sampleRate = 22050;
     int channels = 1;
     int bitsPerSample = 16;  // WAV only: 8, 16, 24 or 32
@@ -16,10 +16,10 @@ struct ToneSpec {
 };
 
 // RIFF/WAVE with a 16-byte fmt chunk and one data chunk.
-std::string MakeToneWav(const ToneSpec& tone);
+std::string MakeToneWav(const ToneShape& tone);
 
 // One Ogg Vorbis stream (libvorbisenc, fixed quality); bitsPerSample unused.
-std::string MakeToneOgg(const ToneSpec& tone);
+std::string MakeToneOgg(const ToneShape& tone);
 
 // Offsets into an image from MakeToneWav.
 constexpr size_t WAV_RIFF_SIZE_OFFSET = 4;

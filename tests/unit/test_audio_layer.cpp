@@ -18,9 +18,9 @@ namespace {
 
 constexpr int CHANNELS = 128;
 
-ToneSpec Tone(int milliseconds, double amplitude = 0.5)
+ToneShape Tone(int milliseconds, double amplitude = 0.5)
 {
-    ToneSpec tone;
+    ToneShape tone;
     tone.milliseconds = milliseconds;
     tone.amplitude = amplitude;
     return tone;
@@ -163,13 +163,13 @@ TEST_F(AudioLayerTest, CreateSoundAcceptsSoundImagesAndRefusesDamagedOnes)
     const std::string wav = MakeToneWav(Tone(60));
     const std::string ogg = MakeToneOgg(Tone(60));
     ASSERT_GT(ogg.size(), 200u);
-    ToneSpec stereo8 = Tone(60);
+    ToneShape stereo8 = Tone(60);
     stereo8.channels = 2;
     stereo8.bitsPerSample = 8;
-    ToneSpec mono24 = Tone(60);
+    ToneShape mono24 = Tone(60);
     mono24.bitsPerSample = 24;
     // Many pages, packets running across page ends.
-    ToneSpec longStereo = Tone(2000);
+    ToneShape longStereo = Tone(2000);
     longStereo.sampleRate = 44100;
     longStereo.channels = 2;
     const std::string longOgg = MakeToneOgg(longStereo);
@@ -178,7 +178,7 @@ TEST_F(AudioLayerTest, CreateSoundAcceptsSoundImagesAndRefusesDamagedOnes)
         ++pages;
     ASSERT_GE(pages, 4u);
     // 1 MB of 8-bit mono at 1 kHz would decode to about 176 MB of output.
-    ToneSpec bomb = Tone(1000000);
+    ToneShape bomb = Tone(1000000);
     bomb.sampleRate = 1000;
     bomb.bitsPerSample = 8;
     bomb.frequency = 50;

@@ -23,7 +23,7 @@ protected:
         GameWorldTest::SetUp();
         SoundSystem::Reset();
         AudioForceDummyOutput(true);
-        ToneSpec tone;
+        ToneShape tone;
         tone.milliseconds = 3000;  // still playing when the test looks
         tone.sampleRate = 44100;
         const std::string wav = MakeToneWav(tone);

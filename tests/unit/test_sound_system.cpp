@@ -16,9 +16,9 @@ namespace {
 
 // At the output's rate the mixer decodes without resampling, which keeps the
 // long fixtures quick to load.
-ToneSpec Tone(int milliseconds, double amplitude = 0.5)
+ToneShape Tone(int milliseconds, double amplitude = 0.5)
 {
-    ToneSpec tone;
+    ToneShape tone;
     tone.milliseconds = milliseconds;
     tone.amplitude = amplitude;
     tone.sampleRate = 44100;
@@ -27,7 +27,7 @@ ToneSpec Tone(int milliseconds, double amplitude = 0.5)
 }
 
 // Long enough never to end by itself while a test runs.
-const ToneSpec LONG_TONE = Tone(4000);
+const ToneShape LONG_TONE = Tone(4000);
 
 class SoundSystemTest : public ::testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
     static void WriteSound(uint32_t id, const std::string& bytes) { WriteFile(SoundFilePaths[id], bytes); }
 
     // Every WAV id gets its own tone, every Ogg id a short Ogg.
-    static void WriteAllSounds(const ToneSpec& wav)
+    static void WriteAllSounds(const ToneShape& wav)
     {
         const std::string image = MakeToneWav(wav);
         for (uint32_t id = SOUND_TITLE; id <= SOUND_BRACELET; ++id)

@@ -650,7 +650,7 @@ protected:
         GameWorldTest::SetUp();
         SoundSystem::Reset();
         AudioForceDummyOutput(true);
-        ToneSpec tone;
+        ToneShape tone;
         tone.milliseconds = 3000;  // still playing when the test looks
         const std::string wav = MakeToneWav(tone);
         for (int id = 0; id < SOUND_COUNT; ++id)

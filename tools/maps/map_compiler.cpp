@@ -131,11 +131,11 @@ Source ReadSource(const std::string& path)
         words >> keyword;
         if (!legend.empty() && keyword.size() >= 1 && line.size() >= 2 && line[1] == ' ' &&
             keyword != "map" && keyword != "layers" && keyword != "legend" && keyword != "layer") {
-            std::string spec;
-            words >> spec;
+            std::string token;
+            words >> token;
             CellValue value;
-            if (!ParseValue(spec, value))
-                Fail(path, lineNo, "bad tile value '" + spec + "' (codes are 0.." + std::to_string(TILE_CODES - 1) + ")");
+            if (!ParseValue(token, value))
+                Fail(path, lineNo, "bad tile value '" + token + "' (codes are 0.." + std::to_string(TILE_CODES - 1) + ")");
             if (s.legends[legend].count(line[0]))
                 Fail(path, lineNo, std::string("character '") + line[0] + "' defined twice");
             s.legends[legend][line[0]] = value;
