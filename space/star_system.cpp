@@ -343,7 +343,7 @@ int32_t TotalEnergy(const Ship* ship)
     return static_cast<int32_t>(sum);
 }
 
-void ResetStarSystem()
+void FreeShips()
 {
     bool playerFreed = false;
     while (ShipList) {
@@ -355,6 +355,11 @@ void ResetStarSystem()
     if (!playerFreed)
         delete PlayerShip;
     PlayerShip = nullptr;
+}
+
+void ResetStarSystem()
+{
+    FreeShips();
     for (Planet& p : Planets)
         p = Planet{};
     for (Sun& s : Suns)

@@ -208,6 +208,9 @@ int32_t TotalEnergy(const Ship* ship);
 
 // Frees every ship and puts all tables (HUD rectangles included) back to
 // their start values.
+// Frees every ship of ShipList and the player's ship, leaving both null.
+void FreeShips();
+
 void ResetStarSystem();
 
 // --- readers of the three DAT files, over any stream (tests and fuzzing) ---

@@ -136,20 +136,6 @@ bool ShipValuesUsable(const Ship& s)
     return ok && modeKnown && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.speed);
 }
 
-void FreeShipList()
-{
-    bool playerFreed = false;
-    while (ShipList) {
-        Ship* next = ShipList->next;
-        playerFreed = playerFreed || ShipList == PlayerShip;
-        delete ShipList;
-        ShipList = next;
-    }
-    if (!playerFreed)
-        delete PlayerShip;
-    PlayerShip = nullptr;
-}
-
 }  // namespace
 
 int32_t ShipIndex(const Ship* ship)
@@ -202,7 +188,7 @@ bool LoadSavedStarSystem(SaveReader& r)
     if (player < 0)
         return r.Fail("no player's ship");
 
-    FreeShipList();
+    FreeShips();
     // Build the list in saved order first, then resolve the indices.
     Ship** tail = &ShipList;
     for (int32_t i = 0; i < count; ++i) {
