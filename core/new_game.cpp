@@ -16,6 +16,7 @@
 #include "deckmap/map_view.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/rotation_cache.h"
 #include "engine/sound.h"
 #include "screens/crew.h"
 #include "screens/title_menu.h"
@@ -119,6 +120,7 @@ void ResetGame()
 {
     DiscardGame();
     ResetGameState();
+    ResetRotationCache();
     ResetFileLookup();
     ResetLog();
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 
 #include "engine/log.h"
+#include "engine/pixel_copy.h"
+#include "engine/rotation_cache.h"
 #include "platform/process.h"
 
 ClientGraphic* BackBuffer = nullptr;
@@ -29,6 +31,10 @@ namespace {
 ClientGraphic* ScratchDim = nullptr;
 ClientGraphic* ScratchBlend = nullptr;
 ClientGraphic* ScratchOpacity = nullptr;
+
+// The last serial NoteMaskPixels handed out. Never reset: a serial must not
+// name two pictures while the rotation cache may still hold one of them.
+uint64_t LastPictureSerial = 0;
 
 // Runs on Allegro's window thread; the request is an atomic flag of the
 // platform layer, shared with the quit signals.
@@ -160,6 +166,7 @@ void ShutdownGraphics()
     }
     printf("Shutting down Allegro\n");
     fflush(stdout);
+    FreeRotationCache();
     for (ClientGraphic** surface : {&ScratchDim, &ScratchBlend, &ScratchOpacity}) {
         if (*surface)
             (*surface)->Release();
@@ -212,20 +219,43 @@ void ClientGraphic::Release()
     if (bitmap && this != ScreenGraphic && system_driver)
         destroy_bitmap(bitmap);
     bitmap = nullptr;
+    PictureChanged();
+    maskRuns.Free();
+}
+
+void ClientGraphic::Attach(BITMAP* bmp)
+{
+    bitmap = bmp;
+    PictureChanged();
+}
+
+void ClientGraphic::PictureChanged()
+{
     opaque = false;
+    pictureSerial = 0;
+    maskRuns.Clear();
+}
+
+static bool HasMaskPixel(BITMAP* bmp)
+{
+    const int mask = bitmap_mask_color(bmp);
+    for (int y = 0; y < bmp->h; ++y)
+        for (int x = 0; x < bmp->w; ++x)
+            if (ReadPixel(bmp, x, y) == mask)
+                return true;
+    return false;
 }
 
 void ClientGraphic::NoteMaskPixels()
 {
-    opaque = false;
+    PictureChanged();
     if (!bitmap)
         return;
-    const int mask = bitmap_mask_color(bitmap);
-    for (int y = 0; y < bitmap->h; ++y)
-        for (int x = 0; x < bitmap->w; ++x)
-            if (ReadPixel(bitmap, x, y) == mask)
-                return;
-    opaque = true;
+    opaque = !HasMaskPixel(bitmap);
+    if (!opaque)
+        maskRuns.Build(bitmap);
+    pictureSerial = ++LastPictureSerial;
+    ReserveRotationCache(bitmap->w, bitmap->h);
 }
 
 namespace {
@@ -236,9 +266,9 @@ bool DirectlyCopyable(BITMAP* src, BITMAP* dst)
            is_memory_bitmap(dst);
 }
 
-// Clips to the source picture, then to the target's clipping rectangle, as
-// Allegro's blits do. False when nothing is left.
-bool ClipCopy(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h)
+}  // namespace
+
+bool ClipCopyRect(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h)
 {
     if (sx < 0) { w += sx; dx -= sx; sx = 0; }
     if (sy < 0) { h += sy; dy -= sy; sy = 0; }
@@ -250,6 +280,8 @@ bool ClipCopy(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int&
     if (dy + h > dst->cb) h = dst->cb - dy;
     return w > 0 && h > 0;
 }
+
+namespace {
 
 // One row of a masked copy. A select rather than a branch, and the vector
 // cost model of -O3, so the row is done several pixels per step.
@@ -272,12 +304,19 @@ void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, i
         blit(src, dst, sx, sy, dx, dy, w, h);
         return;
     }
-    if (!ClipCopy(src, dst, sx, sy, dx, dy, w, h))
+    if (!ClipCopyRect(src, dst, sx, sy, dx, dy, w, h))
         return;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    if (src == dst) {
+        // Within one picture the rectangles may overlap.
+        const size_t rowBytes = static_cast<size_t>(w) * 4;
+        for (int row = 0; row < h; ++row)
+            std::memmove(dst->line[dy + row] + static_cast<size_t>(dx) * 4,
+                         src->line[sy + row] + static_cast<size_t>(sx) * 4, rowBytes);
+        return;
+    }
     for (int row = 0; row < h; ++row)
-        std::memmove(dst->line[dy + row] + static_cast<size_t>(dx) * 4,
-                     src->line[sy + row] + static_cast<size_t>(sx) * 4, rowBytes);
+        CopyPixels(reinterpret_cast<const uint32_t*>(src->line[sy + row]) + sx,
+                   reinterpret_cast<uint32_t*>(dst->line[dy + row]) + dx, w);
 }
 
 void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h)
@@ -288,7 +327,7 @@ void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, in
         masked_blit(src, dst, sx, sy, dx, dy, w, h);
         return;
     }
-    if (!ClipCopy(src, dst, sx, sy, dx, dy, w, h))
+    if (!ClipCopyRect(src, dst, sx, sy, dx, dy, w, h))
         return;
     const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(dst));
     for (int row = 0; row < h; ++row)
@@ -310,7 +349,7 @@ void ClientGraphic::Draw(int x, int y)
     else if (scaled)
         stretch_sprite(target, bitmap, x, y, static_cast<int>(bitmap->w * scaleX),
                        static_cast<int>(bitmap->h * scaleY));
-    else
+    else if (!maskRuns.CopyRect(bitmap, target, 0, 0, x, y, bitmap->w, bitmap->h))
         draw_sprite(target, bitmap, x, y);
 }
 
@@ -319,11 +358,12 @@ void ClientGraphic::DrawRegion(int dx, int dy, int sx, int sy, int w, int h)
     if (!HasTarget(this))
         return;
     BITMAP* target = BackBuffer->bitmap;
-    // The per-frame path: default settings on a picture without mask pixels.
+    // The per-frame path: default settings, a plain copy for a picture
+    // without mask pixels and the runs for a final one with them.
     if (!dimmed && blendMode == 0 && opacity >= 255 && !scaled) {
         if (!masked || opaque)
             CopyRect(bitmap, target, sx, sy, dx, dy, w, h);
-        else
+        else if (!maskRuns.CopyRect(bitmap, target, sx, sy, dx, dy, w, h))
             CopyRectMasked(bitmap, target, sx, sy, dx, dy, w, h);
         return;
     }
@@ -402,28 +442,28 @@ static void MirrorPicture(BITMAP* bmp, void (*drawMirrored)(BITMAP*, BITMAP*, in
 
 void ClientGraphic::FlipVertical()
 {
-    opaque = false;
+    PictureChanged();
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_v_flip);
 }
 
 void ClientGraphic::FlipHorizontal()
 {
-    opaque = false;
+    PictureChanged();
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_h_flip);
 }
 
 void ClientGraphic::FlipBoth()
 {
-    opaque = false;
+    PictureChanged();
     if (bitmap)
         MirrorPicture(bitmap, draw_sprite_vh_flip);
 }
 
 void ClientGraphic::ApplyMaskAlpha()
 {
-    opaque = false;
+    PictureChanged();
     if (!bitmap || bitmap_color_depth(bitmap) != 32)
         return;  // only 32-bit pictures carry alpha
     const int mask = makeacol32(255, 0, 255, 0);
@@ -453,14 +493,14 @@ bool ClientGraphic::CopyFrom(const ClientGraphic* other)
 
 void ClientGraphic::Clear(int r, int g, int b, int a)
 {
-    opaque = false;
+    PictureChanged();
     if (bitmap)
         clear_to_color(bitmap, makeacol_depth(bitmap_color_depth(bitmap), r, g, b, a));
 }
 
 void ClientGraphic::ReplaceColor(int r, int g, int b)
 {
-    opaque = false;
+    PictureChanged();
     if (!bitmap)
         return;
     int depth = bitmap_color_depth(bitmap);
@@ -474,7 +514,7 @@ void ClientGraphic::ReplaceColor(int r, int g, int b)
 
 void ClientGraphic::CopyMaskFrom(const ClientGraphic* other)
 {
-    opaque = false;
+    PictureChanged();
     if (!bitmap || !other || !other->bitmap)
         return;
     BITMAP* src = other->bitmap;
@@ -489,7 +529,7 @@ void ClientGraphic::CopyMaskFrom(const ClientGraphic* other)
 
 void ClientGraphic::Scroll(int dx, int dy)
 {
-    opaque = false;
+    PictureChanged();
     if ((dx == 0 && dy == 0) || !bitmap)
         return;
     int w = bitmap->w, h = bitmap->h;
@@ -511,7 +551,7 @@ void ClientGraphic::Scroll(int dx, int dy)
 
 void ClientGraphic::DrawLine(int x1, int y1, int x2, int y2, const uint8_t limits[3])
 {
-    opaque = false;
+    PictureChanged();
     if (!HasTarget(this))
         return;
     bool x1Outside = x1 < 0 || x1 > 799;
@@ -559,8 +599,16 @@ void ClientGraphic::DrawLine(int x1, int y1, int x2, int y2, const uint8_t limit
 // Allegro's rotate_sprite shifts the position left by 16 bits, which is
 // undefined for a negative position (a sprite partly off the left or top
 // edge). This is the same call with the shifts written as multiplications.
+void RotateSpriteInto(BITMAP* target, BITMAP* sprite, int x, int y, int32_t angle)
+{
+    const fixed one = 0x10000;
+    target->vtable->pivot_scaled_sprite_flip(target, sprite, x * one + (sprite->w * one) / 2,
+                                             y * one + (sprite->h * one) / 2, sprite->w * (one / 2),
+                                             sprite->h * (one / 2), angle, one, FALSE);
+}
+
 // Nothing that far off the 800 x 600 screen can show, so a position beyond
-// +-4096 is not drawn and the multiplication cannot overflow.
+// +-4096 is not drawn and RotateSpriteInto's multiplications cannot overflow.
 void ClientGraphic::DrawRotated(int x, int y, float angleDegrees)
 {
     if (!HasTarget(this))
@@ -569,10 +617,9 @@ void ClientGraphic::DrawRotated(int x, int y, float angleDegrees)
     if (x < -FAR_OFF_SCREEN || x > FAR_OFF_SCREEN || y < -FAR_OFF_SCREEN || y > FAR_OFF_SCREEN)
         return;
     BITMAP* target = BackBuffer->bitmap;
-    const fixed one = 0x10000;
-    target->vtable->pivot_scaled_sprite_flip(target, bitmap, x * one + (bitmap->w * one) / 2,
-                                             y * one + (bitmap->h * one) / 2, bitmap->w * (one / 2),
-                                             bitmap->h * (one / 2), ftofix(angleDegrees / 360.0f * 256.0f), one, FALSE);
+    int32_t angle = ftofix(angleDegrees / 360.0f * 256.0f);
+    if (!DrawRotatedFromCache(target, bitmap, pictureSerial, x, y, angle))
+        RotateSpriteInto(target, bitmap, x, y, angle);
 }
 
 void Point::Print() const

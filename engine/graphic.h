@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/mask_runs.h"
+
 struct BITMAP;
 
 // Filled by the entry point before anything starts; the graphics handler
@@ -90,20 +92,29 @@ public:
     bool LoadFromMemory(const uint8_t* bytes, size_t n);
 
     // Takes ownership of a bitmap (used by the graphics handler and tests).
-    void Attach(BITMAP* bmp)
-    {
-        bitmap = bmp;
-        opaque = false;
-    }
+    void Attach(BITMAP* bmp);
 
-    // Scans the picture for the mask colour and sets opaque when there is
-    // none. The image set calls it once its pictures are final.
+    // Marks the picture final, which the image set does once it has cut and
+    // prepared its pictures: sets opaque when the picture holds no mask
+    // pixel, finds the runs of its other pixels for masked drawing, and gives
+    // it a serial for the rotation cache (engine/rotation_cache.h). A picture
+    // changed through Allegro behind the surface's back after this would be
+    // drawn as it was; every operation of the surface that changes the
+    // picture undoes all three.
     void NoteMaskPixels();
 
     // The picture holds no mask-coloured pixel, so masked drawing is a plain
-    // copy. Only NoteMaskPixels sets it; every operation that changes the
-    // picture clears it again.
+    // copy. Only NoteMaskPixels sets it.
     bool opaque = false;
+    // Names this state of the picture for the rotation cache; 0 until
+    // NoteMaskPixels, and again after any change.
+    uint64_t pictureSerial = 0;
+    // The non-mask runs of a final picture that has mask pixels; empty else.
+    MaskRuns maskRuns;
+
+private:
+    // Forgets what NoteMaskPixels found; the picture has changed.
+    void PictureChanged();
 };
 
 // Plain copy of a w x h rectangle from src (sx, sy) to dst (dx, dy), clipped
@@ -114,6 +125,13 @@ void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, i
 // Like CopyRect, but source pixels of the mask colour leave the target as it
 // was (Allegro's masked_blit, which it falls back to for other pictures).
 void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
+// Clips a copy to the source picture, then to the target's clipping
+// rectangle, as Allegro's blits do. False when nothing is left.
+bool ClipCopyRect(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h);
+// Allegro's rotated sprite drawing: sprite turned by angle (fixed point, 256
+// to the full turn) about its centre, its unturned top-left corner at (x, y).
+// The caller keeps x and y within a few thousand pixels of the target.
+void RotateSpriteInto(BITMAP* target, BITMAP* sprite, int x, int y, int32_t angle);
 
 class Point {
 public:

@@ -102,17 +102,36 @@ int GlyphWidth(unsigned char c)
     return GlyphRects[c - GLYPH_FIRST].Width();
 }
 
-// Width of the glyph at i plus the rest of its word from i on (so the glyph at
-// i counts twice); 0 at a space or control character. Wrapping decides on it.
-int WrapWidth(const unsigned char* text, int i, int n)
+// Width of the word from i to its end.
+int RestOfWord(const unsigned char* text, int i, int n)
 {
-    if (text[i] <= ' ')
-        return 0;
-    int w = GlyphWidth(text[i]);
+    int w = 0;
     for (int j = i; j < n && text[j] > ' '; ++j)
         w += GlyphWidth(text[j]);
     return w;
 }
+
+// Wrapping decides on the width of the glyph at i plus the rest of its word
+// from i on (so the glyph at i counts twice); 0 at a space or control
+// character. The rest of the word is measured once at its first glyph and
+// then shrinks glyph by glyph, rather than measured again at every glyph.
+class WrapMeasure {
+public:
+    int At(const unsigned char* text, int i, int n)
+    {
+        if (text[i] <= ' ')
+            return 0;
+        if (i == 0 || text[i - 1] <= ' ')
+            rest = RestOfWord(text, i, n);
+        int glyph = GlyphWidth(text[i]);
+        int w = glyph + rest;
+        rest -= glyph;
+        return w;
+    }
+
+private:
+    int rest = 0;
+};
 
 int CentredStart(const unsigned char* text, int n, int right)
 {
@@ -159,9 +178,11 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
     BITMAP* target = BackBuffer ? BackBuffer->bitmap : nullptr;
     int colourOffset = colour >= 1 && colour < FONT_COLOUR_VARIANTS ? FONT_COLOUR_STRIDE * colour : 0;
 
+    WrapMeasure wrap;
+
     for (int i = 0; i < n; ++i) {
         if (align == ALIGN_WRAP) {
-            int w = WrapWidth(s, i, n);
+            int w = wrap.At(s, i, n);
             if ((right != 0 && px + w >= right) || px + w > SCREEN_RIGHT) {
                 px = x;
                 py += LINE_HEIGHT;
