@@ -98,6 +98,21 @@ void BM_SpaceViewBusyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SpaceViewBusyFrame);
 
+// The busy frame with every ship turning a degree each frame, so no rotated
+// sprite can come from the rotation cache: what a frame costs while the
+// whole fleet turns.
+void BM_SpaceViewBusyTurningFrame(benchmark::State& state)
+{
+    StartSpaceBench();
+    for (auto _ : state) {
+        for (Ship* s = ShipList; s; s = s->next)
+            s->heading = (s->heading + 1) % 360;
+        DrawSpaceView();
+    }
+    ResetGame();
+}
+BENCHMARK(BM_SpaceViewBusyTurningFrame);
+
 // Each step advances the clock by 16 ms; the scene is rebuilt (untimed)
 // every 16 steps, before the bolts have flown out of it or the explosions
 // burnt out.

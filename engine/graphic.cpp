@@ -307,11 +307,15 @@ void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, i
     if (!ClipCopyRect(src, dst, sx, sy, dx, dy, w, h))
         return;
     if (src == dst) {
-        // Within one picture the rectangles may overlap.
+        // Within one picture the rectangles may overlap: rows go bottom up
+        // when moving down, so no row is overwritten before it is read.
         const size_t rowBytes = static_cast<size_t>(w) * 4;
-        for (int row = 0; row < h; ++row)
+        bool bottomUp = dy > sy;
+        for (int i = 0; i < h; ++i) {
+            int row = bottomUp ? h - 1 - i : i;
             std::memmove(dst->line[dy + row] + static_cast<size_t>(dx) * 4,
                          src->line[sy + row] + static_cast<size_t>(sx) * 4, rowBytes);
+        }
         return;
     }
     for (int row = 0; row < h; ++row)

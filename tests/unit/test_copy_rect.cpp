@@ -67,6 +67,33 @@ TEST_F(CopyRectTest, ClipsLikeAllegrosBlit)
     destroy_bitmap(src);
 }
 
+// Short rows (glyphs, gauge bars) are copied inline in blocks of four pixels
+// with an overlapping last block: every width from 1 to past the short limit,
+// clipped or not, and an overlapping copy within one picture.
+TEST_F(CopyRectTest, RowsOfEveryShortWidthCopyExactly)
+{
+    BITMAP* src = Gradient(40, 30);
+    for (int w = 1; w <= 21; ++w) {
+        for (int dx : {3, 64 - w + 2, -1}) {
+            BITMAP* expected = MakeBitmap(64, 48, 9, 9, 9);
+            BITMAP* actual = MakeBitmap(64, 48, 9, 9, 9);
+            blit(src, expected, w, 2, dx, 5, w, 13);
+            CopyRect(src, actual, w, 2, dx, 5, w, 13);
+            EXPECT_TRUE(SamePixels(expected, actual)) << "width " << w << " at " << dx;
+            destroy_bitmap(expected);
+            destroy_bitmap(actual);
+        }
+        BITMAP* expected = Gradient(40, 30);
+        BITMAP* actual = Gradient(40, 30);
+        blit(expected, expected, 2, 1, 4, 3, w, 12);
+        CopyRect(actual, actual, 2, 1, 4, 3, w, 12);
+        EXPECT_TRUE(SamePixels(expected, actual)) << "width " << w << " within one picture";
+        destroy_bitmap(expected);
+        destroy_bitmap(actual);
+    }
+    destroy_bitmap(src);
+}
+
 TEST_F(CopyRectTest, MaskedCopySkipsMaskPixelsAndClipsLikeAllegrosMaskedBlit)
 {
     struct Case {
