@@ -18,6 +18,7 @@
 #include "engine/log.h"
 #include "engine/rotation_cache.h"
 #include "engine/sound.h"
+#include "engine/text_cache.h"
 #include "screens/crew.h"
 #include "screens/title_menu.h"
 #include "space/damage.h"
@@ -120,6 +121,7 @@ void ResetGame()
 {
     DiscardGame();
     ResetGameState();
+    ResetTextCache();
     ResetRotationCache();
     ResetFileLookup();
     ResetLog();

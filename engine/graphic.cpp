@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/pixel_copy.h"
 #include "engine/rotation_cache.h"
+#include "engine/text_cache.h"
 #include "platform/process.h"
 
 ClientGraphic* BackBuffer = nullptr;
@@ -167,6 +168,7 @@ void ShutdownGraphics()
     printf("Shutting down Allegro\n");
     fflush(stdout);
     FreeRotationCache();
+    FreeTextCache();
     for (ClientGraphic** surface : {&ScratchDim, &ScratchBlend, &ScratchOpacity}) {
         if (*surface)
             (*surface)->Release();

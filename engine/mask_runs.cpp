@@ -46,12 +46,16 @@ void MaskRuns::Free()
 
 bool MaskRuns::Build(BITMAP* picture)
 {
+    return picture ? Build(picture, picture->w, picture->h) : Build(picture, 0, 0);
+}
+
+bool MaskRuns::Build(BITMAP* picture, int w, int h)
+{
     Clear();
-    if (!RunsPossible(picture))
+    if (!RunsPossible(picture) || w <= 0 || h <= 0 || w > picture->w || h > picture->h)
         return false;
     const uint32_t mask = static_cast<uint32_t>(bitmap_mask_color(picture));
-    const int w = picture->w;
-    for (int y = 0; y < picture->h; ++y) {
+    for (int y = 0; y < h; ++y) {
         rowFirst.push_back(static_cast<uint32_t>(runs.size()));
         const auto* row = reinterpret_cast<const uint32_t*>(picture->line[y]);
         int x = 0;
@@ -68,7 +72,7 @@ bool MaskRuns::Build(BITMAP* picture)
     }
     rowFirst.push_back(static_cast<uint32_t>(runs.size()));
     width = w;
-    height = picture->h;
+    height = h;
     return true;
 }
 
@@ -88,10 +92,15 @@ void MaskRuns::CopyRow(const uint32_t* source, uint32_t* target, int row, int sx
 
 bool MaskRuns::CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) const
 {
-    if (!src || !dst || src == dst || src->w != width || src->h != height || !Ready())
+    if (!src || !dst || src == dst || src->w < width || src->h < height || !Ready())
         return false;
     if (bitmap_color_depth(dst) != 32 || !is_memory_bitmap(dst))
         return false;
+    // The area the runs cover, then the picture and the target.
+    if (sx + w > width)
+        w = width - sx;
+    if (sy + h > height)
+        h = height - sy;
     if (!ClipCopyRect(src, dst, sx, sy, dx, dy, w, h))
         return true;
     for (int row = 0; row < h; ++row)

@@ -21,6 +21,9 @@ public:
     // for a picture that cannot have runs. Allocates only when the table
     // outgrows what Reserve set aside.
     bool Build(BITMAP* picture);
+    // The same for the top-left w x h area of picture only; copies then read
+    // nothing of the picture outside that area.
+    bool Build(BITMAP* picture, int w, int h);
     // Sets aside room for the runs of any picture up to w x h, so that
     // building them later allocates nothing.
     void Reserve(int w, int h);
@@ -33,9 +36,9 @@ public:
 
     // Copies the non-mask pixels of the w x h rectangle at (sx, sy) of src,
     // the picture the runs were built from, to dst at (dx, dy), clipped like
-    // masked_blit. False, with nothing drawn, when the table is not one of a
-    // picture of src's size or dst is not a 32-bit memory bitmap other than
-    // src: the caller then draws the slow way.
+    // masked_blit (and to the area the runs cover). False, with nothing
+    // drawn, when the table does not fit in src or dst is not a 32-bit memory
+    // bitmap other than src: the caller then draws the slow way.
     bool CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h) const;
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/sheet_geometry.h"
+#include "engine/text_cache.h"
 
 SheetRect GlyphRects[GLYPH_COUNT];
 
@@ -143,9 +144,12 @@ int CentredStart(const unsigned char* text, int n, int right)
 
 }  // namespace
 
+// Texts kept in the text cache were laid out with the glyph table, so the
+// cache starts empty with it (and gets its cells, at load time).
 void FillGlyphRects()
 {
     std::copy(std::begin(GlyphTable), std::end(GlyphTable), GlyphRects);
+    PrepareTextCache();
 }
 
 int StartFonts()
@@ -162,20 +166,17 @@ void ShutdownFonts()
     FontLibrary = nullptr;
 }
 
-int DrawText(const char* text, int x, int y, int width, int height, int align, int colour)
+namespace {
+
+// Lays out text as DrawText does and hands each glyph's sheet rectangle and
+// place to copy(sx, sy, dx, dy, w, h); returns DrawText's result.
+template <class Copy>
+int LayOutText(const unsigned char* s, int n, int x, int y, int width, int height, int align, int colour, Copy&& copy)
 {
-    if (!text)
-        return 0;
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    int n = static_cast<int>(strlen(text));
-    if (n == 0)
-        return 0;
     int right = width != 0 ? x + width : 0;
     int bottom = height != 0 ? y + height : 0;
     int px = align == ALIGN_CENTRE ? CentredStart(s, n, right) : x;
     int py = y;
-    BITMAP* sheet = Images[IMAGE_FONTS].bitmap;
-    BITMAP* target = BackBuffer ? BackBuffer->bitmap : nullptr;
     int colourOffset = colour >= 1 && colour < FONT_COLOUR_VARIANTS ? FONT_COLOUR_STRIDE * colour : 0;
 
     WrapMeasure wrap;
@@ -215,9 +216,47 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
             src.bottom -= py + 12 - SCREEN_BOTTOM;
         src.top += colourOffset;
         src.bottom += colourOffset;
-        if (sheet && target)
-            CopyRect(sheet, target, src.left, src.top, px, py, src.Width(), src.Height());
+        copy(src.left, src.top, px, py, src.Width(), src.Height());
         px = nextX;
     }
     return py + 12;
+}
+
+// The glyphs of the text being put into the text cache; a text has at most
+// one glyph per character.
+GlyphCopy RecordedGlyphs[TEXT_CACHE_MAX_LENGTH];
+
+}  // namespace
+
+int DrawText(const char* text, int x, int y, int width, int height, int align, int colour)
+{
+    if (!text)
+        return 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    int n = static_cast<int>(strlen(text));
+    if (n == 0)
+        return 0;
+    ClientGraphic& font = Images[IMAGE_FONTS];
+    BITMAP* sheet = font.bitmap;
+    BITMAP* target = BackBuffer ? BackBuffer->bitmap : nullptr;
+    const TextKey key{text, n, x, y, width, height, align, colour, font.opaque ? font.pictureSerial : 0};
+
+    if (!TextCacheable(key, sheet, target))
+        return LayOutText(s, n, x, y, width, height, align, colour, [&](int sx, int sy, int dx, int dy, int w, int h) {
+            if (sheet && target)
+                CopyRect(sheet, target, sx, sy, dx, dy, w, h);
+        });
+
+    int result = 0;
+    if (DrawCachedText(key, target, result))
+        return result;
+    int count = 0;
+    result = LayOutText(s, n, x, y, width, height, align, colour,
+                        [&](int sx, int sy, int dx, int dy, int w, int h) { RecordedGlyphs[count++] = {sx, sy, dx, dy, w, h}; });
+    if (!CacheText(key, sheet, target, RecordedGlyphs, count, result))
+        for (int i = 0; i < count; ++i) {
+            const GlyphCopy& c = RecordedGlyphs[i];
+            CopyRect(sheet, target, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
+        }
+    return result;
 }

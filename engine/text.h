@@ -23,6 +23,8 @@ enum TextAlign {
 // 0 on success, else the FreeType error.
 int StartFonts();
 void ShutdownFonts();
+// Fills the glyph table, and empties the text cache (engine/text_cache.h),
+// allocating its cells the first time.
 void FillGlyphRects();
 
 // Draws text with its first glyph's top-left at (x, y) inside the box of width

@@ -131,7 +131,7 @@ TEST_F(MaskRunsTest, RefusesWhatItCannotServeAndDrawsNothing)
     EXPECT_FALSE(runs.Ready());
     ASSERT_TRUE(runs.Build(picture));
 
-    BITMAP* other = Gradient(41, 30);  // not the picture the runs were built from
+    BITMAP* other = Gradient(39, 30);  // too narrow for the runs
     BITMAP* target = Gradient(64, 48);
     BITMAP* untouched = Gradient(64, 48);
     EXPECT_FALSE(runs.CopyRect(other, target, 0, 0, 0, 0, 40, 30));
