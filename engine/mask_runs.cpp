@@ -82,7 +82,15 @@ void MaskRuns::CopyRow(const uint32_t* source, uint32_t* target, int row, int sx
     const Run* first = runs.data() + rowFirst[row];
     const Run* last = runs.data() + rowFirst[row + 1];
     const int right = sx + w;
-    first = std::partition_point(first, last, [sx](const Run& r) { return r.end <= sx; });
+    // The first run that ends right of sx: a short row is walked, which
+    // beats a binary search on the few runs most rows have.
+    constexpr int WALKED_RUNS = 16;
+    if (last - first <= WALKED_RUNS) {
+        while (first != last && first->end <= sx)
+            ++first;
+    } else {
+        first = std::partition_point(first, last, [sx](const Run& r) { return r.end <= sx; });
+    }
     for (const Run* r = first; r != last && r->begin < right; ++r) {
         int begin = r->begin > sx ? r->begin : sx;
         int end = r->end < right ? r->end : right;
