@@ -138,7 +138,7 @@ const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT] = {
 // nothing (and keep the command keys from running).
 ScreenKeysResult HandleCommsConsoleKeys()
 {
-    if (Held(COMMS_KEYS[COMMS_KEY_NEWER])) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_NEWER])) {
         if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (MessageScroll > 0)
                 --MessageScroll;
@@ -147,7 +147,7 @@ ScreenKeysResult HandleCommsConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (Held(COMMS_KEYS[COMMS_KEY_OLDER])) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_OLDER])) {
         if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             // Stops at the oldest message; with no messages it stays at 0.
             if (MessageScroll + 1 < MessageCount)
@@ -157,7 +157,7 @@ ScreenKeysResult HandleCommsConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (Held(COMMS_KEYS[COMMS_KEY_VIEW])) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_VIEW])) {
         if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_RETURN);
             MessageSingleView = !MessageSingleView;

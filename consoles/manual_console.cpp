@@ -90,13 +90,13 @@ void DrawReadouts(const Ship* ship)
 
 void MoveCursor()
 {
-    if (Held(MANUAL_KEYS[MANUAL_KEY_UP])) {
+    if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_UP])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (ManualCursor > 0)
                 --ManualCursor;
             LastActionTime = GameClock.now;
         }
-    } else if (Held(MANUAL_KEYS[MANUAL_KEY_DOWN])) {
+    } else if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_DOWN])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (ManualCursor < MANUAL_COMMAND_COUNT - 1)
                 ++ManualCursor;
@@ -114,9 +114,9 @@ int32_t WrapHeading(int32_t h)
 // One degree per pass while Left or Right is held, without any debounce.
 void FineTurn(Ship* ship)
 {
-    if (Held(MANUAL_KEYS[MANUAL_KEY_TURN_RIGHT]))
+    if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_TURN_RIGHT]))
         ship->desiredHeading = WrapHeading(ship->desiredHeading - 1);
-    else if (Held(MANUAL_KEYS[MANUAL_KEY_TURN_LEFT]))
+    else if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_TURN_LEFT]))
         ship->desiredHeading = WrapHeading(ship->desiredHeading + 1);
 }
 
@@ -191,7 +191,7 @@ ScreenKeysResult HandleManualConsoleKeys()
         return SCREEN_KEYS_COMMAND_KEYS;
     MoveCursor();
     FineTurn(ship);
-    if (!Held(MANUAL_KEYS[MANUAL_KEY_GIVE]))
+    if (!KeyHeld(MANUAL_KEYS[MANUAL_KEY_GIVE]))
         return SCREEN_KEYS_COMMAND_KEYS;
     if (!DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS))
         return SCREEN_KEYS_DONE;

@@ -173,11 +173,11 @@ ScreenKeysResult HandleTyping()
     if (!DebouncePassed(TYPING_PASS_MS))
         return SCREEN_KEYS_DONE;
     TakeTypedCharacter();
-    if (Held(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
+    if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
         if (!NavInput.empty())
             NavInput.pop_back();
         WaitUnlessClosing(EDIT_WAIT_MS);
-    } else if (Held(NAV_TYPING_KEYS[NAV_TYPING_DONE])) {
+    } else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE])) {
         NavTyping = false;
         WaitUnlessClosing(EDIT_WAIT_MS);
     }
@@ -264,7 +264,7 @@ ScreenKeysResult HandleNavigationConsoleKeys()
         return SCREEN_KEYS_DONE;
     if (NavTyping)
         return HandleTyping();
-    if (!Held(NAV_KEYS[NAV_KEY_START_TYPING]))
+    if (!KeyHeld(NAV_KEYS[NAV_KEY_START_TYPING]))
         return SCREEN_KEYS_COMMAND_KEYS;
     if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
         LightConsoleButton(BUTTON_RETURN);

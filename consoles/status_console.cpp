@@ -266,7 +266,7 @@ const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT] = {
 ScreenKeysResult HandleStatusConsoleKeys()
 {
     Ship* ship = PlayerShip;
-    if (Held(STATUS_KEYS[STATUS_KEY_UP])) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_UP])) {
         if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_UP);
             StatusCursor = MoveCursor(ship, StatusCursor, -1);
@@ -274,7 +274,7 @@ ScreenKeysResult HandleStatusConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (Held(STATUS_KEYS[STATUS_KEY_DOWN])) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_DOWN])) {
         if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_DOWN);
             StatusCursor = MoveCursor(ship, StatusCursor, +1);
@@ -282,7 +282,7 @@ ScreenKeysResult HandleStatusConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (Held(STATUS_KEYS[STATUS_KEY_REPAIR])) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_REPAIR])) {
         if (ship && DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
             ChooseRepairTarget(ship);
             LightConsoleButton(BUTTON_RETURN);

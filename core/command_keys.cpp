@@ -88,7 +88,7 @@ void HandleZeroKey()
 // asked to quit (close button, signal). False when the wait was cut short.
 bool WaitForPauseKey(bool down)
 {
-    while (Held(COMMAND_KEYS[COMMAND_PAUSE]) != down) {
+    while (KeyHeld(COMMAND_KEYS[COMMAND_PAUSE]) != down) {
         if (CloseButtonPressed())
             return false;
         SleepMs(WAIT_POLL_MS);
@@ -142,7 +142,7 @@ void HandleScreenKeys()
 {
     if (HandleDigitKeys())
         return;
-    if (Held(COMMAND_KEYS[COMMAND_SPACE_VIEW]) && SelectedCrewIndex != -1)
+    if (KeyHeld(COMMAND_KEYS[COMMAND_SPACE_VIEW]) && SelectedCrewIndex != -1)
         return HandleZeroKey();
     HandleLetterKeys();
 }
@@ -151,7 +151,7 @@ void HandleScreenKeys()
 
 const KeyHelp COMMAND_KEYS[COMMAND_KEY_COUNT] = {
     KeyRun(VKEY_1, VKEY_6, "1 TO 6", "SELECT A CREW MEMBER AND SHOW THEIR DECK"),
-    OneKey(VKEY_0, "0", "LET GO OF THE CREW MEMBER, BACK TO THE SPACE VIEW"),
+    OneKey(VKEY_0, "0", "BACK TO THE SPACE VIEW, NOBODY SELECTED"),
     OneKey(VKEY_P, "P", "PAUSE THE GAME; P AGAIN GOES ON"),
     OneKey(VKEY_T, "T", "THE KALVERON'S STORY"),
     OneKey(VKEY_ESCAPE, "ESCAPE", "SAVE THE GAME AND QUIT"),
@@ -181,7 +181,7 @@ void HandleCommandKeys()
     HandleScreenKeys();
     // A key handled above has just moved LastActionTime, so Escape acts only
     // in a pass in which no other command key did.
-    if (Held(COMMAND_KEYS[COMMAND_QUIT]) && CommandDelayPassed()) {
+    if (KeyHeld(COMMAND_KEYS[COMMAND_QUIT]) && CommandDelayPassed()) {
         LastActionTime = GameClock.now;
         QuitRequested = true;
     }

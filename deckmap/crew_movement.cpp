@@ -341,16 +341,16 @@ ScreenKeysResult UpdateCrewMovement()
         return SCREEN_KEYS_COMMAND_KEYS;
     int64_t now = GameClock.now;
     if (m->posture == POSTURE_SEATED) {
-        if (Held(DECK_KEYS[DECK_FORWARD]))
+        if (KeyHeld(DECK_KEYS[DECK_FORWARD]))
             StandUp(*m);
     } else {
         bool stepped = false;
         if (now - MoveTime > MOVE_INTERVAL_MS) {
-            if (Held(DECK_KEYS[DECK_FORWARD])) {
+            if (KeyHeld(DECK_KEYS[DECK_FORWARD])) {
                 MoveTime = now;
                 WalkForward(*m);
                 stepped = true;
-            } else if (Held(DECK_KEYS[DECK_BACKWARD])) {
+            } else if (KeyHeld(DECK_KEYS[DECK_BACKWARD])) {
                 MoveTime = now;
                 WalkBackward(*m);
                 stepped = true;
@@ -361,24 +361,24 @@ ScreenKeysResult UpdateCrewMovement()
         if (stepped)
             CheckTeleport();
         if (now - TurnTime > MOVE_INTERVAL_MS) {
-            if (Held(DECK_KEYS[DECK_TURN_LEFT])) {
+            if (KeyHeld(DECK_KEYS[DECK_TURN_LEFT])) {
                 TurnTime = now;
                 TurnCrewMember(*m, KEY_TURN);
-            } else if (Held(DECK_KEYS[DECK_TURN_RIGHT])) {
+            } else if (KeyHeld(DECK_KEYS[DECK_TURN_RIGHT])) {
                 TurnTime = now;
                 TurnCrewMember(*m, -KEY_TURN);
             }
         }
     }
-    if (Held(DECK_KEYS[DECK_SIT_OR_OPEN])) {
+    if (KeyHeld(DECK_KEYS[DECK_SIT_OR_OPEN])) {
         SitOrOpenDoor(*m);
         return SCREEN_KEYS_DONE;
     }
-    if (Held(DECK_KEYS[DECK_LEAVE_ZERO]) || Held(DECK_KEYS[DECK_LEAVE_ESCAPE])) {
+    if (KeyHeld(DECK_KEYS[DECK_LEAVE_ZERO]) || KeyHeld(DECK_KEYS[DECK_LEAVE_ESCAPE])) {
         // Escape leaves the map; it must not also quit: without the stamp the
         // space view's command keys would read the same Escape, still held,
         // in the next pass. A held 0 goes on to them as the 0 key.
-        if (Held(DECK_KEYS[DECK_LEAVE_ESCAPE]))
+        if (KeyHeld(DECK_KEYS[DECK_LEAVE_ESCAPE]))
             LastActionTime = now;
         return SCREEN_KEYS_SPACE_VIEW;
     }

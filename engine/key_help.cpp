@@ -2,7 +2,7 @@
 
 #include "engine/input.h"
 
-int HeldCode(const KeyHelp& key)
+int HeldKeyCode(const KeyHelp& key)
 {
     for (int vk = key.vk; vk <= key.lastVk; ++vk)
         if (KeyDown(vk))

@@ -23,6 +23,6 @@ constexpr KeyHelp KeyRun(int firstVk, int lastVk, const char* key, const char* a
 }
 
 // The first code of the row that is held, or 0 when none is.
-int HeldCode(const KeyHelp& key);
+int HeldKeyCode(const KeyHelp& key);
 // True when a code of the row is held.
-inline bool Held(const KeyHelp& key) { return HeldCode(key) != 0; }
+inline bool KeyHeld(const KeyHelp& key) { return HeldKeyCode(key) != 0; }

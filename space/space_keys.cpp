@@ -28,20 +28,20 @@ bool AnyWeaponFiring(const Ship* ship)
 // clamps whatever is asked.
 bool SpeedKeyTarget(const Ship* ship, float& target)
 {
-    if (Held(FLIGHT_KEYS[FLIGHT_FASTER])) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_FASTER])) {
         target = ship->speed + 0.5f;
         return true;
     }
-    if (Held(FLIGHT_KEYS[FLIGHT_SLOWER])) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_SLOWER])) {
         target = ship->speed - 0.5f;
         return true;
     }
-    if (Held(FLIGHT_KEYS[FLIGHT_STOP])) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_STOP])) {
         target = 0.0f;
         return true;
     }
     const KeyHelp& speeds = FLIGHT_KEYS[FLIGHT_SPEEDS];
-    if (int vk = HeldCode(speeds)) {
+    if (int vk = HeldKeyCode(speeds)) {
         target = static_cast<float>(vk - speeds.vk + 1);
         return true;
     }
@@ -62,16 +62,16 @@ void SpeedKeys(Ship* ship)
 
 bool HeadingKeyTarget(const Ship* ship, int32_t& target)
 {
-    if (Held(FLIGHT_KEYS[FLIGHT_TURN_RIGHT])) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_TURN_RIGHT])) {
         target = ship->heading - 1 < 0 ? 359 : ship->heading - 1;
         return true;
     }
-    if (Held(FLIGHT_KEYS[FLIGHT_TURN_LEFT])) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_TURN_LEFT])) {
         target = ship->heading + 1 >= 360 ? 0 : ship->heading + 1;
         return true;
     }
     for (FlightKey row : {FLIGHT_POINT_LOW, FLIGHT_POINT_HIGH}) {
-        if (int vk = HeldCode(FLIGHT_KEYS[row])) {
+        if (int vk = HeldKeyCode(FLIGHT_KEYS[row])) {
             target = PAD_HEADINGS[vk - VKEY_PAD_0];
             return true;
         }
@@ -96,7 +96,7 @@ void HeadingKeys(Ship* ship)
 bool AnyHeld(const KeyHelp* keys, int first, int last)
 {
     for (int i = first; i <= last; ++i)
-        if (Held(keys[i]))
+        if (KeyHeld(keys[i]))
             return true;
     return false;
 }
@@ -123,8 +123,8 @@ const KeyHelp FLIGHT_KEYS[FLIGHT_KEY_COUNT] = {
     KeyRun(VKEY_F1, VKEY_F12, "F1 TO F12", "FLY AT SPEED 1 TO 12"),
     OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT"),
     OneKey(VKEY_LEFT, "LEFT", "TURN LEFT"),
-    KeyRun(VKEY_PAD_1, VKEY_PAD_4, "KEYPAD 1 TO 4", "POINT THE SHIP THE WAY THE KEY LIES FROM 5"),
-    KeyRun(VKEY_PAD_6, VKEY_PAD_9, "KEYPAD 6 TO 9", "POINT THE SHIP THE WAY THE KEY LIES FROM 5"),
+    KeyRun(VKEY_PAD_1, VKEY_PAD_4, "KEYPAD 1 TO 4", "POINT THE SHIP AS THE KEY LIES FROM 5"),
+    KeyRun(VKEY_PAD_6, VKEY_PAD_9, "KEYPAD 6 TO 9", "POINT THE SHIP AS THE KEY LIES FROM 5"),
 };
 
 const KeyHelp DETECTOR_KEYS[DETECTOR_KEY_COUNT] = {

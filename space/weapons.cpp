@@ -321,25 +321,25 @@ void HandleWeaponKeys()
     Ship* ship = PlayerShip;
     if (!ship)
         return;
-    if (Held(WEAPON_KEYS[WEAPON_KEY_ARM_ALL])) {
+    if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_ARM_ALL])) {
         for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
             if (!ship->weaponArmed[w])
                 ArmSlot(ship, w);
-    } else if (Held(WEAPON_KEYS[WEAPON_KEY_DISARM_ALL])) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_DISARM_ALL])) {
         if (!AnyWeaponFiring(ship))
             for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
                 if (ship->weaponArmed[w])
                     DisarmSlot(ship, w);
-    } else if (Held(WEAPON_KEYS[WEAPON_KEY_FORCEWALL])) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_FORCEWALL])) {
         ToggleForcewall(ship);
-    } else if (Held(WEAPON_KEYS[WEAPON_KEY_FIRE])) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_FIRE])) {
         for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
             if (ship->weaponState[w] == WeaponReady)
                 FireWeapon(ship, w);
     } else {
         int slot = -1;
         for (int w = 0; w < SHIP_WEAPON_COUNT && slot < 0; ++w)
-            if (Held(WEAPON_KEYS[WEAPON_KEY_SLOT_1 + w]))
+            if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_SLOT_1 + w]))
                 slot = w;
         if (slot < 0)
             return;
