@@ -34,7 +34,7 @@ ClientGraphic* ScratchBlend = nullptr;
 ClientGraphic* ScratchOpacity = nullptr;
 
 // The last serial NoteMaskPixels handed out. Never reset: a serial must not
-// name two pictures while the rotation cache may still hold one of them.
+// name two pictures while a cache may still hold an entry of one of them.
 uint64_t LastPictureSerial = 0;
 
 // Runs on Allegro's window thread; the request is an atomic flag of the

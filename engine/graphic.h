@@ -97,7 +97,8 @@ public:
     // Marks the picture final, which the image set does once it has cut and
     // prepared its pictures: sets opaque when the picture holds no mask
     // pixel, finds the runs of its other pixels for masked drawing, and gives
-    // it a serial for the rotation cache (engine/rotation_cache.h). A picture
+    // it a serial, by which the rotation and text caches know it
+    // (engine/rotation_cache.h, engine/text_cache.h). A picture
     // changed through Allegro behind the surface's back after this would be
     // drawn as it was; every operation of the surface that changes the
     // picture undoes all three.
@@ -106,8 +107,8 @@ public:
     // The picture holds no mask-coloured pixel, so masked drawing is a plain
     // copy. Only NoteMaskPixels sets it.
     bool opaque = false;
-    // Names this state of the picture for the rotation cache; 0 until
-    // NoteMaskPixels, and again after any change.
+    // Names this state of the picture for the rotation and text caches; 0
+    // until NoteMaskPixels, and again after any change.
     uint64_t pictureSerial = 0;
     // The non-mask runs of a final picture that has mask pixels; empty else.
     MaskRuns maskRuns;
