@@ -195,6 +195,16 @@ void PresentFrame()
         blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
 }
 
+void PrefetchBackBufferPixel(int x, int y)
+{
+    if (!BackBuffer || !BackBuffer->bitmap)
+        return;
+    BITMAP* b = BackBuffer->bitmap;
+    if (x < 0 || y < 0 || x >= b->w || y >= b->h || bitmap_color_depth(b) != 32 || !is_memory_bitmap(b))
+        return;
+    __builtin_prefetch(b->line[y] + static_cast<size_t>(x) * 4, 1);
+}
+
 bool CloseButtonPressed() { return CloseRequested(); }
 
 void ClearCloseButton() { ClearCloseRequest(); }

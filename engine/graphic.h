@@ -149,6 +149,12 @@ public:
     int y = 0;
 };
 
+// Asks the processor to fetch the back buffer's pixel (x, y) for writing, so
+// that many small pictures scattered over the frame (stars) do not each wait
+// for their own cache miss. A hint only; a place outside the picture is
+// ignored.
+void PrefetchBackBufferPixel(int x, int y);
+
 extern ClientGraphic* BackBuffer;
 extern ClientGraphic* ScreenGraphic;
 extern bool AllegroShutDown;

@@ -148,6 +148,10 @@ void DrawWeaponGauge(const Ship* ship)
 void DrawStars()
 {
     const SheetRect* layers[] = {&HudStar0, &HudStar1, &HudStar2};
+    // The stars lie all over the frame; fetching their places first lets
+    // their cache misses overlap instead of each star waiting for its own.
+    for (const Star& star : Stars)
+        PrefetchBackBufferPixel(static_cast<int>(star.x), static_cast<int>(star.y));
     for (const Star& star : Stars)
         if (star.layer >= 0 && star.layer < 3)
             DrawHud(*layers[star.layer], static_cast<int>(star.x), static_cast<int>(star.y));
