@@ -322,7 +322,7 @@ TEST_F(ConsoleWalkTest, BrunHolWalksToTheNavigationSeatSitsAndOpensTheConsole)
     ASSERT_TRUE(walker.Settle()) << walker.Why();
     ASSERT_TRUE(walker.LineUpBelowTheSeat()) << walker.Why();
     ASSERT_TRUE(walker.WalkOntoSeat()) << walker.Why();
-    std::printf("TMPLOG %s stopped at %s\n", walker.Log().c_str(), Describe(walker.At()).c_str());
+    RecordProperty("walk", walker.Log() + "stopped at " + Describe(walker.At()));
 
     // Seated, he is put on the middle of the seat's cell.
     Position stopped = walker.At();

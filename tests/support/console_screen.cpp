@@ -3,16 +3,13 @@
 #include <allegro.h>
 #include <jpgalleg.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "deckmap/crew_movement.h"
-#include "deckmap/deck_map.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/log.h"
@@ -178,27 +175,12 @@ const ConsoleSeat* SeatOf(CrewMember* Ship::*field)
     return nullptr;
 }
 
-// The roster member, standing on the ship's deck, with the shortest route
-// to the seat: the shorter the walk, the fewer passes (each pays the ship's
-// upkeep) and the less game time it takes. Roster index 0 when nobody
-// standing has a route (it then leaves its seat first).
-int NearestStandingCrew(const ConsoleSeat& seat)
-{
-    RouteDriver planner;
-    int best = 0;
-    size_t shortest = SIZE_MAX;
-    for (int i = 0; i < CREW_COUNT; ++i) {
-        const CrewMember* m = RosterMember(i);
-        if (!m || m->posture == POSTURE_SEATED || m->mapIndex != MAP_SLOT_SHIP)
-            continue;
-        std::vector<RouteDriver::Point> route = planner.Plan(*m, {seat.column, seat.row});
-        if (!route.empty() && route.size() < shortest) {
-            shortest = route.size();
-            best = i;
-        }
-    }
-    return best;
-}
+// Who walks to a seat: the crew member whose start place is nearest to it,
+// so the walk takes the fewest passes (each pays the ship's upkeep) and the
+// least game time. MIRRA OSTVALE stands just west of the bridge consoles,
+// BRUN HOL just south of them.
+constexpr int MIRRA_OSTVALE = 3, BRUN_HOL = 5;
+int OperatorFor(const ConsoleSeat& seat) { return seat.column <= 61 ? MIRRA_OSTVALE : BRUN_HOL; }
 
 }  // namespace
 
@@ -207,7 +189,7 @@ void ConsoleTest::OpenConsole(CrewMember* Ship::*field, int vk, int state)
     const ConsoleSeat* seat = SeatOf(field);
     ASSERT_NE(seat, nullptr) << "no seat for that operator field";
     if ((PlayerShip->*field) == nullptr) {
-        ASSERT_NO_FATAL_FAILURE(SeatOperator(NearestStandingCrew(*seat), field));
+        ASSERT_NO_FATAL_FAILURE(SeatOperator(OperatorFor(*seat), field));
     }
     TapAfter(250, vk);
     ASSERT_EQ(GameState, state);

@@ -32,9 +32,9 @@ protected:
     // Holds vk for exactly one pass, ms after the previous reading.
     void TapAfter(uint32_t ms, int vk);
     // Unless somebody already sits at the console whose operator field is
-    // given, seats the standing crew member nearest to it there
-    // (SeatOperator); then opens the console with its key from the space
-    // view.
+    // given, seats the crew member whose start place is nearest to it there
+    // (SeatOperator; it leaves another seat first); then opens the console
+    // with its key from the space view.
     void OpenConsole(CrewMember* Ship::*field, int vk, int state);
     // As a player seats an operator: from the space view the roster member's
     // digit shows its deck map, the route driver walks it to the console's

@@ -184,8 +184,9 @@ bool RouteDriver::Select(int rosterIndex)
 
 namespace {
 
-// Whether the crew member walks straight from `from` to `to` along axis a,
-// by the same 4-pixel probe rule the lattice moves are planned with.
+// Whether a crew member at (x, y) walks straight along axis a until its
+// coordinate on that axis reaches `to`, by the same 4-pixel probe rule the
+// lattice moves are planned with.
 bool StraightCarries(const Axis& a, double x, double y, double to)
 {
     double along = a.dx != 0 ? x : y;
