@@ -60,8 +60,10 @@ constexpr double PI = 3.14159265358979;
 constexpr int START_X = 2037, START_Y = 2177;
 // The seat's column of centres is 2048..2063; see the route above for the aim.
 constexpr int SEAT_LEFT = 2048, SEAT_RIGHT = 2063, AIM_X = 2058;
-// His centre once his front edge meets the desk's row 65 (y 2080..2111): a
-// step is taken while the front probe 16 pixels ahead is still south of it.
+// A step is taken while his front probe, 16 pixels ahead, is still south of
+// the desk's row 65 (y 2080..2111), so he stops with his centre at y
+// 2124..2127: Up is let go once the readouts show 2127 or less, and his line
+// is judged where it crosses 2126.
 constexpr double DESK_STOP_Y = 2126;
 constexpr int LAST_STEP_Y = 2127;
 // Where he stands once seated: the middle of cell (64, 66).
