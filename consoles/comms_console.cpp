@@ -128,11 +128,17 @@ void DrawCommsConsole()
     PresentFrame();
 }
 
+const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "NEWER MESSAGES"),
+    OneKey(VKEY_DOWN, "DOWN", "OLDER MESSAGES"),
+    OneKey(VKEY_ENTER, "ENTER", "ONE MESSAGE IN FULL, OR THE LIST AGAIN"),
+};
+
 // The single view cannot be paged: Up and Down are held there but do
 // nothing (and keep the command keys from running).
 ScreenKeysResult HandleCommsConsoleKeys()
 {
-    if (KeyDown(VKEY_UP)) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_NEWER])) {
         if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (MessageScroll > 0)
                 --MessageScroll;
@@ -141,7 +147,7 @@ ScreenKeysResult HandleCommsConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_DOWN)) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_OLDER])) {
         if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             // Stops at the oldest message; with no messages it stays at 0.
             if (MessageScroll + 1 < MessageCount)
@@ -151,7 +157,7 @@ ScreenKeysResult HandleCommsConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_ENTER)) {
+    if (KeyHeld(COMMS_KEYS[COMMS_KEY_VIEW])) {
         if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_RETURN);
             MessageSingleView = !MessageSingleView;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct MessageNode;
@@ -21,6 +22,9 @@ extern bool MessageSingleView;
 MessageNode* MessageAt(int32_t position);
 
 void DrawCommsConsole();
+enum CommsKey { COMMS_KEY_NEWER, COMMS_KEY_OLDER, COMMS_KEY_VIEW, COMMS_KEY_COUNT };
+extern const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT];
+
 ScreenKeysResult HandleCommsConsoleKeys();
 ScreenKeysResult RunCommsConsole();
 

@@ -90,13 +90,13 @@ void DrawReadouts(const Ship* ship)
 
 void MoveCursor()
 {
-    if (KeyDown(VKEY_UP)) {
+    if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_UP])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (ManualCursor > 0)
                 --ManualCursor;
             LastActionTime = GameClock.now;
         }
-    } else if (KeyDown(VKEY_DOWN)) {
+    } else if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_DOWN])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             if (ManualCursor < MANUAL_COMMAND_COUNT - 1)
                 ++ManualCursor;
@@ -114,9 +114,9 @@ int32_t WrapHeading(int32_t h)
 // One degree per pass while Left or Right is held, without any debounce.
 void FineTurn(Ship* ship)
 {
-    if (KeyDown(VKEY_RIGHT))
+    if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_TURN_RIGHT]))
         ship->desiredHeading = WrapHeading(ship->desiredHeading - 1);
-    else if (KeyDown(VKEY_LEFT))
+    else if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_TURN_LEFT]))
         ship->desiredHeading = WrapHeading(ship->desiredHeading + 1);
 }
 
@@ -176,6 +176,14 @@ void DrawManualConsole()
     PresentFrame();
 }
 
+const KeyHelp MANUAL_KEYS[MANUAL_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "CHOOSE THE COMMAND ABOVE"),
+    OneKey(VKEY_DOWN, "DOWN", "CHOOSE THE COMMAND BELOW"),
+    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT A DEGREE AT A TIME"),
+    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT A DEGREE AT A TIME"),
+    OneKey(VKEY_ENTER, "ENTER", "GIVE THE CHOSEN COMMAND"),
+};
+
 ScreenKeysResult HandleManualConsoleKeys()
 {
     Ship* ship = PlayerShip;
@@ -183,7 +191,7 @@ ScreenKeysResult HandleManualConsoleKeys()
         return SCREEN_KEYS_COMMAND_KEYS;
     MoveCursor();
     FineTurn(ship);
-    if (!KeyDown(VKEY_ENTER))
+    if (!KeyHeld(MANUAL_KEYS[MANUAL_KEY_GIVE]))
         return SCREEN_KEYS_COMMAND_KEYS;
     if (!DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS))
         return SCREEN_KEYS_DONE;

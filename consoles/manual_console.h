@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 constexpr int MANUAL_COMMAND_COUNT = 5;
@@ -18,6 +19,10 @@ int32_t NextMarkCounterClockwise(int32_t heading);
 int32_t NextMarkClockwise(int32_t heading);
 
 void DrawManualConsole();
+enum ManualKey { MANUAL_KEY_UP, MANUAL_KEY_DOWN, MANUAL_KEY_TURN_RIGHT, MANUAL_KEY_TURN_LEFT, MANUAL_KEY_GIVE,
+                 MANUAL_KEY_COUNT };
+extern const KeyHelp MANUAL_KEYS[MANUAL_KEY_COUNT];
+
 ScreenKeysResult HandleManualConsoleKeys();
 ScreenKeysResult RunManualConsole();
 

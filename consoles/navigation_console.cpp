@@ -53,8 +53,6 @@ constexpr double BEARING_PI = 3.14159;
 // down repeats its character every 150 ms, another key is taken at once.
 constexpr int64_t TYPING_PASS_MS = 50;
 constexpr int64_t KEY_REPEAT_MS = 150;
-constexpr int FIRST_TYPED_CODE = 32;  // space
-constexpr int LAST_TYPED_CODE = 90;   // Z
 // Short waits that let a Backspace or Return go, and the Return that starts
 // typing go before the letters are read.
 constexpr uint32_t EDIT_WAIT_MS = 16;
@@ -157,7 +155,8 @@ void WaitUnlessClosing(uint32_t ms)
 // new, or has been held for more than 150 ms since it was last taken.
 void TakeTypedCharacter()
 {
-    for (int k = FIRST_TYPED_CODE; k <= LAST_TYPED_CODE; ++k) {
+    const KeyHelp& typed = NAV_TYPING_KEYS[NAV_TYPING_CHARACTER];
+    for (int k = typed.vk; k <= typed.lastVk; ++k) {
         if (!KeyDown(k))
             continue;
         if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS) {
@@ -174,11 +173,11 @@ ScreenKeysResult HandleTyping()
     if (!DebouncePassed(TYPING_PASS_MS))
         return SCREEN_KEYS_DONE;
     TakeTypedCharacter();
-    if (KeyDown(VKEY_BACKSPACE)) {
+    if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
         if (!NavInput.empty())
             NavInput.pop_back();
         WaitUnlessClosing(EDIT_WAIT_MS);
-    } else if (KeyDown(VKEY_ENTER)) {
+    } else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE])) {
         NavTyping = false;
         WaitUnlessClosing(EDIT_WAIT_MS);
     }
@@ -187,6 +186,17 @@ ScreenKeysResult HandleTyping()
 }
 
 }  // namespace
+
+const KeyHelp NAV_KEYS[NAV_KEY_COUNT] = {
+    OneKey(VKEY_ENTER, "ENTER", "TYPE A PLANET'S NAME"),
+};
+
+// Every code from space to Z types its character, as the keyboard sends it.
+const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT] = {
+    KeyRun(VKEY_SPACE, VKEY_Z, "A TO Z, 0 TO 9, SPACE", "TYPE THE NAME"),
+    OneKey(VKEY_BACKSPACE, "BACKSPACE", "RUB OUT THE LAST LETTER"),
+    OneKey(VKEY_ENTER, "ENTER", "STOP TYPING"),
+};
 
 const Planet* FindPlanetByName(const std::string& name)
 {
@@ -254,7 +264,7 @@ ScreenKeysResult HandleNavigationConsoleKeys()
         return SCREEN_KEYS_DONE;
     if (NavTyping)
         return HandleTyping();
-    if (!KeyDown(VKEY_ENTER))
+    if (!KeyHeld(NAV_KEYS[NAV_KEY_START_TYPING]))
         return SCREEN_KEYS_COMMAND_KEYS;
     if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
         LightConsoleButton(BUTTON_RETURN);

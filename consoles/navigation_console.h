@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct Planet;
@@ -28,6 +29,13 @@ int PlanetBearing(const Ship* ship, const Planet* planet);
 int RelativeBearing(int bearing, int heading);
 
 void DrawNavigationConsole();
+// Enter starts typing a planet's name; while typing, the typing keys are read
+// instead (and the command keys are not).
+enum NavKey { NAV_KEY_START_TYPING, NAV_KEY_COUNT };
+extern const KeyHelp NAV_KEYS[NAV_KEY_COUNT];
+enum NavTypingKey { NAV_TYPING_CHARACTER, NAV_TYPING_RUB_OUT, NAV_TYPING_DONE, NAV_TYPING_KEY_COUNT };
+extern const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT];
+
 ScreenKeysResult HandleNavigationConsoleKeys();
 ScreenKeysResult RunNavigationConsole();
 

@@ -257,10 +257,16 @@ void DrawStatusConsole()
     PresentFrame();
 }
 
+const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "MOVE UP THE SYSTEM LIST"),
+    OneKey(VKEY_DOWN, "DOWN", "MOVE DOWN THE SYSTEM LIST"),
+    OneKey(VKEY_ENTER, "ENTER", "REPAIR THE CHOSEN SYSTEM FIRST"),
+};
+
 ScreenKeysResult HandleStatusConsoleKeys()
 {
     Ship* ship = PlayerShip;
-    if (KeyDown(VKEY_UP)) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_UP])) {
         if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_UP);
             StatusCursor = MoveCursor(ship, StatusCursor, -1);
@@ -268,7 +274,7 @@ ScreenKeysResult HandleStatusConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_DOWN)) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_DOWN])) {
         if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             LightConsoleButton(BUTTON_DOWN);
             StatusCursor = MoveCursor(ship, StatusCursor, +1);
@@ -276,7 +282,7 @@ ScreenKeysResult HandleStatusConsoleKeys()
         }
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_ENTER)) {
+    if (KeyHeld(STATUS_KEYS[STATUS_KEY_REPAIR])) {
         if (ship && DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
             ChooseRepairTarget(ship);
             LightConsoleButton(BUTTON_RETURN);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct Ship;
@@ -18,6 +19,9 @@ extern int32_t StatusCursor;
 int32_t StatusWindowStart(const Ship* ship, int32_t cursor);
 
 void DrawStatusConsole();
+enum StatusKey { STATUS_KEY_UP, STATUS_KEY_DOWN, STATUS_KEY_REPAIR, STATUS_KEY_COUNT };
+extern const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT];
+
 // Up, Down, Return; SCREEN_KEYS_COMMAND_KEYS only when none of them is down.
 ScreenKeysResult HandleStatusConsoleKeys();
 // The row of game state 3: draw, then the keys.

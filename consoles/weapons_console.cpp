@@ -35,12 +35,12 @@ void DrawStatusLine(const char* text, int x)
 
 void MoveCursor()
 {
-    if (KeyDown(VKEY_UP)) {
+    if (KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_UP])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             WeaponsCursor = WeaponsCursor == 0 ? WEAPONS_BUTTON_COUNT - 1 : WeaponsCursor - 1;
             LastActionTime = GameClock.now;
         }
-    } else if (KeyDown(VKEY_DOWN)) {
+    } else if (KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_DOWN])) {
         if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
             WeaponsCursor = WeaponsCursor == WEAPONS_BUTTON_COUNT - 1 ? 0 : WeaponsCursor + 1;
             LastActionTime = GameClock.now;
@@ -62,6 +62,12 @@ void PressButton(int button)
 }
 
 }  // namespace
+
+const KeyHelp WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "CHOOSE THE BUTTON ABOVE"),
+    OneKey(VKEY_DOWN, "DOWN", "CHOOSE THE BUTTON BELOW"),
+    OneKey(VKEY_ENTER, "ENTER", "PRESS IT: FIRE, OR THE FORCE WALL"),
+};
 
 bool WeaponsCharged(const Ship* ship)
 {
@@ -97,7 +103,7 @@ void DrawWeaponsConsole()
 ScreenKeysResult HandleWeaponsConsoleKeys()
 {
     MoveCursor();
-    if (!KeyDown(VKEY_ENTER))
+    if (!KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_PRESS]))
         return SCREEN_KEYS_COMMAND_KEYS;
     if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
         PressButton(WeaponsCursor);

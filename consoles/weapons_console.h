@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct Ship;
@@ -19,6 +20,9 @@ extern int32_t WeaponsCursor;  // selected button, 0..5
 bool WeaponsCharged(const Ship* ship);
 
 void DrawWeaponsConsole();
+enum WeaponsConsoleKey { WEAPONS_KEY_UP, WEAPONS_KEY_DOWN, WEAPONS_KEY_PRESS, WEAPONS_KEY_COUNT };
+extern const KeyHelp WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_COUNT];
+
 ScreenKeysResult HandleWeaponsConsoleKeys();
 ScreenKeysResult RunWeaponsConsole();
 

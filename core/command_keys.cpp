@@ -63,7 +63,7 @@ void ToggleScreen(const ScreenRow& screen)
 bool HandleDigitKeys()
 {
     for (int index = 0; index < CREW_COUNT; ++index) {
-        if (KeyDown(VKEY_0 + 1 + index) && SelectedCrewIndex != index) {
+        if (KeyDown(COMMAND_KEYS[COMMAND_SELECT_CREW].vk + index) && SelectedCrewIndex != index) {
             SelectCrewMember(index);
             return true;
         }
@@ -88,7 +88,7 @@ void HandleZeroKey()
 // asked to quit (close button, signal). False when the wait was cut short.
 bool WaitForPauseKey(bool down)
 {
-    while (KeyDown(VKEY_P) != down) {
+    while (KeyHeld(COMMAND_KEYS[COMMAND_PAUSE]) != down) {
         if (CloseButtonPressed())
             return false;
         SleepMs(WAIT_POLL_MS);
@@ -125,13 +125,13 @@ void HandleLetterKeys()
 {
     for (int vk = VKEY_A; vk <= VKEY_Z; ++vk) {
         const ScreenRow* screen = ScreenOpenedBy(vk);
-        if (!screen && vk != VKEY_P && vk != VKEY_T)
-            continue;
-        if (!KeyDown(vk))
+        bool pause = vk == COMMAND_KEYS[COMMAND_PAUSE].vk;
+        bool story = vk == COMMAND_KEYS[COMMAND_STORY].vk;
+        if ((!screen && !pause && !story) || !KeyDown(vk))
             continue;
         if (screen)
             return ToggleScreen(*screen);
-        if (vk == VKEY_P)
+        if (pause)
             return Pause();
         return ShowBackground();
     }
@@ -142,12 +142,21 @@ void HandleScreenKeys()
 {
     if (HandleDigitKeys())
         return;
-    if (KeyDown(VKEY_0) && SelectedCrewIndex != -1)
+    if (KeyHeld(COMMAND_KEYS[COMMAND_SPACE_VIEW]) && SelectedCrewIndex != -1)
         return HandleZeroKey();
     HandleLetterKeys();
 }
 
 }  // namespace
+
+const KeyHelp COMMAND_KEYS[COMMAND_KEY_COUNT] = {
+    KeyRun(VKEY_1, VKEY_6, "1 TO 6", "SELECT A CREW MEMBER AND SHOW THEIR DECK"),
+    OneKey(VKEY_0, "0", "BACK TO THE SPACE VIEW, NOBODY SELECTED"),
+    OneKey(VKEY_P, "P", "PAUSE THE GAME; P AGAIN GOES ON"),
+    OneKey(VKEY_T, "T", "THE KALVERON'S STORY"),
+    OneKey(VKEY_ESCAPE, "ESCAPE", "SAVE THE GAME AND QUIT"),
+};
+static_assert(VKEY_6 - VKEY_1 + 1 == CREW_COUNT, "one digit per crew member");
 
 void SelectCrewMember(int index)
 {
@@ -172,7 +181,7 @@ void HandleCommandKeys()
     HandleScreenKeys();
     // A key handled above has just moved LastActionTime, so Escape acts only
     // in a pass in which no other command key did.
-    if (KeyDown(VKEY_ESCAPE) && CommandDelayPassed()) {
+    if (KeyHeld(COMMAND_KEYS[COMMAND_QUIT]) && CommandDelayPassed()) {
         LastActionTime = GameClock.now;
         QuitRequested = true;
     }

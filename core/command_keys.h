@@ -4,6 +4,14 @@
 // (Escape).
 #pragma once
 
+#include "engine/key_help.h"
+
+// The command keys other than the screens' toggles (SCREEN_TOGGLE_KEYS in
+// core/screens.h).
+enum CommandKey { COMMAND_SELECT_CREW, COMMAND_SPACE_VIEW, COMMAND_PAUSE, COMMAND_STORY, COMMAND_QUIT,
+                  COMMAND_KEY_COUNT };
+extern const KeyHelp COMMAND_KEYS[COMMAND_KEY_COUNT];
+
 void HandleCommandKeys();
 
 // The ship's background paragraph that T posts.

@@ -21,15 +21,32 @@ ScreenKeysResult RunCharacterSheet()
     return SCREEN_KEYS_COMMAND_KEYS;
 }
 
+enum ToggleKey { TOGGLE_STATUS, TOGGLE_COMMS, TOGGLE_NAVIGATION, TOGGLE_WEAPONS, TOGGLE_MANUAL, TOGGLE_SHEET };
+
+}  // namespace
+
+const KeyHelp SCREEN_TOGGLE_KEYS[] = {
+    OneKey(VKEY_S, "S", "SHIP STATUS CONSOLE, OPEN OR CLOSE"),
+    OneKey(VKEY_C, "C", "COMMUNICATIONS CONSOLE, OPEN OR CLOSE"),
+    OneKey(VKEY_N, "N", "NAVIGATION CONSOLE, OPEN OR CLOSE"),
+    OneKey(VKEY_W, "W", "WEAPONS CONSOLE, OPEN OR CLOSE"),
+    OneKey(VKEY_M, "M", "MANUAL CONTROL CONSOLE, OPEN OR CLOSE"),
+    OneKey(VKEY_I, "I", "THE CREW'S CHARACTER SHEET, OPEN OR CLOSE"),
+};
+const int SCREEN_TOGGLE_KEY_COUNT = sizeof SCREEN_TOGGLE_KEYS / sizeof SCREEN_TOGGLE_KEYS[0];
+
+namespace {
+
 const ScreenRow SCREENS[] = {
-    {STATE_SPACE_VIEW, RunSpaceViewScreen, 0, nullptr},
-    {STATE_DECK_MAP, RunDeckMapScreen, 0, nullptr},
-    {STATE_STATUS_CONSOLE, RunStatusConsole, VKEY_S, &Ship::statusOperator},
-    {STATE_COMMS_CONSOLE, RunCommsConsole, VKEY_C, &Ship::commsOperator},
-    {STATE_NAVIGATION_CONSOLE, RunNavigationConsole, VKEY_N, &Ship::navigationOperator},
-    {STATE_WEAPONS_CONSOLE, RunWeaponsConsole, VKEY_W, &Ship::weaponsOperator},
-    {STATE_MANUAL_CONSOLE, RunManualConsole, VKEY_M, &Ship::manualOperator},
-    {STATE_CHARACTER_SHEET, RunCharacterSheet, VKEY_I, nullptr},
+    {STATE_SPACE_VIEW, RunSpaceViewScreen, nullptr, nullptr},
+    {STATE_DECK_MAP, RunDeckMapScreen, nullptr, nullptr},
+    {STATE_STATUS_CONSOLE, RunStatusConsole, &SCREEN_TOGGLE_KEYS[TOGGLE_STATUS], &Ship::statusOperator},
+    {STATE_COMMS_CONSOLE, RunCommsConsole, &SCREEN_TOGGLE_KEYS[TOGGLE_COMMS], &Ship::commsOperator},
+    {STATE_NAVIGATION_CONSOLE, RunNavigationConsole, &SCREEN_TOGGLE_KEYS[TOGGLE_NAVIGATION],
+     &Ship::navigationOperator},
+    {STATE_WEAPONS_CONSOLE, RunWeaponsConsole, &SCREEN_TOGGLE_KEYS[TOGGLE_WEAPONS], &Ship::weaponsOperator},
+    {STATE_MANUAL_CONSOLE, RunManualConsole, &SCREEN_TOGGLE_KEYS[TOGGLE_MANUAL], &Ship::manualOperator},
+    {STATE_CHARACTER_SHEET, RunCharacterSheet, &SCREEN_TOGGLE_KEYS[TOGGLE_SHEET], nullptr},
 };
 
 }  // namespace
@@ -44,10 +61,8 @@ const ScreenRow* ScreenForState(int state)
 
 const ScreenRow* ScreenOpenedBy(int vk)
 {
-    if (vk == 0)
-        return nullptr;
     for (const ScreenRow& row : SCREENS)
-        if (row.toggleKey == vk)
+        if (row.toggle && vk >= row.toggle->vk && vk <= row.toggle->lastVk)
             return &row;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 // Adding a console is adding a row; the command keys find their letters here.
 #pragma once
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct CrewMember;
@@ -16,9 +17,13 @@ struct ScreenRow {
     int state;
     // Draws the whole frame, presents it and reads the screen's own keys.
     ScreenKeysResult (*run)();
-    int toggleKey;               // command key that opens and closes it; 0 for none
+    const KeyHelp* toggle;       // command key that opens and closes it; null for none
     OperatorField operatorField; // null when nobody needs to sit anywhere
 };
+
+// The toggle keys of the screens that have one, in the table's order.
+extern const KeyHelp SCREEN_TOGGLE_KEYS[];
+extern const int SCREEN_TOGGLE_KEY_COUNT;
 
 // The row of a game state, or null for a state without a screen.
 const ScreenRow* ScreenForState(int state);

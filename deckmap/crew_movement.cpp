@@ -324,6 +324,16 @@ void CheckTeleport()
     }
 }
 
+const KeyHelp DECK_KEYS[DECK_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "WALK FORWARD, OR STAND UP FROM A SEAT"),
+    OneKey(VKEY_DOWN, "DOWN", "WALK BACKWARD"),
+    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT"),
+    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT"),
+    OneKey(VKEY_SPACE, "SPACE", "SIT ON THE SEAT, OR OPEN THE DOOR AHEAD"),
+    OneKey(VKEY_0, "0", "BACK TO THE SPACE VIEW"),
+    OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE SPACE VIEW"),
+};
+
 ScreenKeysResult UpdateCrewMovement()
 {
     CrewMember* m = CurrentCrewMember;
@@ -331,16 +341,16 @@ ScreenKeysResult UpdateCrewMovement()
         return SCREEN_KEYS_COMMAND_KEYS;
     int64_t now = GameClock.now;
     if (m->posture == POSTURE_SEATED) {
-        if (KeyDown(VKEY_UP))
+        if (KeyHeld(DECK_KEYS[DECK_FORWARD]))
             StandUp(*m);
     } else {
         bool stepped = false;
         if (now - MoveTime > MOVE_INTERVAL_MS) {
-            if (KeyDown(VKEY_UP)) {
+            if (KeyHeld(DECK_KEYS[DECK_FORWARD])) {
                 MoveTime = now;
                 WalkForward(*m);
                 stepped = true;
-            } else if (KeyDown(VKEY_DOWN)) {
+            } else if (KeyHeld(DECK_KEYS[DECK_BACKWARD])) {
                 MoveTime = now;
                 WalkBackward(*m);
                 stepped = true;
@@ -351,24 +361,24 @@ ScreenKeysResult UpdateCrewMovement()
         if (stepped)
             CheckTeleport();
         if (now - TurnTime > MOVE_INTERVAL_MS) {
-            if (KeyDown(VKEY_LEFT)) {
+            if (KeyHeld(DECK_KEYS[DECK_TURN_LEFT])) {
                 TurnTime = now;
                 TurnCrewMember(*m, KEY_TURN);
-            } else if (KeyDown(VKEY_RIGHT)) {
+            } else if (KeyHeld(DECK_KEYS[DECK_TURN_RIGHT])) {
                 TurnTime = now;
                 TurnCrewMember(*m, -KEY_TURN);
             }
         }
     }
-    if (KeyDown(VKEY_SPACE)) {
+    if (KeyHeld(DECK_KEYS[DECK_SIT_OR_OPEN])) {
         SitOrOpenDoor(*m);
         return SCREEN_KEYS_DONE;
     }
-    if (KeyDown(VKEY_0) || KeyDown(VKEY_ESCAPE)) {
+    if (KeyHeld(DECK_KEYS[DECK_LEAVE_ZERO]) || KeyHeld(DECK_KEYS[DECK_LEAVE_ESCAPE])) {
         // Escape leaves the map; it must not also quit: without the stamp the
         // space view's command keys would read the same Escape, still held,
         // in the next pass. A held 0 goes on to them as the 0 key.
-        if (KeyDown(VKEY_ESCAPE))
+        if (KeyHeld(DECK_KEYS[DECK_LEAVE_ESCAPE]))
             LastActionTime = now;
         return SCREEN_KEYS_SPACE_VIEW;
     }

@@ -13,11 +13,24 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
 struct CrewMember;
 struct Ship;
 struct MapNode;
+
+enum DeckKey {
+    DECK_FORWARD,
+    DECK_BACKWARD,
+    DECK_TURN_LEFT,
+    DECK_TURN_RIGHT,
+    DECK_SIT_OR_OPEN,
+    DECK_LEAVE_ZERO,
+    DECK_LEAVE_ESCAPE,
+    DECK_KEY_COUNT
+};
+extern const KeyHelp DECK_KEYS[DECK_KEY_COUNT];
 
 // GameClock.now of the last step and the last turn (shared by all crew).
 extern int64_t MoveTime;

@@ -82,6 +82,12 @@ void LeaveMenu() { WaitMs(KEY_WAIT_MS); }
 
 }  // namespace
 
+const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "THE ITEM ABOVE"),
+    OneKey(VKEY_DOWN, "DOWN", "THE ITEM BELOW"),
+    OneKey(VKEY_ENTER, "ENTER", "CHOOSE THE ITEM"),
+};
+
 int ShowTitleMenu(int startSelection, const char* noticeText)
 {
     selection = startSelection >= 0 && startSelection < ITEM_COUNT ? startSelection : 0;
@@ -93,7 +99,7 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
         SoundSystem::Update();
         ReadMenuClock();
         DrawTitleMenu();
-        if (KeyDown(VKEY_ENTER)) {
+        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_CHOOSE])) {
             LeaveMenu();
             return selection;
         }
@@ -102,9 +108,9 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
             LeaveMenu();
             return TITLE_ITEM_EXIT_GAME;
         }
-        if (KeyDown(VKEY_UP))
+        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_UP]))
             MoveSelection(-1);
-        else if (KeyDown(VKEY_DOWN))
+        else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_DOWN]))
             MoveSelection(1);
         HoldFrame(pacer);
     }

@@ -2,12 +2,17 @@
 // Up and Down and confirmed with Enter.
 #pragma once
 
+#include "engine/key_help.h"
+
 enum TitleMenuItem {
     TITLE_ITEM_START_NEW_GAME = 0,
     TITLE_ITEM_LOAD_SAVED_GAME = 1,
     TITLE_ITEM_VIEW_TUTORIAL = 2,
     TITLE_ITEM_EXIT_GAME = 3,
 };
+
+enum TitleMenuKey { TITLE_KEY_UP, TITLE_KEY_DOWN, TITLE_KEY_CHOOSE, TITLE_KEY_COUNT };
+extern const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT];
 
 // Runs the menu's own loop until an item is confirmed and returns it; the
 // window's close button counts as EXIT GAME. The highlight starts on

@@ -17,14 +17,14 @@ enum TutorialKey { TUTORIAL_NEXT, TUTORIAL_PREVIOUS, TUTORIAL_TURN, TUTORIAL_LEA
 constexpr uint32_t KEY_WAIT_MS = 201;
 
 constexpr int TITLE_Y = 45;
-constexpr int TEXT_LEFT = 90;
-constexpr int TEXT_WIDTH = 620;
+constexpr int TEXT_LEFT = 140;
+constexpr int TEXT_WIDTH = 525;
 constexpr int TEXT_TOP = 80;
 constexpr int TEXT_HEIGHT = 150;
 constexpr int LIST_TOP = 236;
 constexpr int LINE_HEIGHT = 13;
-constexpr int KEY_X = 90;
-constexpr int ACTION_X = 250;
+constexpr int KEY_X = 140;
+constexpr int ACTION_X = 270;
 constexpr int PAGE_Y = 560;
 constexpr int HINT_Y = 576;
 
@@ -62,10 +62,10 @@ void DrawKeyLists(const TutorialPage& page)
 }  // namespace
 
 const KeyHelp TUTORIAL_KEYS[] = {
-    {VKEY_RIGHT, "RIGHT", "NEXT PAGE"},
-    {VKEY_LEFT, "LEFT", "PREVIOUS PAGE"},
-    {VKEY_ENTER, "ENTER", "NEXT PAGE, OR BACK TO THE MENU FROM THE LAST"},
-    {VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"},
+    OneKey(VKEY_RIGHT, "RIGHT", "NEXT PAGE"),
+    OneKey(VKEY_LEFT, "LEFT", "PREVIOUS PAGE"),
+    OneKey(VKEY_ENTER, "ENTER", "NEXT PAGE; ON THE LAST, BACK TO THE MENU"),
+    OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"),
 };
 const int TUTORIAL_KEY_COUNT = sizeof TUTORIAL_KEYS / sizeof TUTORIAL_KEYS[0];
 
@@ -82,8 +82,11 @@ void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index)
     char number[32];
     std::snprintf(number, sizeof number, "PAGE %d OF %d", index + 1, pageCount);
     DrawText(number, 0, PAGE_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
-    DrawText("LEFT AND RIGHT TURN THE PAGES  ESCAPE RETURNS TO THE MENU", 0, HINT_Y, 800, 0, ALIGN_CENTRE,
-             COLOUR_PAGE);
+    char hint[96];
+    std::snprintf(hint, sizeof hint, "%s AND %s TURN THE PAGES  %s RETURNS TO THE MENU",
+                  TUTORIAL_KEYS[TUTORIAL_PREVIOUS].key, TUTORIAL_KEYS[TUTORIAL_NEXT].key,
+                  TUTORIAL_KEYS[TUTORIAL_LEAVE].key);
+    DrawText(hint, 0, HINT_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
     PresentFrame();
 }
 
@@ -91,7 +94,7 @@ TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount)
 {
     // Enter chose the tutorial on the menu; it must be let go before it
     // turns a page.
-    while (KeyDown(TUTORIAL_KEYS[TUTORIAL_TURN].vk) && !CloseButtonPressed())
+    while (KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]) && !CloseButtonPressed())
         WaitMs(1);
     shownPage = 0;
     for (;;) {
@@ -100,19 +103,19 @@ TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount)
         DrawTutorialPage(pages, pageCount, shownPage);
         if (CloseButtonPressed())
             return TUTORIAL_WINDOW_CLOSED;
-        if (KeyDown(TUTORIAL_KEYS[TUTORIAL_LEAVE].vk)) {
+        if (KeyHeld(TUTORIAL_KEYS[TUTORIAL_LEAVE])) {
             WaitMs(KEY_WAIT_MS);
             return TUTORIAL_DONE;
         }
-        bool next = KeyDown(TUTORIAL_KEYS[TUTORIAL_NEXT].vk);
-        bool turn = KeyDown(TUTORIAL_KEYS[TUTORIAL_TURN].vk);
+        bool next = KeyHeld(TUTORIAL_KEYS[TUTORIAL_NEXT]);
+        bool turn = KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]);
         if ((next || turn) && shownPage + 1 < pageCount) {
             ++shownPage;
             WaitMs(KEY_WAIT_MS);
         } else if (turn) {
             WaitMs(KEY_WAIT_MS);
             return TUTORIAL_DONE;
-        } else if (KeyDown(TUTORIAL_KEYS[TUTORIAL_PREVIOUS].vk) && shownPage > 0) {
+        } else if (KeyHeld(TUTORIAL_KEYS[TUTORIAL_PREVIOUS]) && shownPage > 0) {
             --shownPage;
             WaitMs(KEY_WAIT_MS);
         }

@@ -12,16 +12,9 @@ constexpr int64_t SPEED_KEY_MS = 200;
 constexpr int64_t TURN_KEY_MS = 10;
 constexpr int64_t SPACE_KEY_MS = 200;
 
-struct KeyValue {
-    int vk;
-    int value;
-};
-
-// Keypad digits point the ship at the eight compass directions.
-const KeyValue PAD_HEADINGS[] = {
-    {VKEY_PAD_1, 225}, {VKEY_PAD_1 + 1, 270}, {VKEY_PAD_1 + 2, 315}, {VKEY_PAD_1 + 3, 180},
-    {VKEY_PAD_1 + 5, 0}, {VKEY_PAD_1 + 6, 135}, {VKEY_PAD_1 + 7, 90},  {VKEY_PAD_1 + 8, 45},
-};
+// The heading each keypad digit points the ship at, the way the key lies from
+// 5; the 5 itself does nothing.
+constexpr int32_t PAD_HEADINGS[10] = {-1, 225, 270, 315, 180, -1, 0, 135, 90, 45};
 
 bool AnyWeaponFiring(const Ship* ship)
 {
@@ -35,23 +28,22 @@ bool AnyWeaponFiring(const Ship* ship)
 // clamps whatever is asked.
 bool SpeedKeyTarget(const Ship* ship, float& target)
 {
-    if (KeyDown(VKEY_UP)) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_FASTER])) {
         target = ship->speed + 0.5f;
         return true;
     }
-    if (KeyDown(VKEY_DOWN)) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_SLOWER])) {
         target = ship->speed - 0.5f;
         return true;
     }
-    if (KeyDown(VKEY_BACKSPACE)) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_STOP])) {
         target = 0.0f;
         return true;
     }
-    for (int i = 0; i < 12; ++i) {
-        if (KeyDown(VKEY_F1 + i)) {
-            target = static_cast<float>(i + 1);
-            return true;
-        }
+    const KeyHelp& speeds = FLIGHT_KEYS[FLIGHT_SPEEDS];
+    if (int vk = HeldKeyCode(speeds)) {
+        target = static_cast<float>(vk - speeds.vk + 1);
+        return true;
     }
     return false;
 }
@@ -70,17 +62,17 @@ void SpeedKeys(Ship* ship)
 
 bool HeadingKeyTarget(const Ship* ship, int32_t& target)
 {
-    if (KeyDown(VKEY_RIGHT)) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_TURN_RIGHT])) {
         target = ship->heading - 1 < 0 ? 359 : ship->heading - 1;
         return true;
     }
-    if (KeyDown(VKEY_LEFT)) {
+    if (KeyHeld(FLIGHT_KEYS[FLIGHT_TURN_LEFT])) {
         target = ship->heading + 1 >= 360 ? 0 : ship->heading + 1;
         return true;
     }
-    for (const KeyValue& key : PAD_HEADINGS) {
-        if (KeyDown(key.vk)) {
-            target = key.value;
+    for (FlightKey row : {FLIGHT_POINT_LOW, FLIGHT_POINT_HIGH}) {
+        if (int vk = HeldKeyCode(FLIGHT_KEYS[row])) {
+            target = PAD_HEADINGS[vk - VKEY_PAD_0];
             return true;
         }
     }
@@ -101,14 +93,21 @@ void HeadingKeys(Ship* ship)
         TurnKeyTime = GameClock.now;
 }
 
-// Minus and comma widen the sweep, plus and full stop narrow it.
+bool AnyHeld(const KeyHelp* keys, int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        if (KeyHeld(keys[i]))
+            return true;
+    return false;
+}
+
 void DetectorKeys(Ship* ship)
 {
-    if (KeyDown(VKEY_PAD_MINUS) || KeyDown(VKEY_MINUS) || KeyDown(VKEY_COMMA)) {
+    if (AnyHeld(DETECTOR_KEYS, DETECTOR_WIDEN_MINUS, DETECTOR_WIDEN_COMMA)) {
         if (ship->detectorRange < ship->maxDetectorRange)
             ship->detectorRange += 1;
         LastActionTime = GameClock.now;
-    } else if (KeyDown(VKEY_PAD_PLUS) || KeyDown(VKEY_PLUS) || KeyDown(VKEY_STOP)) {
+    } else if (AnyHeld(DETECTOR_KEYS, DETECTOR_NARROW_PLUS, DETECTOR_NARROW_STOP)) {
         if (ship->detectorRange > 0)
             ship->detectorRange -= 1;
         LastActionTime = GameClock.now;
@@ -116,6 +115,26 @@ void DetectorKeys(Ship* ship)
 }
 
 }  // namespace
+
+const KeyHelp FLIGHT_KEYS[FLIGHT_KEY_COUNT] = {
+    OneKey(VKEY_UP, "UP", "FLY HALF A SPEED STEP FASTER"),
+    OneKey(VKEY_DOWN, "DOWN", "FLY HALF A SPEED STEP SLOWER"),
+    OneKey(VKEY_BACKSPACE, "BACKSPACE", "STOP THE SHIP"),
+    KeyRun(VKEY_F1, VKEY_F12, "F1 TO F12", "FLY AT SPEED 1 TO 12"),
+    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT"),
+    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT"),
+    KeyRun(VKEY_PAD_1, VKEY_PAD_4, "KEYPAD 1 TO 4", "POINT THE SHIP AS THE KEY LIES FROM 5"),
+    KeyRun(VKEY_PAD_6, VKEY_PAD_9, "KEYPAD 6 TO 9", "POINT THE SHIP AS THE KEY LIES FROM 5"),
+};
+
+const KeyHelp DETECTOR_KEYS[DETECTOR_KEY_COUNT] = {
+    OneKey(VKEY_MINUS, "MINUS", "WIDEN THE DETECTOR RANGE"),
+    OneKey(VKEY_PAD_MINUS, "KEYPAD MINUS", "WIDEN THE DETECTOR RANGE"),
+    OneKey(VKEY_COMMA, "COMMA", "WIDEN THE DETECTOR RANGE"),
+    OneKey(VKEY_PLUS, "PLUS", "NARROW THE DETECTOR RANGE"),
+    OneKey(VKEY_PAD_PLUS, "KEYPAD PLUS", "NARROW THE DETECTOR RANGE"),
+    OneKey(VKEY_STOP, "FULL STOP", "NARROW THE DETECTOR RANGE"),
+};
 
 ScreenKeysResult HandleSpaceKeys()
 {

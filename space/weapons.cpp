@@ -303,32 +303,43 @@ void ToggleForcewall(Ship* ship)
     ship->spriteFrame = player ? PLAYER_FRAME_WALL_UP : HOSTILE_FRAME_WALL_UP;
 }
 
+const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT] = {
+    OneKey(VKEY_CONTROL, "CONTROL", "ARM EVERY WEAPON"),
+    OneKey(VKEY_SHIFT, "SHIFT", "DISARM EVERY WEAPON"),
+    OneKey(VKEY_ENTER, "ENTER", "RAISE OR LOWER THE FORCE WALL"),
+    OneKey(VKEY_SPACE, "SPACE", "FIRE EVERY READY WEAPON"),
+    OneKey(VKEY_HOME, "HOME", "ARM OR DISARM WEAPON 1"),
+    OneKey(VKEY_INSERT, "INSERT", "ARM OR DISARM WEAPON 2"),
+    OneKey(VKEY_PAGE_UP, "PAGE UP", "ARM OR DISARM WEAPON 3"),
+    OneKey(VKEY_DELETE, "DELETE", "ARM OR DISARM WEAPON 4"),
+    OneKey(VKEY_PAGE_DOWN, "PAGE DOWN", "ARM OR DISARM WEAPON 5"),
+};
+static_assert(WEAPON_KEY_COUNT - WEAPON_KEY_SLOT_1 == SHIP_WEAPON_COUNT, "one key per weapon slot");
+
 void HandleWeaponKeys()
 {
     Ship* ship = PlayerShip;
     if (!ship)
         return;
-    static const int toggleKeys[SHIP_WEAPON_COUNT] = {VKEY_HOME, VKEY_INSERT, VKEY_PAGE_UP, VKEY_DELETE,
-                                                      VKEY_PAGE_DOWN};
-    if (KeyDown(VKEY_CONTROL)) {
+    if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_ARM_ALL])) {
         for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
             if (!ship->weaponArmed[w])
                 ArmSlot(ship, w);
-    } else if (KeyDown(VKEY_SHIFT)) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_DISARM_ALL])) {
         if (!AnyWeaponFiring(ship))
             for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
                 if (ship->weaponArmed[w])
                     DisarmSlot(ship, w);
-    } else if (KeyDown(VKEY_ENTER)) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_FORCEWALL])) {
         ToggleForcewall(ship);
-    } else if (KeyDown(VKEY_SPACE)) {
+    } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_FIRE])) {
         for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
             if (ship->weaponState[w] == WeaponReady)
                 FireWeapon(ship, w);
     } else {
         int slot = -1;
         for (int w = 0; w < SHIP_WEAPON_COUNT && slot < 0; ++w)
-            if (KeyDown(toggleKeys[w]))
+            if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_SLOT_1 + w]))
                 slot = w;
         if (slot < 0)
             return;

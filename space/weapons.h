@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
+
 struct Ship;
 
 // A plasma bolt: flies straight and can hit only the ship that was its
@@ -69,6 +71,18 @@ void ToggleWeapon(Ship* ship, int slot);
 // Fires slot 0..4 whatever its state (callers check that it is ready).
 void FireWeapon(Ship* ship, int slot);
 void ToggleForcewall(Ship* ship);
+// The weapon keys of the space view, read with a weapons operator; the first
+// row held is the one acted on.
+enum WeaponKey {
+    WEAPON_KEY_ARM_ALL,
+    WEAPON_KEY_DISARM_ALL,
+    WEAPON_KEY_FORCEWALL,
+    WEAPON_KEY_FIRE,
+    WEAPON_KEY_SLOT_1,  // one key per weapon slot, in slot order
+    WEAPON_KEY_COUNT = WEAPON_KEY_SLOT_1 + 5
+};
+extern const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT];
+
 // The weapon keys of the space view; the caller has checked weaponsOperator.
 void HandleWeaponKeys();
 void UpdateBolts();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <zlib.h>
+
 #include "harness.h"
 
 namespace e2e {
@@ -103,25 +105,14 @@ bool Image::SavePng(const std::string& path) const
             raw.push_back(static_cast<char>(p.b));
         }
     }
-    std::string zlib = "\x78\x01";
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t pos = 0; pos < raw.size() || pos == 0; pos += 65535) {
-        size_t n = std::min<size_t>(65535, raw.size() - pos);
-        bool last = pos + n >= raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(static_cast<char>(n & 0xff));
-        zlib.push_back(static_cast<char>(n >> 8));
-        zlib.push_back(static_cast<char>(~n & 0xff));
-        zlib.push_back(static_cast<char>((~n >> 8) & 0xff));
-        zlib.append(raw, pos, n);
-        if (last)
-            break;
-    }
-    PutBigEndian32(zlib, (b << 16) | a);
+    // Compressed, so that the screenshots the tests write into docs/ stay
+    // small enough to commit.
+    uLongf packedSize = compressBound(raw.size());
+    std::string zlib(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(&zlib[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  raw.size(), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    zlib.resize(packedSize);
 
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;

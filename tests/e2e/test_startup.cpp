@@ -324,6 +324,10 @@ TEST_F(StartupTest, MenuHighlightFollowsUpAndDownAndExitGameQuits)
     ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
     ASSERT_TRUE(WaitForMenuSelection(*game, sheet, 0, START_TIMEOUT)) << game->Describe();
+    // The menu as a player first sees it, for the README.
+    std::string shots = SourceDir() + "/docs/screenshots";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(game->LastGrab().SavePng(shots + "/title-menu.png"));
 
     // Each tap is followed by the item it must highlight. Up on the first item
     // and Down on the last change nothing, which the next move shows: after a

@@ -1,0 +1,48 @@
+#include "core/controls_table.h"
+
+#include <cctype>
+
+#include "core/tutorial_pages.h"
+#include "screens/title_menu.h"
+
+namespace {
+
+// The game writes everything in capitals; the README reads better in sentence
+// case, with the ship's name kept as a name.
+std::string SentenceCase(const char* text)
+{
+    std::string out;
+    bool first = true;
+    for (const char* p = text; *p; ++p) {
+        auto c = static_cast<unsigned char>(*p);
+        out.push_back(static_cast<char>(first ? std::toupper(c) : std::tolower(c)));
+        if (std::isalpha(c))
+            first = false;
+    }
+    for (size_t at = out.find("kalveron"); at != std::string::npos; at = out.find("kalveron", at + 1))
+        out[at] = 'K';
+    return out;
+}
+
+void AppendList(std::string& out, const char* heading, const KeyHelp* keys, int count)
+{
+    out += "### " + SentenceCase(heading) + "\n\n";
+    out += "| key | what it does |\n|---|---|\n";
+    for (int k = 0; k < count; ++k)
+        out += std::string("| ") + keys[k].key + " | " + SentenceCase(keys[k].action) + " |\n";
+    out += "\n";
+}
+
+}  // namespace
+
+std::string ControlsTableMarkdown()
+{
+    std::string out;
+    AppendList(out, "TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT);
+    for (int p = 0; p < TutorialPageCount(); ++p) {
+        const TutorialPage& page = TutorialPages()[p];
+        for (int l = 0; l < page.listCount; ++l)
+            AppendList(out, page.lists[l].heading, page.lists[l].keys, page.lists[l].count);
+    }
+    return out;
+}

@@ -1,0 +1,11 @@
+#include "engine/key_help.h"
+
+#include "engine/input.h"
+
+int HeldKeyCode(const KeyHelp& key)
+{
+    for (int vk = key.vk; vk <= key.lastVk; ++vk)
+        if (KeyDown(vk))
+            return vk;
+    return 0;
+}
