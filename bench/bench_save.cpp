@@ -182,6 +182,7 @@ void BM_LoadBusyBattle(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(saved.size());
     ResetGame();
     std::remove(path.c_str());
+    rmdir(SaveDirectory().c_str());
 }
 BENCHMARK(BM_LoadBusyBattle)->Unit(benchmark::kMillisecond);
 

@@ -448,14 +448,17 @@ protected:
     }
 
     // The last far ship idle at its station (never the one flying back)
-    // breaks up.
+    // breaks up; one is always left idle.
     static void BlowUpAFarShip(const Ship* returning)
     {
         Ship* victim = nullptr;
+        int idle = 0;
         for (Ship* s = ShipList; s; s = s->next)
-            if (s != returning && s->homeX >= 90000 && s->mode == ModeIdle)
+            if (s != returning && s->homeX >= 90000 && s->mode == ModeIdle) {
                 victim = s;
-        if (victim)
+                ++idle;
+            }
+        if (idle > 1)
             DamageShip(victim, 1000000);
     }
 
