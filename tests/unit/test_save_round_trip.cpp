@@ -15,7 +15,7 @@
 // references as indices), and saving again gives the same bytes. Loaded at a
 // much later clock, the restored game goes on exactly as the saved one did:
 // the door closes, the weapons become ready, the broken-up ship goes and the
-// message leaves the screen on the same passes.
+// newest message is on the screen on the same passes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -630,8 +630,9 @@ protected:
         std::vector<Seen> trace;
         auto note = [&](bool messageShown) {
             const MapNode* door = CyclingDoor();
-            trace.push_back({GameState, door ? door->state : 0, std::vector<int32_t>(std::begin(PlayerShip->weaponState), std::end(PlayerShip->weaponState)), ShipCount(),
-                             BoltList != nullptr, messageShown});
+            std::vector<int32_t> weapons(std::begin(PlayerShip->weaponState), std::end(PlayerShip->weaponState));
+            trace.push_back({GameState, door ? door->state : 0, weapons, ShipCount(), BoltList != nullptr,
+                             messageShown});
         };
         for (int pass = 0; pass < 400 && CyclingDoor(); ++pass) {
             driver.Pass({});
@@ -677,8 +678,8 @@ TEST_F(SaveRoundTripTest, ARestoredBattleCarriesOnPassForPassAsTheSavedOne)
     EXPECT_TRUE(SameBytes(originalEnd, SaveGamePayload()));
 
     // What carried on: the door closed after a while, not at once; a weapon
-    // that was recharging became ready; the ship breaking up went; the
-    // message stayed on the screen for a while, then left.
+    // that was firing or recharging became ready a while later; the ship
+    // breaking up went; bolts were still flying; a message was drawn.
     auto first = [&](const std::function<bool(const Seen&)>& pred) {
         for (size_t i = 0; i < restored.size(); ++i)
             if (pred(restored[i]))
