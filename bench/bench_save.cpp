@@ -124,22 +124,33 @@ void BuildBusyBattle()
 }
 
 // A directory of its own for the file, so the game directory (the working
-// directory the loader reads the DAT files from) gets no save in it.
-std::string SaveDirectory()
-{
-    static std::string dir;
-    if (dir.empty()) {
+// directory the loader reads the DAT files from) gets no save in it; removed
+// with the file when the benchmark ends.
+class SaveDirectory {
+public:
+    SaveDirectory()
+    {
         char pattern[] = "/tmp/vantrell-bench-XXXXXX";
         dir = mkdtemp(pattern) ? pattern : ".";
     }
-    return dir + "/";
-}
+    ~SaveDirectory()
+    {
+        std::remove(File().c_str());
+        if (dir != ".")
+            rmdir(dir.c_str());
+    }
+    std::string File() const { return dir + "/" + SaveFileName; }
+
+private:
+    std::string dir;
+};
 
 void BM_SaveBusyBattle(benchmark::State& state)
 {
     StartBenchEngine();
     BuildBusyBattle();
-    const std::string path = SaveDirectory() + SaveFileName;
+    SaveDirectory dir;
+    const std::string path = dir.File();
     std::string why;
     size_t size = 0;
     for (auto _ : state) {
@@ -159,7 +170,8 @@ void BM_LoadBusyBattle(benchmark::State& state)
 {
     StartBenchEngine();
     BuildBusyBattle();
-    const std::string path = SaveDirectory() + SaveFileName;
+    SaveDirectory dir;
+    const std::string path = dir.File();
     std::string why;
     const std::vector<uint8_t> saved = FrameSavePayload(SaveGamePayload());
     if (!WriteFileAtomically(path, saved, why)) {
@@ -181,8 +193,6 @@ void BM_LoadBusyBattle(benchmark::State& state)
     }
     state.counters["file_bytes"] = static_cast<double>(saved.size());
     ResetGame();
-    std::remove(path.c_str());
-    rmdir(SaveDirectory().c_str());
 }
 BENCHMARK(BM_LoadBusyBattle)->Unit(benchmark::kMillisecond);
 
