@@ -166,6 +166,18 @@ void BM_SaveBusyBattle(benchmark::State& state)
 }
 BENCHMARK(BM_SaveBusyBattle)->Unit(benchmark::kMillisecond);
 
+// The save without the file: what the game itself spends, apart from the
+// disk's flush, which depends on the machine's load.
+void BM_SaveBusyBattlePayload(benchmark::State& state)
+{
+    StartBenchEngine();
+    BuildBusyBattle();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FrameSavePayload(SaveGamePayload()));
+    ResetGame();
+}
+BENCHMARK(BM_SaveBusyBattlePayload)->Unit(benchmark::kMillisecond);
+
 void BM_LoadBusyBattle(benchmark::State& state)
 {
     StartBenchEngine();
