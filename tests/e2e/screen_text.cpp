@@ -171,6 +171,32 @@ bool TextShown(const Image& screen, const Image& sheet, const std::string& text,
     return true;
 }
 
+bool ReadNumberAfter(const Image& screen, const Image& sheet, const std::string& prefix, int x, int y, int colour,
+                     int* value)
+{
+    if (!TextShown(screen, sheet, prefix, x, y, colour))
+        return false;
+    int pen = x + TextWidth(prefix);
+    bool negative = TextShown(screen, sheet, "-", pen, y, colour);
+    if (negative)
+        pen += TextWidth("-");
+    long number = 0;
+    int digits = 0;
+    for (; digits < 9; ++digits) {
+        int digit = 0;
+        while (digit <= 9 && !TextShown(screen, sheet, std::string(1, char('0' + digit)), pen, y, colour))
+            ++digit;
+        if (digit > 9)
+            break;
+        number = number * 10 + digit;
+        pen += TextWidth(std::string(1, char('0' + digit)));
+    }
+    if (digits == 0)
+        return false;
+    *value = static_cast<int>(negative ? -number : number);
+    return true;
+}
+
 bool VariantsDiffer(const Image& sheet, const std::string& text, int colourA, int colourB)
 {
     GlyphRect g;

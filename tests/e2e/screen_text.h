@@ -43,6 +43,13 @@ Image FontSheetFor(GameOptions& options);
 // why (optional) receives the first difference.
 bool TextShown(const Image& screen, const Image& sheet, const std::string& text, int x, int y, int colour,
                std::string* why = nullptr);
+// Reads the whole number drawn right after prefix, the whole line
+// left-aligned with its pen at (x, y) in the given colour: the prefix must be
+// shown exactly, then an optional '-' and the digits, glyph by glyph, up to
+// the first place that shows none of them. False when the prefix or the
+// first digit is not there.
+bool ReadNumberAfter(const Image& screen, const Image& sheet, const std::string& prefix, int x, int y, int colour,
+                     int* value);
 // Whether two colour variants of the sheet give the string different pixels.
 bool VariantsDiffer(const Image& sheet, const std::string& text, int colourA, int colourB);
 

@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "deckmap/crew_movement.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/log.h"
@@ -17,12 +18,16 @@
 #include "platform/keys.h"
 #include "screens/crew.h"
 #include "space/star_system.h"
+#include "support/route_driver.h"
 
 namespace fs = std::filesystem;
 
 bool ConsoleTest::imagesLoaded = false;
 
 namespace {
+
+// The built game directory LoadConsolePictures was given.
+std::string gameDirectory;
 
 constexpr int FONT_VARIANT_STEP = 36;
 constexpr uint32_t MASK_COLOUR = 0xFF00FF;
@@ -101,6 +106,7 @@ std::string EncodePng(BITMAP* bmp)
 
 bool LoadConsolePictures(const char* gameDir)
 {
+    gameDirectory = gameDir;
     StartHeadlessEngine();
     jpgalleg_init();
     FillGlyphRects();
@@ -132,6 +138,14 @@ void ConsoleTest::SetUp()
     if (!imagesLoaded)
         GTEST_SKIP() << "the game's pictures were not found in the built game directory";
     FillGlyphRects();
+    // The operators walk on the ship's real deck map; the rest of the world
+    // stays the built-in one the tests set up by hand.
+    fs::create_directories("DAT");
+    for (const char* map : {"kalveron.map", "earth.map"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(gameDirectory) / "DAT" / map, fs::path("DAT") / map, ec);
+        ASSERT_FALSE(ec) << map << " from " << gameDirectory << ": " << ec.message();
+    }
     LoadWorld();
     // Tests set the ship's conditions by hand; the auto-repair tick would
     // mend them between passes, so its next tick is put an hour away.
@@ -151,13 +165,61 @@ void ConsoleTest::TapAfter(uint32_t ms, int vk)
     ReleaseKey(vk);
 }
 
+namespace {
+
+const ConsoleSeat* SeatOf(CrewMember* Ship::*field)
+{
+    for (const ConsoleSeat& s : CONSOLE_SEATS)
+        if (s.field == field)
+            return &s;
+    return nullptr;
+}
+
+// Who walks to a seat: the crew member whose start place is nearest to it,
+// so the walk takes the fewest passes (each pays the ship's upkeep) and the
+// least game time. MIRRA OSTVALE stands just west of the bridge consoles,
+// BRUN HOL just south of them.
+constexpr int MIRRA_OSTVALE = 3, BRUN_HOL = 5;
+int OperatorFor(const ConsoleSeat& seat) { return seat.column <= 61 ? MIRRA_OSTVALE : BRUN_HOL; }
+
+}  // namespace
+
 void ConsoleTest::OpenConsole(CrewMember* Ship::*field, int vk, int state)
 {
-    // Seated here directly: walking a crew member to the seat on the deck map
-    // is the deck map's own work and will take over this step.
-    PlayerShip->*field = &Characters[0];
+    const ConsoleSeat* seat = SeatOf(field);
+    ASSERT_NE(seat, nullptr) << "no seat for that operator field";
+    if ((PlayerShip->*field) == nullptr) {
+        ASSERT_NO_FATAL_FAILURE(SeatOperator(OperatorFor(*seat), field));
+    }
     TapAfter(250, vk);
     ASSERT_EQ(GameState, state);
+}
+
+void ConsoleTest::SeatOperator(int rosterIndex, CrewMember* Ship::*field)
+{
+    const ConsoleSeat* seat = SeatOf(field);
+    ASSERT_NE(seat, nullptr) << "no seat for that operator field";
+    CrewMember* m = RosterMember(rosterIndex);
+    ASSERT_NE(m, nullptr);
+    if (PlayerShip->*field == m)
+        return;
+    ASSERT_EQ(GameState, STATE_SPACE_VIEW) << "operators are seated from the space view";
+
+    RouteDriver driver;
+    ASSERT_TRUE(driver.Select(rosterIndex)) << driver.Failure();
+    if (m->posture == POSTURE_SEATED) {
+        ASSERT_TRUE(driver.LeaveSeat()) << driver.Failure();
+    }
+    ASSERT_TRUE(driver.SitAt({seat->column, seat->row})) << driver.Failure();
+    ASSERT_EQ(PlayerShip->*field, m) << "sitting down did not name " << m->name << " the operator";
+
+    // The first pass with 0 leaves the map; the space view's command keys
+    // take the still-held 0 once the selection delay has passed and drop the
+    // selection, so the same digit shows this map again next time.
+    for (int pass = 0; pass < 40 && (GameState != STATE_SPACE_VIEW || SelectedCrewIndex != -1); ++pass)
+        driver.Pass({VKEY_0});
+    ASSERT_EQ(GameState, STATE_SPACE_VIEW) << "0 did not leave the deck map";
+    ASSERT_EQ(SelectedCrewIndex, -1) << "0 did not drop the selection";
 }
 
 void ConsoleTest::SaveScreenshot(const std::string& name)

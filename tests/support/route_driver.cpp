@@ -21,6 +21,8 @@ constexpr double CREW_GAP = 34.0;  // a little more than the 32 pixels the game 
 constexpr int STUCK_PASSES = 60;
 constexpr int MAX_REPLANS = 4;
 constexpr int MAX_PASSES = 6000;
+// How far LeaveSeat steps back: from the middle of a cell onto the lattice.
+constexpr double SEAT_BACK_OFF = LATTICE_OFFSET;
 
 // The four axis moves: heading, unit vector (y down), and which front probe
 // may be blocked while the step still carries along the axis (the slide that
@@ -180,6 +182,34 @@ bool RouteDriver::Select(int rosterIndex)
     return true;
 }
 
+namespace {
+
+// Whether a crew member at (x, y) walks straight along axis a until its
+// coordinate on that axis reaches `to`, by the same 4-pixel probe rule the
+// lattice moves are planned with.
+bool StraightCarries(const Axis& a, double x, double y, double to)
+{
+    double along = a.dx != 0 ? x : y;
+    int direction = a.dx != 0 ? a.dx : a.dy;  // +1 toward larger values (y grows downwards)
+    for (; (to - along) * direction > 0; along += direction * STEP) {
+        bool ok = a.dx != 0 ? StepCarries(a, along, y) : StepCarries(a, x, along);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The first legs LegsOf gives towards a start point, across then along,
+// can be walked (legs of 2 pixels or less are skipped there too).
+bool ApproachCarries(double x, double y, double tx, double ty)
+{
+    if (std::fabs(tx - x) > 2 && !StraightCarries(AXES[tx > x ? 0 : 2], x, y, tx))
+        return false;
+    return std::fabs(ty - y) <= 2 || StraightCarries(AXES[ty > y ? 3 : 1], tx, y, ty);
+}
+
+}  // namespace
+
 std::vector<RouteDriver::Point> RouteDriver::Plan(const CrewMember& m, RouteCell target) const
 {
     std::vector<Point> route;
@@ -191,6 +221,23 @@ std::vector<RouteDriver::Point> RouteDriver::Plan(const CrewMember& m, RouteCell
     auto index = [&](int i, int j) { return j * columns + i; };
     int si = static_cast<int>(std::lround((m.x - LATTICE_OFFSET) / LATTICE));
     int sj = static_cast<int>(std::lround((m.y - LATTICE_OFFSET) / LATTICE));
+    // Off the lattice (as where a seat puts a crew member, with desks
+    // touching its edges) the nearest point may not be the one it can walk
+    // to: then take the nearest of the four around it that it can.
+    if (!ApproachCarries(m.x, m.y, px(si), px(sj))) {
+        int i0 = static_cast<int>(std::floor((m.x - LATTICE_OFFSET) / LATTICE));
+        int j0 = static_cast<int>(std::floor((m.y - LATTICE_OFFSET) / LATTICE));
+        double best = 1e9;
+        for (int i = i0; i <= i0 + 1; ++i)
+            for (int j = j0; j <= j0 + 1; ++j) {
+                double d = std::hypot(px(i) - m.x, px(j) - m.y);
+                if (d < best && ApproachCarries(m.x, m.y, px(i), px(j))) {
+                    best = d;
+                    si = i;
+                    sj = j;
+                }
+            }
+    }
     if (si < 0 || sj < 0 || si >= columns || sj >= rows)
         return route;
 
@@ -380,6 +427,25 @@ bool RouteDriver::SitAt(RouteCell seat)
     Pass({VKEY_SPACE});
     if (m->posture != POSTURE_SEATED || !m->seat || m->seat->column != seat.column || m->seat->row != seat.row)
         return Fail(m, seat, "Space did not seat it");
+    return true;
+}
+
+bool RouteDriver::LeaveSeat()
+{
+    if (!StandUp())
+        return false;
+    // Seated, the crew member's edges lie on the lines of its cell, so its
+    // probes touch the desk ahead and the cells beside; it cannot walk on
+    // from there but steps back (backward steps go on along the axis with a
+    // corner touching).
+    CrewMember* m = CurrentCrewMember;
+    const double startX = m->x, startY = m->y;
+    for (int pass = 0; pass < 20 && std::hypot(m->x - startX, m->y - startY) < SEAT_BACK_OFF; ++pass)
+        Pass({VKEY_DOWN});
+    if (std::hypot(m->x - startX, m->y - startY) < SEAT_BACK_OFF) {
+        failure = "Down did not step " + m->name + " back from the seat";
+        return false;
+    }
     return true;
 }
 

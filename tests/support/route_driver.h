@@ -16,6 +16,9 @@
 // the goal, and other crew members kept more than 32 pixels away. A
 // breadth-first search over these moves finds the route.
 //
+// A crew member off the lattice starts from the nearest lattice point it can
+// walk onto (across, then along).
+//
 // Following: the driver turns in place to the axis of the next move, holds Up,
 // and adds the turn key that cancels the 2-degree turn a slide is about to
 // make. A closed door ahead is opened with Space and passed once it no longer
@@ -51,6 +54,10 @@ public:
     bool SitAt(RouteCell seat);
     // Up for one pass; true once the crew member stands.
     bool StandUp();
+    // Stands up and steps back from the seat with Down (8 pixels, onto the
+    // lattice), from where the crew member can walk on; the seated heading
+    // faces the console's desk.
+    bool LeaveSeat();
     // Walks onto a teleport cell; true once the crew member is on the other map.
     bool TeleportVia(RouteCell pad);
 

@@ -61,7 +61,7 @@ TEST_F(ConsoleFrameTest, NavigationGridFillsSixteenBySixteenCells)
 
 TEST_F(ConsoleFrameTest, ALightLeftOnGoesOutInTheNextConsoleThatDrawsItsIndex)
 {
-    PlayerShip->statusOperator = &Characters[1];
+    ASSERT_NO_FATAL_FAILURE(SeatOperator(1, &Ship::statusOperator));
     OpenConsole(&Ship::commsOperator, VKEY_C, STATE_COMMS_CONSOLE);
     TapAfter(201, VKEY_ENTER);  // lights index 2, which the comms console never draws
     ASSERT_TRUE(ConsoleButtonLit[2]);

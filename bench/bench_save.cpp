@@ -1,0 +1,211 @@
+// Saving and loading a busy battle: every hostile ship in view with a target
+// and a leader, 20 plasma bolts, 5 blaster beams and 30 explosions, a full
+// message list and computer log, three crew seated, doors mid-cycle and a
+// planet name typed. Saving is building the payload and writing the file the
+// safe way (temporary file, flushed, renamed); loading is reading the file,
+// checking its header and setting up a new game with the payload over it, as
+// LOAD SAVED GAME does from the title menu. Each should take at most 5 ms.
+// The file's size is reported as a counter.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench_support.h"
+#include "consoles/messages.h"
+#include "consoles/navigation_console.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "deckmap/crew_movement.h"
+#include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+#include "screens/crew.h"
+#include "space/damage.h"
+#include "space/star_system.h"
+#include "space/weapons.h"
+
+namespace {
+
+constexpr int BUSY_BOLTS = 20;
+constexpr int BUSY_BEAMS = 5;
+constexpr int BUSY_EXPLOSIONS = 30;
+constexpr int64_t BUSY_NOW = 5000000;
+
+void AddProjectiles(Ship* player, Ship* const* hostiles, int count)
+{
+    for (int i = 0; i < BUSY_BOLTS; ++i) {
+        Bolt* b = new Bolt();
+        b->x = player->x - 380 + 38 * i;
+        b->y = player->y + 100 + (i % 5) * 30;
+        b->speed = 6.0f;
+        b->fireTime = BUSY_NOW - 40 * i;
+        b->state = 1;
+        b->direction = (i * 18) % 360;
+        b->target = player;
+        b->owner = hostiles[i % count];
+        b->next = BoltList;
+        BoltList = b;
+    }
+    for (int i = 0; i < BUSY_BEAMS; ++i) {
+        Beam* b = new Beam();
+        b->tailX = player->x - 300 + 120 * i;
+        b->tailY = player->y - 280;
+        b->headX = b->tailX + 60;
+        b->headY = b->tailY + 20;
+        b->speed = 10.0f;
+        b->fireTime = BUSY_NOW - 100 * i;
+        b->state = BeamFlying;
+        b->direction = 340;
+        b->owner = i == 0 ? player : hostiles[i % count];
+        b->next = BeamList;
+        BeamList = b;
+    }
+    const int32_t sizes[3] = {EXPLOSION_SMALL, EXPLOSION_MEDIUM, EXPLOSION_LARGE};
+    for (int i = 0; i < BUSY_EXPLOSIONS; ++i)
+        AddExplosion(player->x - 390 + 26 * i, player->y - 150 + (i % 6) * 50, sizes[i % 3]);
+}
+
+// The crew at the weapons, navigation and manual-control seats, every door of
+// the deck mid-cycle.
+void SeatCrewAndOpenDoors()
+{
+    for (int i = 0; i < 3; ++i) {
+        CrewMember* m = RosterMember(i);
+        const ConsoleSeat& seat = CONSOLE_SEATS[i];
+        for (MapNode* n = DeckMaps[MAP_SLOT_SHIP].nodes; n; n = n->next)
+            if (n->kind == NodeSeat && n->column == seat.column && n->row == seat.row) {
+                n->state = 1;
+                m->seat = n;
+            }
+        m->posture = POSTURE_SEATED;
+        m->x = seat.column * MAP_CELL_SIZE + 16;
+        m->y = seat.row * MAP_CELL_SIZE + 16;
+        PlayerShip->*seat.field = m;
+        m->ship = PlayerShip;
+    }
+    for (MapNode* n = DeckMaps[MAP_SLOT_SHIP].nodes; n; n = n->next)
+        if (n->kind == NodeDoor) {
+            n->state = 2;
+            n->triggerTime = BUSY_NOW - 150;
+        }
+}
+
+void BuildBusyBattle()
+{
+    ResetGame();
+    LogEnabled = false;
+    GameClock.now = BUSY_NOW;
+    SetUpNewGame();
+    Ship* player = PlayerShip;
+    Ship* hostiles[HOSTILE_SHIP_COUNT] = {};
+    int n = 0;
+    for (Ship* s = ShipList; s; s = s->next) {
+        if (s == player || n == HOSTILE_SHIP_COUNT)
+            continue;
+        s->x = player->x - 340 + (n % 4) * 220;
+        s->y = player->y - 220 + (n / 4) * 200;
+        s->mode = ModeAttacking;
+        s->target = player;
+        hostiles[n++] = s;
+    }
+    for (int i = 1; i < n; ++i)
+        hostiles[i]->leader = hostiles[0];
+    AddProjectiles(player, hostiles, n);
+    SeatCrewAndOpenDoors();
+    for (int i = 0; i < MESSAGE_LIST_LIMIT + COMPUTER_LOG_LINES; ++i) {
+        PostMessage("HOSTILE SHIP " + std::to_string(i) + " IS CLOSING IN ON THE KALVERON", SENDER_HOSTILE_SHIP, 3);
+        PostMessage("HULL DAMAGE " + std::to_string(i), SENDER_PLAYER_SHIP, 3);
+    }
+    NavInput = "EARTH";
+}
+
+// A directory of its own for the file, so the game directory (the working
+// directory the loader reads the DAT files from) gets no save in it; removed
+// with the file when the benchmark ends.
+class SaveDirectory {
+public:
+    SaveDirectory()
+    {
+        char pattern[] = "/tmp/vantrell-bench-XXXXXX";
+        dir = mkdtemp(pattern) ? pattern : ".";
+    }
+    ~SaveDirectory()
+    {
+        std::remove(File().c_str());
+        if (dir != ".")
+            rmdir(dir.c_str());
+    }
+    std::string File() const { return dir + "/" + SaveFileName; }
+
+private:
+    std::string dir;
+};
+
+void BM_SaveBusyBattle(benchmark::State& state)
+{
+    StartBenchEngine();
+    BuildBusyBattle();
+    SaveDirectory dir;
+    const std::string path = dir.File();
+    std::string why;
+    size_t size = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> file = FrameSavePayload(SaveGamePayload());
+        if (!WriteFileAtomically(path, file, why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        size = file.size();
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+    ResetGame();
+}
+BENCHMARK(BM_SaveBusyBattle)->Unit(benchmark::kMillisecond);
+
+// The save without the file: what the game itself spends, apart from the
+// disk's flush, which depends on the machine's load.
+void BM_SaveBusyBattlePayload(benchmark::State& state)
+{
+    StartBenchEngine();
+    BuildBusyBattle();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FrameSavePayload(SaveGamePayload()));
+    ResetGame();
+}
+BENCHMARK(BM_SaveBusyBattlePayload)->Unit(benchmark::kMillisecond);
+
+void BM_LoadBusyBattle(benchmark::State& state)
+{
+    StartBenchEngine();
+    BuildBusyBattle();
+    SaveDirectory dir;
+    const std::string path = dir.File();
+    std::string why;
+    const std::vector<uint8_t> saved = FrameSavePayload(SaveGamePayload());
+    if (!WriteFileAtomically(path, saved, why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        // The title menu loads into a game that is not set up yet.
+        state.PauseTiming();
+        DiscardGame();
+        state.ResumeTiming();
+        std::vector<uint8_t> file, payload;
+        bool missing = false;
+        if (!ReadWholeFile(path, SAVE_HEADER_SIZE + SAVE_MAX_PAYLOAD, file, why, missing) ||
+            !UnframeSavePayload(file, payload, why) || !LoadGamePayload(payload, why)) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(saved.size());
+    ResetGame();
+}
+BENCHMARK(BM_LoadBusyBattle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
