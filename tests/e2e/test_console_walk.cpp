@@ -1,7 +1,9 @@
 // Seating a crew member at a console as a player does, in the real game under
 // Xvfb with real keys: 6 shows BRUN HOL's deck map, the arrow keys walk him to
 // the navigation seat, Space seats him, N opens the navigation console with
-// its title and N closes it again onto his map.
+// its title and N closes it again onto his map. A second walk goes on past
+// that seat into the manual seat, and the ship, flown from there, is saved on
+// quitting and resumed where it stopped.
 //
 // The walk is steered by what the map shows: the MAP X and MAP Y readouts,
 // read glyph by glyph off the screen. The game runs on a real clock, so how
@@ -34,12 +36,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "title_menu.h"
 
 namespace e2e {
 namespace {
@@ -53,6 +58,7 @@ constexpr int MS_PER_TURN = 17;
 
 constexpr int COORDINATE_COLOUR = 3;
 constexpr int CONSOLE_TEXT_COLOUR = 2;
+constexpr int SHIP_READOUT_COLOUR = 3;
 const Rect READOUTS = {0, 87, 240, 26};
 const char* const TITLE = "NAVIGATION CONSOLE";
 
@@ -68,6 +74,8 @@ constexpr double DESK_STOP_Y = 2126;
 constexpr int LAST_STEP_Y = 2127;
 // Where he stands once seated: the middle of cell (64, 66).
 constexpr int SEATED_X = 64 * 32 + 16, SEATED_Y = 66 * 32 + 16;
+constexpr int MANUAL_SEAT_COLUMN = 63, MANUAL_SEAT_ROW = 65;
+constexpr int MANUAL_SEATED_X = MANUAL_SEAT_COLUMN * 32 + 16, MANUAL_SEATED_Y = MANUAL_SEAT_ROW * 32 + 16;
 // Over 50 pixels, readouts truncated to whole pixels give the direction of a
 // walk to within atan(sqrt 2 / 50), 1.6 degrees: the nearest multiple of 4
 // is the heading.
@@ -157,6 +165,19 @@ public:
             return false;
         if (at.x < SEAT_LEFT || at.x > SEAT_RIGHT || at.y / 32 != 66)
             return Fail("he stopped at " + Describe(at) + ", not on the seat's cell (64, 66)");
+        return true;
+    }
+
+    // Up on past the navigation seat: against the desk north of it he turns
+    // left until he clears its west edge and walks on into the manual seat's
+    // cell. Up is let go as soon as the readouts show him there.
+    bool WalkRoundTheDeskOntoTheManualSeat()
+    {
+        auto onSeat = [](Position q) { return q.x / 32 == MANUAL_SEAT_COLUMN && q.y / 32 == MANUAL_SEAT_ROW; };
+        if (!HoldUntil(XK_Up, onSeat, "Up round the desk onto the manual seat"))
+            return false;
+        if (!onSeat(at))
+            return Fail("he stopped at " + Describe(at) + ", not on the manual seat's cell (63, 65)");
         return true;
     }
 
@@ -347,6 +368,132 @@ TEST_F(ConsoleWalkTest, BrunHolWalksToTheNavigationSeatSitsAndOpensTheConsole)
                                STEP_TIMEOUT, &shot, &seen))
         << game->Describe();
     int code = -1;
+    ASSERT_TRUE(QuitWithEscape(*game, seen + COMMAND_KEY_SETTLE, EXIT_TIMEOUT, &code)) << game->Describe();
+    EXPECT_EQ(code, 0);
+}
+
+// The ship's readouts in the space view (heading, x, y), read off the screen.
+struct ShipReadouts {
+    int degree = -1, x = -1, y = -1;
+    bool operator==(const ShipReadouts& o) const { return degree == o.degree && x == o.x && y == o.y; }
+};
+
+bool ReadShip(const Image& s, const Image& font, ShipReadouts* r)
+{
+    return ReadNumberAfter(s, font, "KALVERON DEGREE ", 0, 100, SHIP_READOUT_COLOUR, &r->degree) &&
+           ReadNumberAfter(s, font, "KALVERON X ", 0, 113, SHIP_READOUT_COLOUR, &r->x) &&
+           ReadNumberAfter(s, font, "KALVERON Y ", 0, 126, SHIP_READOUT_COLOUR, &r->y);
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Describe(const ShipReadouts& r)
+{
+    return "degree " + std::to_string(r.degree) + ", x " + std::to_string(r.x) + ", y " + std::to_string(r.y);
+}
+
+// The readouts once they have stayed the same for a second: the ship has
+// come to rest.
+bool ShipAtRest(Game& game, const Image& font, ShipReadouts* r)
+{
+    ShipReadouts last;
+    Clock::time_point since = Clock::now(), deadline = since + MOVE_TIMEOUT;
+    while (Clock::now() < deadline) {
+        ShipReadouts now;
+        if (!game.WaitForScreen([&](const Image& s) { return ReadShip(s, font, &now); }, STEP_TIMEOUT))
+            return false;
+        if (!(now == last)) {
+            last = now;
+            since = Clock::now();
+        } else if (Clock::now() - since > Seconds(1)) {
+            *r = now;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The whole point of saving, as a player meets it: BRUN HOL walks on past the
+// navigation seat into the manual seat, sits, and the ship flies with F2;
+// Backspace stops it. Escape saves and quits. Started again, LOAD SAVED GAME
+// shows the ship where it stopped, and 6 shows BRUN HOL still seated there.
+TEST_F(ConsoleWalkTest, BrunHolFliesTheShipAndLoadSavedGameResumesWhereItStopped)
+{
+    GameOptions options;
+    Image font = FontSheetFor(options);
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+    ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
+
+    auto shows = [&font](int x, int y) {
+        return [&font, x, y](const Image& s) {
+            Position p;
+            return Readouts(s, font, &p) && p.x == x && p.y == y;
+        };
+    };
+    Image shot;
+    Clock::time_point seen;
+    ASSERT_TRUE(TapUntilScreen(*game, XK_6, SpaceViewShown, shows(START_X, START_Y), Clock::now(), STEP_TIMEOUT,
+                               &shot, &seen))
+        << "6 did not show BRUN HOL's deck map" << game->Describe();
+    Walker walker(*game, font);
+    ASSERT_TRUE(walker.Settle()) << walker.Why();
+    ASSERT_TRUE(walker.LineUpBelowTheSeat()) << walker.Why();
+    ASSERT_TRUE(walker.WalkRoundTheDeskOntoTheManualSeat()) << walker.Why();
+    RecordProperty("walk", walker.Log() + "stopped at " + Describe(walker.At()));
+    Position onSeat = walker.At();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_space, shows(onSeat.x, onSeat.y), shows(MANUAL_SEATED_X, MANUAL_SEATED_Y),
+                               Clock::now(), STEP_TIMEOUT, &shot, &seen))
+        << "Space did not seat him at manual control" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_0, shows(MANUAL_SEATED_X, MANUAL_SEATED_Y), SpaceViewShown,
+                               seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT, &shot, &seen))
+        << game->Describe();
+
+    // F2 sets speed 2: the ship flies off along its heading until Backspace.
+    ShipReadouts start;
+    ASSERT_TRUE(ShipAtRest(*game, font, &start)) << "no steady ship readouts" << game->Describe();
+    game->Press(XK_F2);
+    bool flew = game->WaitForScreen(
+        [&](const Image& s) {
+            ShipReadouts r;
+            return ReadShip(s, font, &r) && (r.x != start.x || r.y != start.y);
+        },
+        MOVE_TIMEOUT);
+    game->Release(XK_F2);
+    ASSERT_TRUE(flew) << "F2 did not move the ship from " << Describe(start) << game->Describe();
+    // Backspace is held until the ship has come to rest: a tap may fall
+    // between two of the game's looks at the keys.
+    game->Press(XK_BackSpace);
+    ShipReadouts before;
+    bool stopped = ShipAtRest(*game, font, &before);
+    game->Release(XK_BackSpace);
+    ASSERT_TRUE(stopped) << "Backspace does not stop the ship" << game->Describe();
+    ASSERT_FALSE(before == start) << Describe(before);
+
+    int code = -1;
+    ASSERT_TRUE(QuitWithEscape(*game, Clock::now() + COMMAND_KEY_SETTLE, EXIT_TIMEOUT, &code)) << game->Describe();
+    EXPECT_EQ(code, 0);
+    std::string save = FileBytes(game->WorkDir() + "/vantrell.sav");
+    ASSERT_FALSE(save.empty()) << "no vantrell.sav after quitting";
+
+    GameOptions again;
+    again.files["vantrell.sav"] = save;
+    ASSERT_NO_FATAL_FAILURE(Launch(again));
+    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+    ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, START_TIMEOUT)) << game->Describe();
+    ShipReadouts after;
+    ASSERT_TRUE(ShipAtRest(*game, font, &after)) << game->Describe();
+    EXPECT_EQ(Describe(after), Describe(before));
+    ASSERT_TRUE(TapUntilScreen(*game, XK_6, SpaceViewShown, shows(MANUAL_SEATED_X, MANUAL_SEATED_Y),
+                               Clock::now() + COMMAND_KEY_SETTLE, STEP_TIMEOUT, &shot, &seen))
+        << "6 did not show BRUN HOL at the manual seat" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_0, shows(MANUAL_SEATED_X, MANUAL_SEATED_Y), SpaceViewShown,
+                               seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT, &shot, &seen))
+        << game->Describe();
     ASSERT_TRUE(QuitWithEscape(*game, seen + COMMAND_KEY_SETTLE, EXIT_TIMEOUT, &code)) << game->Describe();
     EXPECT_EQ(code, 0);
 }

@@ -29,7 +29,6 @@ const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 
-constexpr int MENU_LOAD_SAVED_GAME = 1;
 constexpr int MENU_VIEW_TUTORIAL = 2;
 constexpr int NOTICE_Y = 492;
 constexpr int NOTICE_COLOUR = 0;

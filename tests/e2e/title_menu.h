@@ -11,6 +11,7 @@ namespace e2e {
 
 constexpr int TITLE_MENU_ITEMS = 4;
 constexpr int MENU_START_NEW_GAME = 0;
+constexpr int MENU_LOAD_SAVED_GAME = 1;
 constexpr int MENU_EXIT_GAME = 3;
 constexpr int MENU_SELECTED_COLOUR = 3;
 constexpr int MENU_OTHER_COLOUR = 1;
