@@ -30,45 +30,6 @@
 
 namespace {
 
-constexpr int BUSY_BOLTS = 20;
-constexpr int BUSY_BEAMS = 5;
-constexpr int BUSY_EXPLOSIONS = 30;
-constexpr int64_t BUSY_NOW = 5000000;
-
-void AddProjectiles(Ship* player, Ship* const* hostiles, int count)
-{
-    for (int i = 0; i < BUSY_BOLTS; ++i) {
-        Bolt* b = new Bolt();
-        b->x = player->x - 380 + 38 * i;
-        b->y = player->y + 100 + (i % 5) * 30;
-        b->speed = 6.0f;
-        b->fireTime = BUSY_NOW - 40 * i;
-        b->state = 1;
-        b->direction = (i * 18) % 360;
-        b->target = player;
-        b->owner = hostiles[i % count];
-        b->next = BoltList;
-        BoltList = b;
-    }
-    for (int i = 0; i < BUSY_BEAMS; ++i) {
-        Beam* b = new Beam();
-        b->tailX = player->x - 300 + 120 * i;
-        b->tailY = player->y - 280;
-        b->headX = b->tailX + 60;
-        b->headY = b->tailY + 20;
-        b->speed = 10.0f;
-        b->fireTime = BUSY_NOW - 100 * i;
-        b->state = BeamFlying;
-        b->direction = 340;
-        b->owner = i == 0 ? player : hostiles[i % count];
-        b->next = BeamList;
-        BeamList = b;
-    }
-    const int32_t sizes[3] = {EXPLOSION_SMALL, EXPLOSION_MEDIUM, EXPLOSION_LARGE};
-    for (int i = 0; i < BUSY_EXPLOSIONS; ++i)
-        AddExplosion(player->x - 390 + 26 * i, player->y - 150 + (i % 6) * 50, sizes[i % 3]);
-}
-
 // The crew at the weapons, navigation and manual-control seats, every door of
 // the deck mid-cycle.
 void SeatCrewAndOpenDoors()
@@ -100,21 +61,14 @@ void BuildBusyBattle()
     LogEnabled = false;
     GameClock.now = BUSY_NOW;
     SetUpNewGame();
-    Ship* player = PlayerShip;
     Ship* hostiles[HOSTILE_SHIP_COUNT] = {};
-    int n = 0;
-    for (Ship* s = ShipList; s; s = s->next) {
-        if (s == player || n == HOSTILE_SHIP_COUNT)
-            continue;
-        s->x = player->x - 340 + (n % 4) * 220;
-        s->y = player->y - 220 + (n / 4) * 200;
-        s->mode = ModeAttacking;
-        s->target = player;
-        hostiles[n++] = s;
+    int n = PlaceBusyHostiles(hostiles);
+    for (int i = 0; i < n; ++i) {
+        hostiles[i]->target = PlayerShip;
+        if (i > 0)
+            hostiles[i]->leader = hostiles[0];
     }
-    for (int i = 1; i < n; ++i)
-        hostiles[i]->leader = hostiles[0];
-    AddProjectiles(player, hostiles, n);
+    AddBusyProjectiles(hostiles, n, true);
     SeatCrewAndOpenDoors();
     for (int i = 0; i < MESSAGE_LIST_LIMIT + COMPUTER_LOG_LINES; ++i) {
         PostMessage("HOSTILE SHIP " + std::to_string(i) + " IS CLOSING IN ON THE KALVERON", SENDER_HOSTILE_SHIP, 3);

@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr int BUSY_BOLTS = 20;
-constexpr int BUSY_BEAMS = 5;
-constexpr int BUSY_EXPLOSIONS = 30;
-constexpr int64_t BUSY_NOW = 5000000;
-
 // Puts every ship, projectile and explosion back where the scene starts.
 void BuildBusyScene()
 {
@@ -28,19 +23,10 @@ void BuildBusyScene()
     ResetWeapons();
     GameClock.now = BUSY_NOW;
     GameClock.delta = 16;
-    Ship* player = PlayerShip;
-    player->x = 1000;
-    player->y = 9000;
+    PlayerShip->x = 1000;
+    PlayerShip->y = 9000;
     Ship* hostiles[HOSTILE_SHIP_COUNT] = {};
-    int n = 0;
-    for (Ship* s = ShipList; s; s = s->next) {
-        if (s == player || n == HOSTILE_SHIP_COUNT)
-            continue;
-        s->x = player->x - 340 + (n % 4) * 220;
-        s->y = player->y - 220 + (n / 4) * 200;
-        s->mode = ModeAttacking;
-        hostiles[n++] = s;
-    }
+    int n = PlaceBusyHostiles(hostiles);
     // Hits of earlier rounds are mended, so no ship breaks up over the run.
     for (Ship* s = ShipList; s; s = s->next) {
         for (int i = 0; i < SHIP_SYSTEM_COUNT; ++i)
@@ -48,36 +34,7 @@ void BuildBusyScene()
         for (int b = 0; b < SHIP_BANK_COUNT; ++b)
             s->banks[b] = s->bankMax[b];
     }
-    for (int i = 0; i < BUSY_BOLTS; ++i) {
-        Bolt* b = new Bolt();
-        b->x = player->x - 380 + 38 * i;
-        b->y = player->y + 100 + (i % 5) * 30;
-        b->speed = 6.0f;
-        b->fireTime = BUSY_NOW;
-        b->state = 1;
-        b->direction = (i * 18) % 360;
-        b->target = player;
-        b->owner = hostiles[i % n];
-        b->next = BoltList;
-        BoltList = b;
-    }
-    for (int i = 0; i < BUSY_BEAMS; ++i) {
-        Beam* b = new Beam();
-        b->tailX = player->x - 300 + 120 * i;
-        b->tailY = player->y - 280;
-        b->headX = b->tailX + 60;
-        b->headY = b->tailY + 20;
-        b->speed = 10.0f;
-        b->fireTime = BUSY_NOW;
-        b->state = BeamFlying;
-        b->direction = 340;
-        b->owner = hostiles[i % n];
-        b->next = BeamList;
-        BeamList = b;
-    }
-    const int32_t sizes[3] = {EXPLOSION_SMALL, EXPLOSION_MEDIUM, EXPLOSION_LARGE};
-    for (int i = 0; i < BUSY_EXPLOSIONS; ++i)
-        AddExplosion(player->x - 390 + 26 * i, player->y - 150 + (i % 6) * 50, sizes[i % 3]);
+    AddBusyProjectiles(hostiles, n, false);
 }
 
 void StartSpaceBench()

@@ -37,7 +37,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -319,36 +321,49 @@ private:
     std::ostringstream log;
 };
 
-class ConsoleWalkTest : public GameTest {};
+class ConsoleWalkTest : public GameTest {
+protected:
+    // A new game; 6 shows BRUN HOL's deck map, and he is lined up below the
+    // navigation seat (steps 1 and 2).
+    void StartLinedUpBelowTheNavigationSeat()
+    {
+        font = FontSheetFor(options);
+        ASSERT_NO_FATAL_FAILURE(Launch(options));
+        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+        ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
+        ASSERT_TRUE(TapUntilScreen(*game, XK_6, SpaceViewShown, shows(START_X, START_Y), Clock::now(), STEP_TIMEOUT,
+                                   &shot, &seen))
+            << "6 did not show BRUN HOL's deck map" << game->Describe();
+        walker = std::make_unique<Walker>(*game, font);
+        ASSERT_TRUE(walker->Settle()) << walker->Why();
+        ASSERT_TRUE(walker->LineUpBelowTheSeat()) << walker->Why();
+    }
+
+    // The deck map shows him at (x, y).
+    std::function<bool(const Image&)> shows(int x, int y) const
+    {
+        const Image* sheet = &font;
+        return [sheet, x, y](const Image& s) {
+            Position p;
+            return Readouts(s, *sheet, &p) && p.x == x && p.y == y;
+        };
+    }
+
+    GameOptions options;
+    Image font;
+    Image shot;
+    Clock::time_point seen;
+    std::unique_ptr<Walker> walker;
+};
 
 TEST_F(ConsoleWalkTest, BrunHolWalksToTheNavigationSeatSitsAndOpensTheConsole)
 {
-    GameOptions options;
-    Image font = FontSheetFor(options);
-    ASSERT_NO_FATAL_FAILURE(Launch(options));
-    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-    ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
-
-    auto shows = [&font](int x, int y) {
-        return [&font, x, y](const Image& s) {
-            Position p;
-            return Readouts(s, font, &p) && p.x == x && p.y == y;
-        };
-    };
-    Image shot;
-    Clock::time_point seen;
-    ASSERT_TRUE(TapUntilScreen(*game, XK_6, SpaceViewShown, shows(START_X, START_Y), Clock::now(), STEP_TIMEOUT,
-                               &shot, &seen))
-        << "6 did not show BRUN HOL's deck map" << game->Describe();
-
-    Walker walker(*game, font);
-    ASSERT_TRUE(walker.Settle()) << walker.Why();
-    ASSERT_TRUE(walker.LineUpBelowTheSeat()) << walker.Why();
-    ASSERT_TRUE(walker.WalkOntoSeat()) << walker.Why();
-    RecordProperty("walk", walker.Log() + "stopped at " + Describe(walker.At()));
+    ASSERT_NO_FATAL_FAILURE(StartLinedUpBelowTheNavigationSeat());
+    ASSERT_TRUE(walker->WalkOntoSeat()) << walker->Why();
+    RecordProperty("walk", walker->Log() + "stopped at " + Describe(walker->At()));
 
     // Seated, he is put on the middle of the seat's cell.
-    Position stopped = walker.At();
+    Position stopped = walker->At();
     ASSERT_TRUE(TapUntilScreen(*game, XK_space, shows(stopped.x, stopped.y), shows(SEATED_X, SEATED_Y), Clock::now(),
                                STEP_TIMEOUT, &shot, &seen))
         << "Space did not seat him" << game->Describe();
@@ -423,29 +438,10 @@ bool ShipAtRest(Game& game, const Image& font, ShipReadouts* r)
 // shows the ship where it stopped, and 6 shows BRUN HOL still seated there.
 TEST_F(ConsoleWalkTest, BrunHolFliesTheShipAndLoadSavedGameResumesWhereItStopped)
 {
-    GameOptions options;
-    Image font = FontSheetFor(options);
-    ASSERT_NO_FATAL_FAILURE(Launch(options));
-    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-    ASSERT_TRUE(StartNewGame(*game, font, START_TIMEOUT)) << game->Describe();
-
-    auto shows = [&font](int x, int y) {
-        return [&font, x, y](const Image& s) {
-            Position p;
-            return Readouts(s, font, &p) && p.x == x && p.y == y;
-        };
-    };
-    Image shot;
-    Clock::time_point seen;
-    ASSERT_TRUE(TapUntilScreen(*game, XK_6, SpaceViewShown, shows(START_X, START_Y), Clock::now(), STEP_TIMEOUT,
-                               &shot, &seen))
-        << "6 did not show BRUN HOL's deck map" << game->Describe();
-    Walker walker(*game, font);
-    ASSERT_TRUE(walker.Settle()) << walker.Why();
-    ASSERT_TRUE(walker.LineUpBelowTheSeat()) << walker.Why();
-    ASSERT_TRUE(walker.WalkRoundTheDeskOntoTheManualSeat()) << walker.Why();
-    RecordProperty("walk", walker.Log() + "stopped at " + Describe(walker.At()));
-    Position onSeat = walker.At();
+    ASSERT_NO_FATAL_FAILURE(StartLinedUpBelowTheNavigationSeat());
+    ASSERT_TRUE(walker->WalkRoundTheDeskOntoTheManualSeat()) << walker->Why();
+    RecordProperty("walk", walker->Log() + "stopped at " + Describe(walker->At()));
+    Position onSeat = walker->At();
     ASSERT_TRUE(TapUntilScreen(*game, XK_space, shows(onSeat.x, onSeat.y), shows(MANUAL_SEATED_X, MANUAL_SEATED_Y),
                                Clock::now(), STEP_TIMEOUT, &shot, &seen))
         << "Space did not seat him at manual control" << game->Describe();

@@ -52,6 +52,15 @@ BITMAP* MakeBitmap(int w, int h, int r, int g, int b)
     return bmp;
 }
 
+BITMAP* MakeGradient(int w, int h)
+{
+    BITMAP* bmp = create_bitmap_ex(32, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            _putpixel32(bmp, x, y, makeacol32(x * 7 % 256, y * 11 % 256, (x + y) % 256, 255));
+    return bmp;
+}
+
 uint32_t Pixel(BITMAP* bmp, int x, int y)
 {
     return static_cast<uint32_t>(_getpixel32(bmp, x, y));

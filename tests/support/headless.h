@@ -17,6 +17,9 @@ void StopHeadlessEngine();
 
 // A 32-bit memory bitmap; the caller destroys it.
 BITMAP* MakeBitmap(int w, int h, int r, int g, int b);
+// A 32-bit picture whose every pixel differs from its neighbours, so that a
+// misplaced copy shows; none is the mask colour. The caller destroys it.
+BITMAP* MakeGradient(int w, int h);
 uint32_t Pixel(BITMAP* bmp, int x, int y);
 uint32_t Rgb(int r, int g, int b);        // makecol in 32 bits
 uint32_t Rgba32(int r, int g, int b, int a);

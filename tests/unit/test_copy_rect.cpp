@@ -16,16 +16,6 @@ protected:
     void TearDown() override { StopHeadlessEngine(); }
 };
 
-// A picture whose every pixel differs, so a misplaced copy shows.
-BITMAP* Gradient(int w, int h)
-{
-    BITMAP* bmp = create_bitmap_ex(32, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            _putpixel32(bmp, x, y, makeacol32(x * 7 % 256, y * 11 % 256, (x + y) % 256, 255));
-    return bmp;
-}
-
 bool SamePixels(BITMAP* a, BITMAP* b)
 {
     for (int y = 0; y < a->h; ++y)
@@ -53,7 +43,7 @@ TEST_F(CopyRectTest, ClipsLikeAllegrosBlit)
         {2, 3, 4, 5, 0, 12},       // empty
         {-100, -100, 0, 0, 5, 5},  // nothing of the source left
     };
-    BITMAP* src = Gradient(40, 30);
+    BITMAP* src = MakeGradient(40, 30);
     for (const Case& c : cases) {
         BITMAP* expected = MakeBitmap(64, 48, 9, 9, 9);
         BITMAP* actual = MakeBitmap(64, 48, 9, 9, 9);
@@ -72,7 +62,7 @@ TEST_F(CopyRectTest, ClipsLikeAllegrosBlit)
 // clipped or not, and an overlapping copy within one picture.
 TEST_F(CopyRectTest, RowsOfEveryShortWidthCopyExactly)
 {
-    BITMAP* src = Gradient(40, 30);
+    BITMAP* src = MakeGradient(40, 30);
     for (int w = 1; w <= 21; ++w) {
         for (int dx : {3, 64 - w + 2, -1}) {
             BITMAP* expected = MakeBitmap(64, 48, 9, 9, 9);
@@ -83,8 +73,8 @@ TEST_F(CopyRectTest, RowsOfEveryShortWidthCopyExactly)
             destroy_bitmap(expected);
             destroy_bitmap(actual);
         }
-        BITMAP* expected = Gradient(40, 30);
-        BITMAP* actual = Gradient(40, 30);
+        BITMAP* expected = MakeGradient(40, 30);
+        BITMAP* actual = MakeGradient(40, 30);
         blit(expected, expected, 2, 1, 4, 3, w, 12);
         CopyRect(actual, actual, 2, 1, 4, 3, w, 12);
         EXPECT_TRUE(SamePixels(expected, actual)) << "width " << w << " within one picture";
@@ -103,7 +93,7 @@ TEST_F(CopyRectTest, MaskedCopySkipsMaskPixelsAndClipsLikeAllegrosMaskedBlit)
         {0, 0, 10, 10, 20, 12}, {-5, 0, 10, 10, 20, 12}, {30, 20, 0, 0, 20, 12},
         {0, 0, -7, -3, 37, 12}, {0, 0, 55, 35, 20, 12},  {0, 0, 70, 50, 20, 12},
     };
-    BITMAP* src = Gradient(40, 30);
+    BITMAP* src = MakeGradient(40, 30);
     // Mask pixels in a pattern, and one magenta with alpha set, which is not
     // the mask colour.
     for (int y = 0; y < src->h; ++y)
@@ -112,8 +102,8 @@ TEST_F(CopyRectTest, MaskedCopySkipsMaskPixelsAndClipsLikeAllegrosMaskedBlit)
                 _putpixel32(src, x, y, bitmap_mask_color(src));
     _putpixel32(src, 1, 1, makeacol32(255, 0, 255, 255));
     for (const Case& c : cases) {
-        BITMAP* expected = Gradient(64, 48);
-        BITMAP* actual = Gradient(64, 48);
+        BITMAP* expected = MakeGradient(64, 48);
+        BITMAP* actual = MakeGradient(64, 48);
         masked_blit(src, expected, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         CopyRectMasked(src, actual, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         EXPECT_TRUE(SamePixels(expected, actual)) << c.sx << "," << c.sy << " -> " << c.dx << "," << c.dy
@@ -127,7 +117,7 @@ TEST_F(CopyRectTest, MaskedCopySkipsMaskPixelsAndClipsLikeAllegrosMaskedBlit)
 TEST_F(CopyRectTest, OpaquePictureDrawsAsTheMaskedDrawWould)
 {
     ClientGraphic picture;
-    picture.Attach(Gradient(40, 30));
+    picture.Attach(MakeGradient(40, 30));
     picture.NoteMaskPixels();
     ASSERT_TRUE(picture.opaque);
 

@@ -21,16 +21,6 @@ protected:
     void TearDown() override { StopHeadlessEngine(); }
 };
 
-// A picture whose every pixel differs, so a misplaced copy shows.
-BITMAP* Gradient(int w, int h)
-{
-    BITMAP* bmp = create_bitmap_ex(32, w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            _putpixel32(bmp, x, y, makeacol32(x * 7 % 256, y * 11 % 256, (x * 3 + y) % 256, 255));
-    return bmp;
-}
-
 using MaskPattern = std::function<bool(int x, int y)>;
 
 struct NamedPattern {
@@ -53,7 +43,7 @@ const NamedPattern PATTERNS[] = {
 
 BITMAP* MaskedPicture(const MaskPattern& isMask)
 {
-    BITMAP* bmp = Gradient(40, 30);
+    BITMAP* bmp = MakeGradient(40, 30);
     for (int y = 0; y < bmp->h; ++y)
         for (int x = 0; x < bmp->w; ++x)
             if (isMask(x, y))
@@ -104,8 +94,8 @@ TEST_F(MaskRunsTest, CopiesExactlyWhatMaskedBlitCopies)
         MaskRuns runs;
         ASSERT_TRUE(runs.Build(src)) << pattern.name;
         for (const CopyCase& c : COPY_CASES) {
-            BITMAP* expected = Gradient(64, 48);
-            BITMAP* actual = Gradient(64, 48);
+            BITMAP* expected = MakeGradient(64, 48);
+            BITMAP* actual = MakeGradient(64, 48);
             if (c.narrowClip) {
                 NarrowClip(expected);
                 NarrowClip(actual);
@@ -131,9 +121,9 @@ TEST_F(MaskRunsTest, RefusesWhatItCannotServeAndDrawsNothing)
     EXPECT_FALSE(runs.Ready());
     ASSERT_TRUE(runs.Build(picture));
 
-    BITMAP* other = Gradient(39, 30);  // too narrow for the runs
-    BITMAP* target = Gradient(64, 48);
-    BITMAP* untouched = Gradient(64, 48);
+    BITMAP* other = MakeGradient(39, 30);  // too narrow for the runs
+    BITMAP* target = MakeGradient(64, 48);
+    BITMAP* untouched = MakeGradient(64, 48);
     EXPECT_FALSE(runs.CopyRect(other, target, 0, 0, 0, 0, 40, 30));
     EXPECT_FALSE(runs.CopyRect(picture, picture, 0, 0, 1, 1, 20, 20));
     EXPECT_FALSE(runs.CopyRect(picture, sixteenBit, 0, 0, 0, 0, 40, 30));
@@ -156,7 +146,7 @@ TEST_F(MaskRunsTest, FinalPictureDrawsAsAllegroDrawsIt)
     ASSERT_TRUE(picture.maskRuns.Ready());
 
     const int places[][2] = {{100, 100}, {-12, 50}, {300, -9}, {785, 200}, {400, 590}, {-30, -20}, {900, 10}};
-    BITMAP* expected = Gradient(800, 600);
+    BITMAP* expected = MakeGradient(800, 600);
     blit(expected, BackBuffer->bitmap, 0, 0, 0, 0, 800, 600);
     for (const auto& p : places) {
         draw_sprite(expected, picture.bitmap, p[0], p[1]);
@@ -198,7 +188,7 @@ TEST_F(MaskRunsTest, AChangedPictureIsNeverDrawnThroughItsOldRuns)
             if (noteAgain)
                 picture.NoteMaskPixels();
 
-            BITMAP* expected = Gradient(800, 600);
+            BITMAP* expected = MakeGradient(800, 600);
             blit(expected, BackBuffer->bitmap, 0, 0, 0, 0, 800, 600);
             masked_blit(picture.bitmap, expected, 0, 0, 50, 60, 40, 30);
             picture.DrawRegion(50, 60, 0, 0, 40, 30);
