@@ -219,6 +219,7 @@ void ResetGraphicsState()
 {
     AllegroShutDown = false;
     ClearCloseRequest();
+    ResetDisplayLoss();
 }
 
 // --- surfaces ---------------------------------------------------------------

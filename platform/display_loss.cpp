@@ -83,3 +83,12 @@ void LeaveScreenUpdate()
 }
 
 bool DisplayLost() { return lost.load(); }
+
+void ResetDisplayLoss()
+{
+    lost.store(false);
+    drawing.store(false);
+    ending.store(false);
+    endingFunction = nullptr;
+    gameThreadKnown = false;
+}

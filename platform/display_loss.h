@@ -30,6 +30,9 @@ void LeaveScreenUpdate();
 
 bool DisplayLost();
 
+// Start values: no display lost, no ending, no game thread.
+void ResetDisplayLoss();
+
 // For tests: what the handler does when the display goes, without X.
 // Does not return.
 [[noreturn]] void HandleDisplayLoss();
