@@ -230,9 +230,10 @@ bool SaveReader::Time(int64_t& t)
     int64_t relative = 0;
     if (!I64(relative))
         return false;
+    // Named by the stored value: its negation can overflow.
     if (relative < -SAVE_TIME_MAX_AGE_MS)
-        return Fail("a time " + std::to_string(-relative) + " ms before the moment of saving (at most " +
-                    std::to_string(SAVE_TIME_MAX_AGE_MS) + ")");
+        return Fail("a time of " + std::to_string(relative) + " ms, more than " +
+                    std::to_string(SAVE_TIME_MAX_AGE_MS) + " ms before the moment of saving");
     if (relative > SAVE_TIME_MAX_AHEAD_MS)
         return Fail("a time " + std::to_string(relative) + " ms after the moment of saving (at most " +
                     std::to_string(SAVE_TIME_MAX_AHEAD_MS) + ")");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 
 namespace {
@@ -38,6 +40,13 @@ bool gameThreadKnown = false;
         pause();
 }
 
+int64_t MonotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 int OnDisplayIOError(Display*)
 {
     HandleDisplayLoss();
@@ -58,11 +67,9 @@ void HandleDisplayLoss()
     lost.store(true);
     if (!gameThreadKnown || pthread_equal(pthread_self(), gameThread))
         EndOnce();
-    for (int waited = 0; waited < DISPLAY_LOSS_HANDOFF_MS; waited += HANDOFF_POLL_MS) {
-        if (drawing.load())
-            EndOnce();
+    const int64_t start = MonotonicMs();
+    while (!drawing.load() && MonotonicMs() - start < DISPLAY_LOSS_HANDOFF_MS)
         usleep(HANDOFF_POLL_MS * 1000);
-    }
     EndOnce();
 }
 

@@ -177,16 +177,15 @@ TEST(DisplayLoss, TheGameIsEndedOnlyWhereItIsNotChanging)
 {
     struct Case {
         const char* name;
-        bool lostOnAnotherThread;
-        void (*gameThread)();
+        void (*gameThread)();  // loses the display in its own time
         const char* ending;  // what the child writes, as a regular expression
     };
     const Case cases[] = {
         // Mostly the game thread at its next drawing; the other thread when
         // it finds the game thread drawing. Never while the game changes.
         {"frames go on",
-         true,
          [] {
+             LoseDisplayOnAnotherThread();
              for (;;) {
                  changingGame = true;
                  SpinMs(2);
@@ -198,22 +197,21 @@ TEST(DisplayLoss, TheGameIsEndedOnlyWhereItIsNotChanging)
          },
          "ended on the (game|other) thread after [0-9]+ ms\n"},
         {"the game thread is stuck drawing: the other thread ends it at once",
-         true,
          [] {
              EnterScreenUpdate();
+             LoseDisplayOnAnotherThread();
              for (;;)
                  pause();
          },
          "ended on the other thread after [0-9]{1,3} ms\n"},
         {"the game thread never draws (a pause): the other thread ends it after the hand-off time",
-         true,
          [] {
+             LoseDisplayOnAnotherThread();
              for (;;)
                  SleepMs(1);
          },
          "ended on the other thread after 2[0-9]{3} ms\n"},
         {"the game thread meets the lost display itself",
-         false,
          [] {
              lossAtMs.store(NowMs());
              HandleDisplayLoss();
@@ -225,8 +223,6 @@ TEST(DisplayLoss, TheGameIsEndedOnlyWhereItIsNotChanging)
         EXPECT_EXIT(
             {
                 StartGameThread();
-                if (c.lostOnAnotherThread)
-                    LoseDisplayOnAnotherThread();
                 c.gameThread();
             },
             testing::ExitedWithCode(0), c.ending);
