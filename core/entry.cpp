@@ -51,8 +51,8 @@ void LogQuitSignal()
 }
 
 // From the start of the main loop until the save after it: a lost display
-// then saves the game as a quit does.
-// Atomic: read by the display-loss ending, which may run on another thread.
+// then saves the game as a quit does. Atomic, as the display-loss ending may
+// read it on another thread.
 std::atomic<bool> GameInPlay{false};
 
 // The display connection is gone (the X server ended under the game). The

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
