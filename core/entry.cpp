@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/process.h"
 
 namespace {
@@ -25,10 +27,11 @@ namespace {
 constexpr uint32_t TITLE_PICTURE_MS = 2000;  // shown until more than this has passed
 
 // A failed start is one log line and exit code 1; what already runs is left to
-// the libraries' own exit handlers.
+// the libraries' own exit handlers. Written as an error, so it reaches
+// standard error when there is no log file.
 int FailStart(const char* text)
 {
-    WriteLog(text, 0);
+    WriteLog(text, 2);
     return 1;
 }
 
@@ -45,6 +48,24 @@ void LogQuitSignal()
     int signal = QuitSignal();
     if (signal != 0)
         WriteLog(std::string("Received ") + QuitSignalName(signal) + ": the game ends as if its window was closed", 0);
+}
+
+// From the start of the main loop until the save after it: a lost display
+// then saves the game as a quit does. Atomic, as the display-loss ending may
+// read it on another thread.
+std::atomic<bool> GameInPlay{false};
+
+// The display connection is gone (the X server ended under the game). The
+// game is saved as on any quit and the services that need no display are
+// taken down; Allegro is left alone, as every call of it may talk to X.
+void EndAfterDisplayLoss()
+{
+    WriteLog("The display connection was lost (the X server went away): the game ends as if it was quit", 1);
+    if (GameInPlay)
+        SaveGame();
+    SoundSystem::Shutdown();
+    ShutdownFonts();
+    WriteLog("Shut down after the loss of the display", 0);
 }
 
 void Shutdown()
@@ -100,6 +121,7 @@ int RunGame()
         ScreenGraphic = new ClientGraphic();
         if (StartGraphics(settings) != 0)
             return FailStart("Failed to initialize graphics. Terminating program.");
+        InstallDisplayLossHandler(EndAfterDisplayLoss);
         LoadImageSet();  // missing images only leave those surfaces empty
         GraphicsStarted = true;
     }
@@ -135,8 +157,10 @@ int RunGame()
 
     // A game that was played is saved when the player quits it.
     if (!QuitRequested) {
+        GameInPlay = true;
         RunMainLoop();
         SaveGame();
+        GameInPlay = false;
     }
 
     LogQuitSignal();

@@ -56,13 +56,18 @@ const Section SECTIONS[] = {
 
 }  // namespace
 
-std::vector<uint8_t> SaveGamePayload()
+void WriteGame(SaveWriter& w)
 {
-    SaveWriter w(GameClock.now);
     for (const Section& s : SECTIONS) {
         w.U32(s.tag);
         s.save(w);
     }
+}
+
+std::vector<uint8_t> SaveGamePayload()
+{
+    SaveWriter w(GameClock.now);
+    WriteGame(w);
     return w.Bytes();
 }
 

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+class SaveWriter;
+
 extern const char* const SaveFileName;  // "vantrell.sav"
 
 // The payload of the running game, times relative to GameClock.now.
 std::vector<uint8_t> SaveGamePayload();
+// The same sections into a writer of the caller's.
+void WriteGame(SaveWriter& w);
 // Puts the running game into the state of a payload, on top of a fresh new
 // game; times are rebased onto GameClock.now. False with the reason; the game
 // is then reset to its start values.

@@ -18,6 +18,7 @@
 #include "engine/pixel_copy.h"
 #include "engine/rotation_cache.h"
 #include "engine/text_cache.h"
+#include "platform/display_loss.h"
 #include "platform/process.h"
 
 ClientGraphic* BackBuffer = nullptr;
@@ -189,10 +190,15 @@ void ClearBackBuffer()
 
 // The back buffer has the screen's size; its own size is used so that a
 // memory bitmap standing in for the screen (benchmarks) receives the frame too.
+// The only drawing to the screen: where the game thread meets a lost display
+// connection (see platform/display_loss.h), between frames.
 void PresentFrame()
 {
-    if (screen && BackBuffer && BackBuffer->bitmap)
-        blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
+    if (!screen || !BackBuffer || !BackBuffer->bitmap)
+        return;
+    EnterScreenUpdate();
+    blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
+    LeaveScreenUpdate();
 }
 
 void PrefetchBackBufferPixel(int x, int y)
@@ -213,6 +219,7 @@ void ResetGraphicsState()
 {
     AllegroShutDown = false;
     ClearCloseRequest();
+    ResetDisplayLoss();
 }
 
 // --- surfaces ---------------------------------------------------------------

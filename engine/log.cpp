@@ -98,14 +98,29 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// A warning or an error (level 1 or 2) that reaches no log file, because the
+// log is off or its file cannot be opened for the line, goes to standard error, so a
+// failed save is reported somewhere even with the log off (a read-only
+// working directory, a full disk at start).
+void WarnOnStandardError(const std::string& message, int level)
+{
+    if (level < 1)
+        return;
+    std::string line = message + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 const std::string& LogFilePath() { return PathStorage(); }
 
-int WriteLog(const std::string& message, int /*level*/)
+int WriteLog(const std::string& message, int level)
 {
-    if (!LogEnabled)
+    if (!LogEnabled) {
+        WarnOnStandardError(message, level);
         return 1;
+    }
     int result = 1;
     int fd = OpenLogFile(PathStorage());
     if (fd != -1) {
@@ -114,8 +129,10 @@ int WriteLog(const std::string& message, int /*level*/)
         if (close(fd) == 0 && written)
             result = 0;
     }
-    if (result != 0)
+    if (result != 0) {
         PrintLine("Failed to log: " + message);
+        WarnOnStandardError(message, level);
+    }
     PrintLine(message);
     return result;
 }

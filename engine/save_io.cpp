@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/log.h"
+
 namespace {
 
 const char SAVE_MAGIC[8] = {'V', 'N', 'T', 'R', 'S', 'A', 'V', 'E'};
@@ -26,9 +28,83 @@ void AppendLe32(std::vector<uint8_t>& out, uint32_t v)
 
 std::string Errno() { return std::strerror(errno); }
 
+const char* KindOfFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return "file";
+    if (S_ISDIR(mode))
+        return "directory";
+    if (S_ISLNK(mode))
+        return "symbolic link";
+    if (S_ISFIFO(mode))
+        return "named pipe";
+    if (S_ISSOCK(mode))
+        return "socket";
+    return "device";
+}
+
+// O_EXCL with O_CREAT makes a new file or fails: it never opens what stands
+// at the name, so a named pipe cannot block it and a link cannot lead it
+// elsewhere.
+int CreateNewFile(const std::string& path)
+{
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+}
+
+// Removes what an earlier run left at the temporary name. A link goes, not
+// what it points at; a directory only when it is empty.
+bool RemoveStale(const std::string& path, std::string& why)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            return true;  // gone in the meantime
+        why = "cannot examine " + path + ": " + Errno();
+        return false;
+    }
+    const char* kind = KindOfFile(st.st_mode);
+    int removed = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    if (removed != 0) {
+        why = std::string("cannot remove the ") + kind + " that stands at " + path + ": " + Errno();
+        return false;
+    }
+    WriteLog(std::string("Warning: Removed a stale ") + kind + " at " + path + " before saving", 1);
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename is only on the disk once the directory is.
+bool SyncDirectory(const std::string& dir, std::string& why)
+{
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open " + dir + ": " + Errno();
+        return false;
+    }
+    bool synced = ::fsync(fd) == 0;
+    if (!synced)
+        why = "cannot flush " + dir + ": " + Errno();
+    ::close(fd);
+    return synced;
+}
+
 }  // namespace
 
 void SaveWriter::U32(uint32_t v) { AppendLe32(bytes, v); }
+
+void SaveWriter::Time(int64_t t)
+{
+    earliest = t < earliest ? t : earliest;
+    latest = t > latest ? t : latest;
+    I64(t - base);
+}
 
 void SaveWriter::I64(int64_t v)
 {
@@ -154,6 +230,13 @@ bool SaveReader::Time(int64_t& t)
     int64_t relative = 0;
     if (!I64(relative))
         return false;
+    // Named by the stored value: its negation can overflow.
+    if (relative < -SAVE_TIME_MAX_AGE_MS)
+        return Fail("a time of " + std::to_string(relative) + " ms, more than " +
+                    std::to_string(SAVE_TIME_MAX_AGE_MS) + " ms before the moment of saving");
+    if (relative > SAVE_TIME_MAX_AHEAD_MS)
+        return Fail("a time " + std::to_string(relative) + " ms after the moment of saving (at most " +
+                    std::to_string(SAVE_TIME_MAX_AHEAD_MS) + ")");
     t = base + relative;
     return true;
 }
@@ -252,7 +335,12 @@ bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why)
 {
     std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    int fd = CreateNewFile(temporary);
+    if (fd < 0 && errno == EEXIST) {
+        if (!RemoveStale(temporary, why))
+            return false;
+        fd = CreateNewFile(temporary);
+    }
     if (fd < 0) {
         why = "cannot create " + temporary + ": " + Errno();
         return false;
@@ -280,6 +368,11 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
         ::unlink(temporary.c_str());
         return false;
     }
+    // The new file is in place; only its lasting through a power cut is in
+    // doubt, which is worth a line but does not make the save a failure.
+    std::string syncWhy;
+    if (!SyncDirectory(DirectoryOf(path), syncWhy))
+        WriteLog("Warning: The saved game may not survive a power cut: " + syncWhy, 1);
     return true;
 }
 

@@ -8,8 +8,9 @@
 // the clock of the run that loads them.
 //
 // Writing goes to a temporary file in the same directory, which is flushed to
-// the disk and then renamed over the old file, so a crash or a full disk never
-// leaves a half-written save in place of a good one.
+// the disk and then renamed over the old file, and the directory is flushed
+// after the rename, so a crash, a power cut or a full disk never leaves a
+// half-written save in place of a good one.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,16 @@ constexpr uint32_t SAVE_FORMAT_VERSION = 1;
 constexpr size_t SAVE_HEADER_SIZE = 20;
 // No real save comes near this; a bigger file is not read into memory.
 constexpr size_t SAVE_MAX_PAYLOAD = 16u * 1024u * 1024u;
+
+// How far from the moment of saving a time in a save may lie. Every stamp is
+// taken from the game clock at or before that moment, so none lies after it.
+// The oldest are stamps still at their start value, 0, while the clock counts
+// from the system's start: at most 2^32 ms (49.7 days) back, plus the play
+// time of every later session, by which each load and save moves them back.
+// Ten years is far beyond that and far from overflowing any difference the
+// game takes; a time outside the range refuses the save.
+constexpr int64_t SAVE_TIME_MAX_AGE_MS = 3650LL * 24 * 60 * 60 * 1000;
+constexpr int64_t SAVE_TIME_MAX_AHEAD_MS = 0;
 
 class SaveWriter {
 public:
@@ -35,12 +46,18 @@ public:
     void F32(float v);
     void F64(double v);
     void Str(const std::string& s);
-    void Time(int64_t t) { I64(t - base); }
+    void Time(int64_t t);
 
     const std::vector<uint8_t>& Bytes() const { return bytes; }
+    int64_t Base() const { return base; }
+    // The earliest and the latest time written (the base when none was).
+    int64_t EarliestTime() const { return earliest; }
+    int64_t LatestTime() const { return latest; }
 
 private:
     int64_t base;
+    int64_t earliest = base;
+    int64_t latest = base;
     std::vector<uint8_t> bytes;
 };
 
@@ -59,6 +76,8 @@ public:
     bool F32(float& v);
     bool F64(double& v);
     bool Str(std::string& s, size_t maxLength);
+    // A time saved within SAVE_TIME_MAX_AGE_MS before the moment of saving and
+    // SAVE_TIME_MAX_AHEAD_MS after it; anything else fails the read.
     bool Time(int64_t& t);
     // An index into a list of count entries, or -1 for none.
     bool Index(int32_t& v, int32_t count, const char* what);
@@ -145,9 +164,12 @@ std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload);
 // with the reason (bad magic, another version, wrong length, bad checksum).
 bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why);
 
-// Writes bytes to path through a temporary file in the same directory, synced
-// and renamed over path. False with the reason when anything fails; path is
-// then untouched.
+// Writes bytes to path through a temporary file (path + ".tmp") in the same
+// directory, synced and renamed over path; the directory is synced after the
+// rename. Whatever stands at the temporary name from an earlier run (a file,
+// a link, a named pipe, an empty directory) is removed first, with a log line,
+// and never opened or followed. False with the reason when anything fails;
+// path is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
 // Reads a regular file of at most maxSize bytes. False with the reason when it
 // is missing, not a regular file, too big or unreadable; missing is true when

@@ -1,6 +1,7 @@
 // Any bytes as a saved game: the reader never crashes, never reads or writes
 // outside a list, and a save it accepts leaves a game whose references all
-// point into their lists. An input whose first byte is odd is read as a whole
+// point into their lists and whose times all lie in the range a game can
+// reach (SAVE_TIME_MAX_AGE_MS before the clock at most, never after it). An input whose first byte is odd is read as a whole
 // file (header checks included); otherwise the rest is read as the payload
 // behind a header, so the fuzzer reaches the sections without forging
 // checksums.
@@ -95,8 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (LoadGamePayload(payload, why)) {
         CheckReferences();
+        SaveWriter again(GameClock.now);
+        WriteGame(again);
+        if (again.EarliestTime() < GameClock.now - SAVE_TIME_MAX_AGE_MS ||
+            again.LatestTime() > GameClock.now + SAVE_TIME_MAX_AHEAD_MS)
+            std::abort();
         // What was loaded saves again to the same bytes.
-        if (SaveGamePayload() != payload)
+        if (again.Bytes() != payload)
             std::abort();
     }
     DiscardGame();

@@ -5,14 +5,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "core/entry.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "platform/clock.h"
+#include "platform/display_loss.h"
 #include "platform/process.h"
 #include "support/headless.h"
 
@@ -113,4 +120,111 @@ TEST(BrokenPipe, WritingToAPipeWithoutAReaderDoesNotEndTheProcess)
             std::_Exit(n == -1 && errno == EPIPE ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Losing the display: Xlib calls the handler on whichever thread meets the
+// dead connection, mostly Allegro's window thread while the game thread is
+// in the middle of a frame. The game's ending (the save) must not run while
+// the game thread changes the game: the game thread takes it on itself at
+// its next drawing to the screen; the other thread runs it only when the game
+// thread is stuck drawing (waiting on the dead connection) or never draws
+// (a pause), after DISPLAY_LOSS_HANDOFF_MS. Each case runs in a child, as the
+// ending exits the process.
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::atomic<bool> changingGame{false};
+std::atomic<int64_t> lossAtMs{0};
+pthread_t gameThreadId;
+
+int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count();
+}
+
+void SpinMs(double ms)
+{
+    SteadyClock::time_point until = SteadyClock::now() + std::chrono::microseconds(static_cast<int64_t>(ms * 1000));
+    while (SteadyClock::now() < until) {
+    }
+}
+
+// The game's ending in these children: says where and when it ran.
+void ReportEnding()
+{
+    bool onGameThread = pthread_equal(pthread_self(), gameThreadId);
+    std::fprintf(stderr, "ended on the %s thread after %lld ms%s\n", onGameThread ? "game" : "other",
+                 static_cast<long long>(NowMs() - lossAtMs.load()), changingGame.load() ? " mid-change" : "");
+}
+
+void StartGameThread()
+{
+    gameThreadId = pthread_self();
+    InstallDisplayLossHandler(ReportEnding);
+}
+
+// As Xlib on Allegro's window thread.
+void LoseDisplayOnAnotherThread()
+{
+    lossAtMs.store(NowMs());
+    std::thread([] { HandleDisplayLoss(); }).detach();
+}
+
+}  // namespace
+
+TEST(DisplayLoss, TheGameIsEndedOnlyWhereItIsNotChanging)
+{
+    struct Case {
+        const char* name;
+        void (*gameThread)();  // loses the display in its own time
+        const char* ending;  // what the child writes, as a regular expression
+    };
+    const Case cases[] = {
+        // Mostly the game thread at its next drawing; the other thread when
+        // it finds the game thread drawing. Never while the game changes.
+        {"frames go on",
+         [] {
+             LoseDisplayOnAnotherThread();
+             for (;;) {
+                 changingGame = true;
+                 SpinMs(2);
+                 changingGame = false;
+                 EnterScreenUpdate();
+                 SpinMs(0.2);
+                 LeaveScreenUpdate();
+             }
+         },
+         "ended on the (game|other) thread after [0-9]+ ms\n"},
+        {"the game thread is stuck drawing: the other thread ends it at once",
+         [] {
+             EnterScreenUpdate();
+             LoseDisplayOnAnotherThread();
+             for (;;)
+                 pause();
+         },
+         "ended on the other thread after [0-9]{1,3} ms\n"},
+        {"the game thread never draws (a pause): the other thread ends it after the hand-off time",
+         [] {
+             LoseDisplayOnAnotherThread();
+             for (;;)
+                 SleepMs(1);
+         },
+         "ended on the other thread after 2[0-9]{3} ms\n"},
+        {"the game thread meets the lost display itself",
+         [] {
+             lossAtMs.store(NowMs());
+             HandleDisplayLoss();
+         },
+         "ended on the game thread after [0-9]+ ms\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                StartGameThread();
+                c.gameThread();
+            },
+            testing::ExitedWithCode(0), c.ending);
+    }
 }

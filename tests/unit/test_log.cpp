@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "engine/log.h"
@@ -162,4 +163,39 @@ TEST_F(LogTest, ANamedPipeUnderTheLogsNameSwitchesLoggingOffWithoutBlocking)
               std::string::npos)
         << out;
     EXPECT_FALSE(LogEnabled);
+}
+
+// With no log file to write to, a warning or an error still reaches standard
+// error (a failed save must leave a trace somewhere); information does not.
+TEST_F(LogTest, WarningsThatReachNoFileGoToStandardError)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> breakLog;
+    };
+    const Case cases[] = {
+        {"logging switched off at the start (a pipe under the log's name)",
+         [] {
+             ASSERT_EQ(mkfifo("vantrell.log", 0644), 0);
+             testing::internal::CaptureStdout();
+             OpenLog("");
+             testing::internal::GetCapturedStdout();
+             ASSERT_FALSE(LogEnabled);
+         }},
+        {"the file cannot be opened for the line", [] { fs::create_directory("vantrell.log"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir caseDir;
+        ResetLog();
+        c.breakLog();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WriteLog("just so", 0), 1);
+        EXPECT_EQ(WriteLog("Warning: The game could not be saved: no room", 1), 1);
+        EXPECT_EQ(WriteLog("an error", 2), 1);
+        std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(err, "Warning: The game could not be saved: no room\nan error\n");
+    }
 }

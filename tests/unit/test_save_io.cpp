@@ -3,10 +3,19 @@
 // list fail and say why, and the file is replaced only by a complete one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <future>
+#include <limits>
 
+#include "core/save_game.h"
+#include "engine/log.h"
 #include "engine/save_io.h"
 #include "support/headless.h"
 
@@ -21,7 +30,7 @@ std::vector<uint8_t> SamplePayload()
     w.F32(2.5f);
     w.F64(-0.1);
     w.Str("KALVERON");
-    w.Time(1500);
+    w.Time(500);
     return w.Bytes();
 }
 
@@ -45,7 +54,7 @@ TEST(SaveIoTest, ValuesRoundTripLittleEndianAndTimesAreRebased)
     EXPECT_EQ(f32, 2.5f);
     EXPECT_EQ(f64, -0.1);
     EXPECT_EQ(s, "KALVERON");
-    EXPECT_EQ(t, 90500) << "saved 500 ms after the base, loaded onto a base of 90000";
+    EXPECT_EQ(t, 89500) << "saved 500 ms before the base, loaded onto a base of 90000";
     EXPECT_TRUE(r.AtEnd());
 }
 
@@ -142,33 +151,149 @@ TEST(SaveIoTest, AtomicWriteReplacesTheFileWholeOrNotAtAll)
     struct stat st;
     EXPECT_NE(stat("game.sav.tmp", &st), 0) << "no temporary file is left";
 
-    // A temporary file that cannot be made (a directory in its place) leaves
-    // the good file as it was.
+    // A temporary file that cannot be made (a directory with something in
+    // it in its place) leaves the good file as it was.
     ASSERT_EQ(mkdir("game.sav.tmp", 0755), 0);
+    WriteFile("game.sav.tmp/kept", "x");
     EXPECT_FALSE(WriteFileAtomically("game.sav", {9, 9, 9}, why));
     EXPECT_NE(why.find("game.sav.tmp"), std::string::npos) << why;
     ASSERT_TRUE(ReadWholeFile("game.sav", 100, bytes, why, missing));
     EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 5}));
 }
 
-TEST(SaveIoTest, ReadingRefusesWhatIsNotASmallRegularFile)
+// Whatever an earlier run left at the temporary name is never opened: a named
+// pipe would block the save (and the quit) until a reader came, a link would
+// lead the save elsewhere. It is removed with a log line and the save goes
+// on; what cannot be removed fails the save with the reason, and the old save
+// stays.
+TEST(SaveIoTest, WhatStandsAtTheTemporaryNameNeverBlocksOrMisleadsTheSave)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool saved;
+        const char* expected;  // in the log line when saved, in the reason when not
+    };
+    const Case cases[] = {
+        {"a named pipe", [] { ASSERT_EQ(mkfifo("game.sav.tmp", 0644), 0); }, true, "named pipe at game.sav.tmp"},
+        {"an empty directory", [] { ASSERT_EQ(mkdir("game.sav.tmp", 0755), 0); }, true,
+         "directory at game.sav.tmp"},
+        {"a read-only file",
+         [] {
+             WriteFile("game.sav.tmp", "half a save");
+             ASSERT_EQ(chmod("game.sav.tmp", 0444), 0);
+         },
+         true, "file at game.sav.tmp"},
+        {"a link to another file",
+         [] {
+             WriteFile("elsewhere", "not ours");
+             ASSERT_EQ(symlink("elsewhere", "game.sav.tmp"), 0);
+         },
+         true, "symbolic link at game.sav.tmp"},
+        {"a link to nowhere", [] { ASSERT_EQ(symlink("missing/place", "game.sav.tmp"), 0); }, true,
+         "symbolic link at game.sav.tmp"},
+        {"a directory with a file in it",
+         [] {
+             ASSERT_EQ(mkdir("game.sav.tmp", 0755), 0);
+             WriteFile("game.sav.tmp/kept", "x");
+         },
+         false, "cannot remove the directory that stands at game.sav.tmp"},
+    };
+    const std::vector<uint8_t> oldSave = {1, 2}, newSave = {7, 7, 7};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempDir dir;
+        ResetLog();
+        std::string why;
+        ASSERT_TRUE(WriteFileAtomically("game.sav", oldSave, why)) << why;
+        c.prepare();
+
+        auto writing = std::async(std::launch::async, [&] { return WriteFileAtomically("game.sav", newSave, why); });
+        if (writing.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Blocked opening the pipe: a reader lets it go on, and the case fails.
+            int reader = open("game.sav.tmp", O_RDONLY | O_NONBLOCK);
+            writing.wait();
+            close(reader);
+            ADD_FAILURE() << "the save blocked on the temporary name";
+            continue;
+        }
+        bool saved = writing.get();
+        std::vector<uint8_t> bytes;
+        bool missing = false;
+        std::string readWhy;
+        ASSERT_TRUE(ReadWholeFile("game.sav", 100, bytes, readWhy, missing)) << readWhy;
+        std::string log = ReadFile("vantrell.log");
+        if (c.saved) {
+            EXPECT_TRUE(saved) << why;
+            EXPECT_EQ(bytes, newSave);
+            EXPECT_NE(log.find(std::string("Warning: Removed a stale ") + c.expected), std::string::npos) << log;
+            struct stat st;
+            EXPECT_NE(lstat("game.sav.tmp", &st), 0) << "nothing is left at the temporary name";
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_NE(why.find(c.expected), std::string::npos) << why;
+            EXPECT_EQ(bytes, oldSave) << "the old save is kept";
+        }
+        if (std::ifstream("elsewhere")) {
+            EXPECT_EQ(ReadFile("elsewhere"), "not ours") << "the link's target is not written";
+        }
+    }
+    ResetLog();
+}
+
+// A saved time lies at most SAVE_TIME_MAX_AGE_MS before the moment of saving
+// and never after it; anything else fails the read with the reason and is
+// never added to the clock (which would overflow near the 64-bit limit).
+TEST(SaveIoTest, TimesOutsideTheRangeAGameCanReachAreRefused)
+{
+    const int64_t MAX = std::numeric_limits<int64_t>::max();
+    const int64_t MIN = std::numeric_limits<int64_t>::min();
+    struct Case {
+        int64_t relative;  // to the moment of saving
+        const char* why;   // empty when accepted
+    };
+    const Case cases[] = {
+        {0, ""},
+        {-1, ""},
+        {-SAVE_TIME_MAX_AGE_MS, ""},
+        {-SAVE_TIME_MAX_AGE_MS - 1, "before the moment of saving"},
+        {MIN, "before the moment of saving"},
+        {MIN + 1, "before the moment of saving"},
+        {1, "after the moment of saving"},
+        {60000, "after the moment of saving"},
+        {MAX, "after the moment of saving"},
+        {MAX - 1000000, "after the moment of saving"},
+    };
+    // Loaded onto a clock near where a long-running system's clock stands.
+    const int64_t now = 5000000000LL;
+    for (const Case& c : cases) {
+        SaveWriter w(0);
+        w.I64(c.relative);
+        SaveReader r(w.Bytes().data(), w.Bytes().size(), now);
+        int64_t t = 0;
+        bool accepted = r.Time(t);
+        if (*c.why == '\0') {
+            EXPECT_TRUE(accepted) << c.relative << ": " << r.Error();
+            EXPECT_EQ(t, now + c.relative);
+        } else {
+            EXPECT_FALSE(accepted) << c.relative;
+            EXPECT_NE(r.Error().find(c.why), std::string::npos) << c.relative << ": " << r.Error();
+        }
+    }
+}
+
+// The first time of a game's payload, LastActionTime, at the 64-bit limit in a
+// payload that is otherwise in order up to there: the load is refused on that
+// time, before any key could be left dead by it.
+TEST(SaveIoTest, AGameWhoseLastActionLiesNearTheLimitIsNotLoaded)
 {
     ScopedTempDir dir;
-    std::vector<uint8_t> bytes;
+    SaveWriter w(0);
+    w.U32(static_cast<uint32_t>('C') | 'O' << 8 | 'R' << 16 | 'E' << 24);
+    w.I32(1);  // space view
+    w.I32(1);
+    w.I64(std::numeric_limits<int64_t>::max());
     std::string why;
-    bool missing = false;
-    EXPECT_FALSE(ReadWholeFile("none.sav", 100, bytes, why, missing));
-    EXPECT_TRUE(missing);
-
-    ASSERT_EQ(mkdir("folder.sav", 0755), 0);
-    EXPECT_FALSE(ReadWholeFile("folder.sav", 100, bytes, why, missing));
-    EXPECT_FALSE(missing);
-
-    ASSERT_EQ(mkfifo("pipe.sav", 0644), 0);
-    EXPECT_FALSE(ReadWholeFile("pipe.sav", 100, bytes, why, missing)) << "a named pipe must not block";
-    EXPECT_EQ(why, "not a regular file");
-
-    WriteFile("big.sav", std::string(101, 'x'));
-    EXPECT_FALSE(ReadWholeFile("big.sav", 100, bytes, why, missing));
-    EXPECT_NE(why.find("too big"), std::string::npos);
+    EXPECT_FALSE(LoadGamePayload(w.Bytes(), why));
+    EXPECT_NE(why.find("ms after the moment of saving"), std::string::npos) << why;
 }

@@ -184,6 +184,9 @@ protected:
             uint32_t clock = ManualClockValue() + 1000;
             SetManualClock(clock);
             GameClock.now = clock;
+            // Still no repair in the pass, and no time after the moment of
+            // saving, which a saved game never holds.
+            PlayerShip->repairTime = clock;
             std::vector<uint8_t> saved = SaveGamePayload();
             Snapshot without = PassFrom(saved, clock, 0);
             Snapshot with = PassFrom(saved, clock, vk);

@@ -1,0 +1,185 @@
+// The display going away under the game (the X server ended, as a logout
+// ends it) in the space view, on the deck map and in a console: the game
+// saves as on any quit, names the cause in its log and exits with code 0; in
+// a new X server LOAD SAVED GAME resumes on the screen it was on.
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "deckmap/crew_movement.h"
+#include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+#include "game_flow.h"
+#include "harness.h"
+#include "screen_text.h"
+#include "screens/crew.h"
+#include "space/star_system.h"
+#include "title_menu.h"
+
+namespace e2e {
+
+// In xserver.cpp, beside the shared server it ends and starts again.
+void RestartSharedXServer();
+
+namespace {
+
+const Ms START_TIMEOUT = Seconds(30);
+const Ms STEP_TIMEOUT = Seconds(10);
+const Ms EXIT_TIMEOUT = Seconds(30);
+
+const char* const CAUSE = "The display connection was lost (the X server went away)";
+const char* const NAVIGATION_TITLE = "NAVIGATION CONSOLE";
+constexpr int CONSOLE_TEXT_COLOUR = 2;
+// BRUN HOL, roster entry 5, and the navigation seat's cell.
+constexpr int BRUN_HOL = 5;
+constexpr int NAVIGATION_SEAT_COLUMN = 64, NAVIGATION_SEAT_ROW = 66;
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool MapDrawn(const Image& s)
+{
+    return s.CountIf({16, 16, 768, 576}, [](Rgb c) { return !IsBlack(c); }) > 768 * 576 / 2;
+}
+
+bool NavigationConsoleShown(const Image& s, const Image& font)
+{
+    return TextShown(s, font, NAVIGATION_TITLE, CentredTextX(NAVIGATION_TITLE), 45, CONSOLE_TEXT_COLOUR);
+}
+
+// A saved game with BRUN HOL seated at the navigation seat and its console
+// open, made by the game's own code from the built game's data: a player
+// gets there by walking him (the console-walk test does that).
+std::string NavigationConsoleSave()
+{
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
+        return "";
+    bool logging = LogEnabled;
+    LogEnabled = false;
+    FillDirectionTables();
+    GameClock.now = GameClock.last = 10000000;
+    SetUpNewGame();
+    std::string save;
+    if (TakeCrewSelection(BRUN_HOL) && CurrentCrewMember) {
+        MakeCrewMapCurrent();
+        CrewMember& brun = *CurrentCrewMember;
+        brun.x = NAVIGATION_SEAT_COLUMN * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+        brun.y = NAVIGATION_SEAT_ROW * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+        SitOrOpenDoor(brun);
+        if (PlayerShip && PlayerShip->navigationOperator == &brun) {
+            GameState = STATE_NAVIGATION_CONSOLE;
+            ReturnState = STATE_DECK_MAP;
+            LastActionTime = GameClock.now;
+            std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
+            save.assign(bytes.begin(), bytes.end());
+        }
+    }
+    DiscardGame();
+    LogEnabled = logging;
+    if (chdir(here) != 0)
+        return "";
+    return save;
+}
+
+class DisplayLossTest : public GameTest {
+protected:
+    void LaunchToMenu(const std::string& save = "")
+    {
+        GameOptions options;
+        font = FontSheetFor(options);
+        if (!save.empty())
+            options.files["vantrell.sav"] = save;
+        ASSERT_NO_FATAL_FAILURE(Launch(options));
+        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
+    }
+
+    Image font;
+};
+
+TEST_F(DisplayLossTest, TheGameIsSavedAndEndsWithCodeZeroOnEveryScreen)
+{
+    struct Case {
+        const char* screen;
+        // From the title menu onto the screen; true when it is shown.
+        std::function<bool()> reach;
+        std::function<bool(const Image&, const Image&)> shown;
+    };
+    const Case cases[] = {
+        {"space view",
+         [this] {
+             LaunchToMenu();
+             return StartNewGame(*game, font, STEP_TIMEOUT);
+         },
+         [](const Image& s, const Image&) { return SpaceViewShown(s); }},
+        {"deck map",
+         [this] {
+             LaunchToMenu();
+             return StartNewGame(*game, font, STEP_TIMEOUT) &&
+                    TapUntilScreen(*game, XK_1, SpaceViewShown, MapDrawn, Clock::now(), STEP_TIMEOUT);
+         },
+         [](const Image& s, const Image&) { return MapDrawn(s); }},
+        {"navigation console",
+         [this] {
+             std::string save = NavigationConsoleSave();
+             if (save.empty())
+                 return false;
+             LaunchToMenu(save);
+             return ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, STEP_TIMEOUT) &&
+                    game->WaitForScreen([&](const Image& s) { return NavigationConsoleShown(s, font); },
+                                          STEP_TIMEOUT);
+         },
+         NavigationConsoleShown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(c.reach()) << "the " << c.screen << " was not reached" << game->Describe();
+        const std::string savePath = game->WorkDir() + "/vantrell.sav";
+        const std::string before = FileBytes(savePath);
+
+        RestartSharedXServer();
+        ASSERT_TRUE(XServer::Shared().Running()) << XServer::Shared().Error();
+        int code = -1;
+        ASSERT_TRUE(game->WaitForExit(EXIT_TIMEOUT, &code)) << game->Describe();
+        EXPECT_EQ(code, 0) << game->Describe();
+        std::vector<std::string> log = game->LogLines();
+        bool named = false;
+        for (const std::string& line : log)
+            named = named || line.find(CAUSE) != std::string::npos;
+        EXPECT_TRUE(named) << "the log does not name the lost display" << game->Describe();
+
+        // A new save, whole, that the game's reader takes.
+        const std::string save = FileBytes(savePath);
+        ASSERT_FALSE(save.empty()) << "no vantrell.sav" << game->Describe();
+        EXPECT_NE(save, before) << "the save was not written when the display went";
+        std::vector<uint8_t> file(save.begin(), save.end()), payload;
+        std::string why;
+        EXPECT_TRUE(UnframeSavePayload(file, payload, why)) << why;
+
+        // In a new X server LOAD SAVED GAME resumes on the same screen.
+        ASSERT_NO_FATAL_FAILURE(LaunchToMenu(save));
+        ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, STEP_TIMEOUT)) << game->Describe();
+        EXPECT_TRUE(game->WaitForScreen([&](const Image& s) { return c.shown(s, font); }, STEP_TIMEOUT))
+            << "LOAD SAVED GAME did not resume on the " << c.screen << game->Describe();
+        game->Kill();
+    }
+}
+
+}  // namespace
+}  // namespace e2e
