@@ -23,15 +23,17 @@ constexpr size_t SAVE_HEADER_SIZE = 20;
 // No real save comes near this; a bigger file is not read into memory.
 constexpr size_t SAVE_MAX_PAYLOAD = 16u * 1024u * 1024u;
 
-// How far from the moment of saving a time in a save may lie. Every stamp is
-// taken from the game clock at or before that moment, so none lies after it.
+// How far from the moment of saving a time in a save may lie. Stamps come
+// from the game clock at or before that moment, except the newest message's,
+// which reads the tick count when it is posted, later in the same pass: a few
+// milliseconds past the pass's clock. A minute allows any pass.
 // The oldest are stamps still at their start value, 0, while the clock counts
 // from the system's start: at most 2^32 ms (49.7 days) back, plus the play
 // time of every later session, by which each load and save moves them back.
 // Ten years is far beyond that and far from overflowing any difference the
 // game takes; a time outside the range refuses the save.
 constexpr int64_t SAVE_TIME_MAX_AGE_MS = 3650LL * 24 * 60 * 60 * 1000;
-constexpr int64_t SAVE_TIME_MAX_AHEAD_MS = 0;
+constexpr int64_t SAVE_TIME_MAX_AHEAD_MS = 60000;
 
 class SaveWriter {
 public:

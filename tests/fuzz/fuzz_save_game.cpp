@@ -1,7 +1,7 @@
 // Any bytes as a saved game: the reader never crashes, never reads or writes
 // outside a list, and a save it accepts leaves a game whose references all
 // point into their lists and whose times all lie in the range a game can
-// reach (SAVE_TIME_MAX_AGE_MS before the clock at most, never after it). An input whose first byte is odd is read as a whole
+// reach (SAVE_TIME_MAX_AGE_MS before the clock at most, SAVE_TIME_MAX_AHEAD_MS after it). An input whose first byte is odd is read as a whole
 // file (header checks included); otherwise the rest is read as the payload
 // behind a header, so the fuzzer reaches the sections without forging
 // checksums.

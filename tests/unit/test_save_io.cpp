@@ -14,9 +14,13 @@
 #include <future>
 #include <limits>
 
+#include "consoles/messages.h"
 #include "core/save_game.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "platform/clock.h"
+#include "support/game_world.h"
 #include "support/headless.h"
 
 namespace {
@@ -242,7 +246,7 @@ TEST(SaveIoTest, WhatStandsAtTheTemporaryNameNeverBlocksOrMisleadsTheSave)
 }
 
 // A saved time lies at most SAVE_TIME_MAX_AGE_MS before the moment of saving
-// and never after it; anything else fails the read with the reason and is
+// and at most SAVE_TIME_MAX_AHEAD_MS after it; anything else fails the read with the reason and is
 // never added to the clock (which would overflow near the 64-bit limit).
 TEST(SaveIoTest, TimesOutsideTheRangeAGameCanReachAreRefused)
 {
@@ -259,8 +263,9 @@ TEST(SaveIoTest, TimesOutsideTheRangeAGameCanReachAreRefused)
         {-SAVE_TIME_MAX_AGE_MS - 1, "before the moment of saving"},
         {MIN, "before the moment of saving"},
         {MIN + 1, "before the moment of saving"},
-        {1, "after the moment of saving"},
-        {60000, "after the moment of saving"},
+        {1, ""},
+        {SAVE_TIME_MAX_AHEAD_MS, ""},
+        {SAVE_TIME_MAX_AHEAD_MS + 1, "after the moment of saving"},
         {MAX, "after the moment of saving"},
         {MAX - 1000000, "after the moment of saving"},
     };
@@ -296,4 +301,19 @@ TEST(SaveIoTest, AGameWhoseLastActionLiesNearTheLimitIsNotLoaded)
     std::string why;
     EXPECT_FALSE(LoadGamePayload(w.Bytes(), why));
     EXPECT_NE(why.find("ms after the moment of saving"), std::string::npos) << why;
+}
+
+// The newest message is stamped with the tick count read as it is posted,
+// which runs ahead of the clock the pass read: a game saved in that same pass
+// (a hit reported, then the player quits) still loads.
+TEST_F(GameWorldTest, AGameSavedJustAfterAMessageWasPostedLoads)
+{
+    LoadWorld();
+    ReadGameClock();
+    AdvanceManualClock(25);
+    PostMessage("HIT ON THE HULL", 0, 2);
+    ASSERT_GT(LastMessageTime, GameClock.now);
+    std::vector<uint8_t> payload = SaveGamePayload();
+    std::string why;
+    EXPECT_TRUE(LoadGamePayload(payload, why)) << why;
 }
