@@ -7,8 +7,19 @@
 
 namespace {
 
-// The game writes everything in capitals; the README reads better in sentence
-// case, with the ship's name kept as a name.
+void AppendList(std::string& out, const ControlsList& list)
+{
+    out += "### " + SentenceCase(list.heading) + "\n\n";
+    out += "| key | what it does |\n|---|---|\n";
+    for (int k = 0; k < list.count; ++k)
+        out += std::string("| ") + list.keys[k].key + " | " + SentenceCase(list.keys[k].action) + " |\n";
+    out += "\n";
+}
+
+}  // namespace
+
+// The game writes everything in capitals; the README and the manual page read
+// better in sentence case.
 std::string SentenceCase(const char* text)
 {
     std::string out;
@@ -24,25 +35,21 @@ std::string SentenceCase(const char* text)
     return out;
 }
 
-void AppendList(std::string& out, const char* heading, const KeyHelp* keys, int count)
+std::vector<ControlsList> ControlsLists()
 {
-    out += "### " + SentenceCase(heading) + "\n\n";
-    out += "| key | what it does |\n|---|---|\n";
-    for (int k = 0; k < count; ++k)
-        out += std::string("| ") + keys[k].key + " | " + SentenceCase(keys[k].action) + " |\n";
-    out += "\n";
+    std::vector<ControlsList> lists = {{"TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT}};
+    for (int p = 0; p < TutorialPageCount(); ++p) {
+        const TutorialPage& page = TutorialPages()[p];
+        for (int l = 0; l < page.listCount; ++l)
+            lists.push_back({page.lists[l].heading, page.lists[l].keys, page.lists[l].count});
+    }
+    return lists;
 }
-
-}  // namespace
 
 std::string ControlsTableMarkdown()
 {
     std::string out;
-    AppendList(out, "TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT);
-    for (int p = 0; p < TutorialPageCount(); ++p) {
-        const TutorialPage& page = TutorialPages()[p];
-        for (int l = 0; l < page.listCount; ++l)
-            AppendList(out, page.lists[l].heading, page.lists[l].keys, page.lists[l].count);
-    }
+    for (const ControlsList& list : ControlsLists())
+        AppendList(out, list);
     return out;
 }

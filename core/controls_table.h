@@ -1,10 +1,28 @@
-// The README's controls section, written from the same key tables the screens
-// poll and the tutorial lists: the title menu's keys, then every key list of
-// every tutorial page, each under its own heading. A unit test compares it
-// with the README; scripts/update-readme-controls writes it there.
+// The game's keys as the README and the manual page list them, written from
+// the same key tables the screens poll and the tutorial lists: the title
+// menu's keys, then every key list of every tutorial page, each under its own
+// heading. Unit tests compare the README and the built manual page with them;
+// scripts/update-readme-controls writes the README's section.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/key_help.h"
+
+// One screen's keys under its heading, in the order the tutorial shows them.
+struct ControlsList {
+    const char* heading;  // "SPACE VIEW", as the game writes it
+    const KeyHelp* keys;
+    int count;
+};
+
+// The title menu's list, then every tutorial page's lists.
+std::vector<ControlsList> ControlsLists();
+
+// The game's capitals in sentence case ("Fly at speed 1 to 12"), with the
+// ship's name kept as a name.
+std::string SentenceCase(const char* text);
 
 // Markdown: a "###" heading and a two-column table per list.
 std::string ControlsTableMarkdown();

@@ -1,3 +1,13 @@
 #include "core/entry.h"
+#include "core/options.h"
 
-int main() { return RunGame(); }
+// The command line is read before anything starts: --help, --version and a
+// wrong argument end the process here, with no window opened and no log
+// written.
+int main(int argc, char** argv)
+{
+    int code = HandleCommandLine(argc, argv);
+    if (code >= 0)
+        return code;
+    return RunGame();
+}
