@@ -700,3 +700,86 @@ TEST_F(SaveRoundTripTest, ARestoredBattleCarriesOnPassForPassAsTheSavedOne)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------- list limits ----
+
+namespace {
+
+// The game's own adding calls, run past the longest lists a saved game holds:
+// the running game keeps the newest within each limit, and its save loads.
+class SaveListLimitTest : public GameWorldTest {
+protected:
+    void SetUp() override
+    {
+        GameWorldTest::SetUp();
+        LoadWorld();  // no DAT files: the player's ship alone
+        ReadGameClock();
+        player = PlayerShip;
+    }
+
+    template <class T>
+    static int32_t Length(const T* head)
+    {
+        int32_t n = 0;
+        for (; head; head = head->next)
+            ++n;
+        return n;
+    }
+
+    template <class T>
+    static const T* Oldest(const T* head)
+    {
+        while (head && head->next)
+            head = head->next;
+        return head;
+    }
+
+    Ship* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaveListLimitTest, EveryListStaysWithinWhatTheSaveReaderTakesAndTheSaveLoads)
+{
+    constexpr int OVER = 10;
+    // Each projectile or explosion is made a unit further along x, so the
+    // oldest one kept tells how many went first.
+    player->weaponKind[3] = KindPlasmaBolt;
+    for (int i = 0; i < BOLT_LIST_LIMIT + OVER; ++i) {
+        player->x = i;
+        FireWeapon(player, 3);
+    }
+    for (int i = 0; i < BEAM_LIST_LIMIT + OVER; ++i) {
+        player->x = i;
+        FireWeapon(player, 0);
+    }
+    for (int i = 0; i < EXPLOSION_LIST_LIMIT + OVER; ++i)
+        AddExplosion(i, 0, EXPLOSION_SMALL);
+    const std::string longText(MESSAGE_TEXT_LIMIT + OVER, 'A');
+    for (int i = 0; i < MESSAGE_LIST_LIMIT + OVER; ++i)
+        PostMessage(std::to_string(i) + longText, 0, 1);
+    PostMessage(longText + "B", SENDER_PLAYER_SHIP, 3);
+
+    ASSERT_EQ(Length(BoltList), BOLT_LIST_LIMIT);
+    EXPECT_EQ(Oldest(BoltList)->x, OVER);
+    EXPECT_EQ(BoltList->x, BOLT_LIST_LIMIT + OVER - 1);
+    ASSERT_EQ(Length(BeamList), BEAM_LIST_LIMIT);
+    EXPECT_EQ(Oldest(BeamList)->tailX, OVER + player->mountX[0]);
+    ASSERT_EQ(Length(ExplosionList), EXPLOSION_LIST_LIMIT);
+    EXPECT_EQ(Oldest(ExplosionList)->x, OVER);
+    ASSERT_EQ(MessageCount, MESSAGE_LIST_LIMIT);
+    EXPECT_EQ(MessageList->text.size(), MESSAGE_TEXT_LIMIT);
+    EXPECT_EQ(MessageList->text.substr(0, 2), std::to_string(MESSAGE_LIST_LIMIT + OVER - 1));
+    EXPECT_EQ(ComputerLog[0], longText.substr(0, MESSAGE_TEXT_LIMIT));
+
+    const std::vector<uint8_t> payload = SaveGamePayload();
+    ResetGameTables();
+    std::string why;
+    ASSERT_TRUE(LoadGamePayload(payload, why)) << why;
+    EXPECT_EQ(Length(BoltList), BOLT_LIST_LIMIT);
+    EXPECT_EQ(Length(BeamList), BEAM_LIST_LIMIT);
+    EXPECT_EQ(Length(ExplosionList), EXPLOSION_LIST_LIMIT);
+    EXPECT_EQ(MessageCount, MESSAGE_LIST_LIMIT);
+    EXPECT_EQ(ComputerLog[0].size(), MESSAGE_TEXT_LIMIT);
+    EXPECT_EQ(Oldest(BoltList)->x, OVER);
+}
