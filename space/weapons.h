@@ -89,7 +89,8 @@ int64_t WeaponDischargeDelay(int32_t kind);
 void UpdateWeaponTimers(Ship* ship);
 // Arms or disarms slot 0..4 when its weapon system exists and works.
 void ToggleWeapon(Ship* ship, int slot);
-// Fires slot 0..4 whatever its state (callers check WeaponCanFire).
+// Fires slot 0..4 whatever its state: the player's fire key and the weapons
+// console check WeaponCanFire first, hostile ships fire only ready weapons.
 void FireWeapon(Ship* ship, int slot);
 // Slot 0..4 is ready and its weapon system is there and works: what the fire
 // key and the weapons console's fire button ask before they fire it.
