@@ -101,8 +101,9 @@ TEST_F(WeaponsConsoleTest, FireButtonOnlyLightsUnlessWeaponTwoIsReadyAndWorks)
         EXPECT_TRUE(ConsoleButtonLit[0]);
         EXPECT_EQ(Beams(), c.fires ? 1 : 0);
         EXPECT_EQ(PlayerShip->weaponState[1], c.fires ? WeaponFiring : c.state);
-        if (!c.fires)
+        if (!c.fires) {
             EXPECT_EQ(PlayerShip->weaponTime[1], timeBefore);
+        }
     }
 }
 
