@@ -11,9 +11,6 @@
 
 namespace {
 
-// The longest planet name the console keeps; the box holds far fewer.
-constexpr size_t MAX_NAV_INPUT = 256;
-
 // Typing takes the key codes from space to Z, all within the font.
 bool TypedTextUsable(const std::string& s)
 {
@@ -47,7 +44,7 @@ bool LoadSavedConsoles(SaveReader& r)
     uint8_t lastKey = 0;
     if (!r.Range(StatusCursor, 0, 26, "the status cursor") || !r.Range(WeaponsCursor, 0, 5, "the weapons cursor") ||
         !r.Range(ManualCursor, 0, 4, "the manual-control cursor") || !r.Bool(NavTyping) ||
-        !r.Str(NavInput, MAX_NAV_INPUT) || !r.U8(lastKey) || !r.Time(NavLastKeyTime) ||
+        !r.Str(NavInput, NAV_INPUT_LIMIT) || !r.U8(lastKey) || !r.Time(NavLastKeyTime) ||
         !r.Range(MessageScroll, 0, MESSAGE_LIST_LIMIT - 1, "the message page") || !r.Bool(MessageSingleView))
         return false;
     if (!TypedTextUsable(NavInput))

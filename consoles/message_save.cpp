@@ -30,7 +30,7 @@ bool LoadSavedMessages(SaveReader& r)
         *tail = m;
         tail = &m->next;
         ++MessageCount;
-        if (!r.I32(m->sender) || !r.Range(m->colour, 0, 6, "a message colour") || !r.Str(m->text, 4096))
+        if (!r.I32(m->sender) || !r.Range(m->colour, 0, 6, "a message colour") || !r.Str(m->text, MESSAGE_TEXT_LIMIT))
             return false;
         if (m->sender == 22)
             return r.Fail("a message of the ship's own computer in the list");
@@ -38,7 +38,7 @@ bool LoadSavedMessages(SaveReader& r)
     if (!r.Time(LastMessageTime))
         return false;
     for (std::string& line : ComputerLog)
-        if (!r.Str(line, 4096))
+        if (!r.Str(line, MESSAGE_TEXT_LIMIT))
             return false;
     return true;
 }

@@ -65,6 +65,10 @@ void AddToList(const std::string& text, int32_t sender, int32_t colour)
 
 void PostMessage(const std::string& text, int32_t sender, int32_t colour)
 {
+    if (text.size() > MESSAGE_TEXT_LIMIT) {
+        PostMessage(text.substr(0, MESSAGE_TEXT_LIMIT), sender, colour);
+        return;
+    }
     if (sender == SENDER_PLAYER_SHIP) {
         if (SystemWorking(PlayerShip, SYSTEM_COMPUTER))
             AddToComputerLog(text);

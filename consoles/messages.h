@@ -6,12 +6,16 @@
 // ResetMessages frees the list and empties the log (start-up and tests).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/sheet_rect.h"
 
 constexpr int MESSAGE_LIST_LIMIT = 50;
+// The longest message text, in the list and in the computer log, that a saved
+// game holds; PostMessage keeps no more of a text than this.
+constexpr size_t MESSAGE_TEXT_LIMIT = 4096;
 constexpr int COMPUTER_LOG_LINES = 6;
 
 struct MessageNode {
@@ -28,7 +32,7 @@ extern std::string ComputerLog[COMPUTER_LOG_LINES];  // line 0 the newest
 
 // Sender 22 (the player's ship) goes to the computer log while its COMPUTER
 // works and is dropped otherwise; every other sender goes to the list, which
-// drops its oldest entry beyond 50.
+// drops its oldest entry beyond 50. A text is cut at MESSAGE_TEXT_LIMIT.
 void PostMessage(const std::string& text, int32_t sender, int32_t colour);
 
 // The sender's picture in the pictures image (image 10); empty when the sender

@@ -44,6 +44,9 @@ constexpr int BEARING_Y = 282;
 
 constexpr int INPUT_LEFT = 250, INPUT_TOP = 510, INPUT_RIGHT = 600, INPUT_BOTTOM = 526;
 constexpr int INPUT_TEXT_X = 253, INPUT_TEXT_Y = 513;
+// The typed text keeps the same margin to the box's right edge as to its left.
+constexpr int INPUT_TEXT_RIGHT = INPUT_RIGHT - (INPUT_TEXT_X - INPUT_LEFT);
+constexpr char INPUT_CURSOR = '-';
 
 constexpr double WORLD_UNITS_PER_SPACIAL = 100.0;
 // The bearing's degrees use this value of pi, not a more precise one.
@@ -138,7 +141,7 @@ void DrawPlanetInfo(const Planet& planet)
 void DrawInputBox()
 {
     FillConsoleRect(INPUT_LEFT, INPUT_TOP, INPUT_RIGHT, INPUT_BOTTOM, 0, 200, 0);
-    std::string shown = NavInput + "-";
+    std::string shown = NavInput + INPUT_CURSOR;
     DrawConsoleText(shown.c_str(), INPUT_TEXT_X, INPUT_TEXT_Y);
 }
 
@@ -151,6 +154,13 @@ void WaitUnlessClosing(uint32_t ms)
     }
 }
 
+// The pen advance of a character in the console's font.
+int GlyphAdvance(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u >= GLYPH_FIRST && u <= GLYPH_LAST ? GlyphRects[u - GLYPH_FIRST].Width() : 0;
+}
+
 // At most one character per pass: the first key down from space to Z that is
 // new, or has been held for more than 150 ms since it was last taken.
 void TakeTypedCharacter()
@@ -160,6 +170,8 @@ void TakeTypedCharacter()
         if (!KeyDown(k))
             continue;
         if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS) {
+            if (!NavInputTakes(static_cast<char>(k)))
+                return;  // the box is full: the key types nothing
             NavInput.push_back(static_cast<char>(k));
             NavLastKey = static_cast<char>(k);
             NavLastKeyTime = GameClock.now;
@@ -213,8 +225,20 @@ long PlanetDistance(const Ship* ship, const Planet* planet)
     return static_cast<long>(std::sqrt(dx * dx + dy * dy) / WORLD_UNITS_PER_SPACIAL);
 }
 
+bool NavInputTakes(char c)
+{
+    if (NavInput.size() >= NAV_INPUT_LIMIT)
+        return false;
+    int width = GlyphAdvance(c) + GlyphAdvance(INPUT_CURSOR);
+    for (char typed : NavInput)
+        width += GlyphAdvance(typed);
+    return INPUT_TEXT_X + width <= INPUT_TEXT_RIGHT;
+}
+
 // dx and dy run from the planet to the ship, so the planet lies at the
-// opposite angle of (dx, -dy); world y grows downward.
+// opposite angle of (dx, -dy); world y grows downward. Just below the
+// rightward axis the angle comes out a hair under 360, which rounds to 360:
+// that direction is 0.
 int PlanetBearing(const Ship* ship, const Planet* planet)
 {
     double dx = ship->x - static_cast<double>(planet->x);
@@ -228,7 +252,7 @@ int PlanetBearing(const Ship* ship, const Planet* planet)
         return static_cast<int>(180.0 - v);
     if (dy > 0.0)
         return static_cast<int>(std::fabs(v));
-    return static_cast<int>(360.0 - v);
+    return static_cast<int>(360.0 - v) % 360;
 }
 
 int RelativeBearing(int bearing, int heading)

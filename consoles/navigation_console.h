@@ -4,6 +4,7 @@
 // keys type instead of opening consoles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,10 @@
 
 struct Planet;
 struct Ship;
+
+// The longest typed name a saved game holds. Typing stops far sooner, where
+// the input box ends.
+constexpr size_t NAV_INPUT_LIMIT = 256;
 
 extern bool NavTyping;          // the console is taking typed characters
 extern std::string NavInput;    // the name typed so far; kept across closing
@@ -22,9 +27,12 @@ extern int64_t NavLastKeyTime;  // when it was accepted
 const Planet* FindPlanetByName(const std::string& name);
 // Whole SPACIALS (100 world units) from the ship to the planet, truncated.
 long PlanetDistance(const Ship* ship, const Planet* planet);
-// Absolute bearing of the planet seen from the ship, degrees counted
+// Absolute bearing of the planet seen from the ship, degrees 0..359 counted
 // counter-clockwise from screen right.
 int PlanetBearing(const Ship* ship, const Planet* planet);
+// Whether the typed name with one more character, and the "-" after it,
+// still fits inside the input box.
+bool NavInputTakes(char c);
 // The bearing relative to the ship's heading: positive means turn left.
 int RelativeBearing(int bearing, int heading);
 

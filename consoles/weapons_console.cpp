@@ -48,14 +48,16 @@ void MoveCursor()
     }
 }
 
-// Firing and the force wall check everything themselves (the wall blocks
-// firing; raising it needs a working FORCEWALL and no beam in flight).
+// The fire button fires only what the space view's fire key would: a ready
+// weapon whose system works; otherwise it only lights. The force wall checks
+// everything itself (the wall blocks firing; raising it needs a working
+// FORCEWALL and no beam in flight).
 void PressButton(int button)
 {
     LightConsoleButton(button);
     if (!PlayerShip)
         return;
-    if (button == BUTTON_FIRE)
+    if (button == BUTTON_FIRE && WeaponCanFire(PlayerShip, FIRED_SLOT))
         FireWeapon(PlayerShip, FIRED_SLOT);
     else if (button == BUTTON_FORCEWALL)
         ToggleForcewall(PlayerShip);

@@ -8,6 +8,7 @@
 #include "engine/images.h"
 #include "engine/sound.h"
 #include "space/motion.h"
+#include "space/record_list.h"
 #include "space/star_system.h"
 
 Explosion* ExplosionList = nullptr;
@@ -221,8 +222,9 @@ void UpdateBreakup(Ship* ship)
         SoundSystem::Play(SOUND_HIT);
     }
     DriftBreakingShip(ship);
+    // The final blast goes where the ship was this frame, before its drift.
     if (GameClock.now - ship->breakupTime > BREAKUP_DELAY_MS + r)
-        FinalBlast(ship, CentreOf(ship));
+        FinalBlast(ship, c);
 }
 
 Explosion* AddExplosion(double x, double y, int32_t size)
@@ -242,6 +244,7 @@ Explosion* AddExplosion(double x, double y, int32_t size)
     ex->stepTime = GameClock.now;
     ex->next = ExplosionList;
     ExplosionList = ex;
+    DropBeyond(ExplosionList, EXPLOSION_LIST_LIMIT, [](Explosion* oldest) { delete oldest; });
     return ex;
 }
 

@@ -23,6 +23,11 @@ struct Explosion {
 
 extern Explosion* ExplosionList;
 
+// The longest explosion list a saved game holds; a new explosion past it
+// drops the oldest, so the running game never holds what its save reader
+// would refuse.
+constexpr int32_t EXPLOSION_LIST_LIMIT = 4096;
+
 enum ExplosionSize { EXPLOSION_SMALL = 21, EXPLOSION_MEDIUM = 44, EXPLOSION_LARGE = 90 };
 
 constexpr int EXPLOSION_FRAMES = 6;

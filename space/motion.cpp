@@ -318,8 +318,8 @@ void SteerToward(Ship* ship, double dx, double dy, double distance)
             ship->desiredHeading = static_cast<int32_t>(std::trunc(180.0 - a));
         else if (dy > 0.0)
             ship->desiredHeading = static_cast<int32_t>(std::fabs(std::trunc(a)));
-        else
-            ship->desiredHeading = static_cast<int32_t>(std::trunc(360.0 - a));
+        else  // a hair below the rightward axis, 360 - a rounds to 360: that is 0
+            ship->desiredHeading = static_cast<int32_t>(std::trunc(360.0 - a)) % 360;
     }
 }
 

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Far more than a battle ever has in flight at once.
-constexpr int32_t MAX_SAVED_RECORDS = 4096;
-
 template <class T>
 int32_t ListLength(const T* head)
 {
@@ -152,7 +149,7 @@ bool LoadSavedSpace(SaveReader& r)
 
     int32_t count = 0;
     FreeList(BoltList);
-    if (!r.Count(count, MAX_SAVED_RECORDS, "a bolt list"))
+    if (!r.Count(count, BOLT_LIST_LIMIT, "a bolt list"))
         return false;
     BuildList(&BoltList, count);
     for (Bolt* b = BoltList; b; b = b->next) {
@@ -167,7 +164,7 @@ bool LoadSavedSpace(SaveReader& r)
     }
 
     FreeList(BeamList);
-    if (!r.Count(count, MAX_SAVED_RECORDS, "a beam list"))
+    if (!r.Count(count, BEAM_LIST_LIMIT, "a beam list"))
         return false;
     BuildList(&BeamList, count);
     for (Beam* b = BeamList; b; b = b->next) {
@@ -181,7 +178,7 @@ bool LoadSavedSpace(SaveReader& r)
     }
 
     FreeList(ExplosionList);
-    if (!r.Count(count, MAX_SAVED_RECORDS, "an explosion list"))
+    if (!r.Count(count, EXPLOSION_LIST_LIMIT, "an explosion list"))
         return false;
     BuildList(&ExplosionList, count);
     for (Explosion* e = ExplosionList; e; e = e->next) {

@@ -73,6 +73,10 @@ constexpr int32_t SENDER_PLAYER_SHIP = 22;
 constexpr int32_t SENDER_HOSTILE_SHIP = 25;
 
 constexpr int HOSTILE_SHIP_COUNT = 12;
+// The longest ship list a saved game holds. The game makes its ships once, at
+// the start, and never more than these.
+constexpr int32_t SHIP_LIST_LIMIT = 256;
+static_assert(HOSTILE_SHIP_COUNT + 1 <= SHIP_LIST_LIMIT, "every ship of the game fits in a saved game");
 constexpr int PLANET_COUNT = 3;
 constexpr int SUN_COUNT = 3;
 constexpr int STAR_COUNT = 200;

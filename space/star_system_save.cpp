@@ -8,9 +8,6 @@
 
 namespace {
 
-// A ship list longer than this is not a save of this game.
-constexpr int32_t MAX_SAVED_SHIPS = 256;
-
 int32_t CrewSlot(const CrewMember* member)
 {
     return member ? static_cast<int32_t>(member - Characters) : -1;
@@ -183,7 +180,7 @@ void SaveStarSystem(SaveWriter& w)
 bool LoadSavedStarSystem(SaveReader& r)
 {
     int32_t count = 0, player = -1;
-    if (!r.Count(count, MAX_SAVED_SHIPS, "a ship list") || !r.Index(player, count, "the player's ship"))
+    if (!r.Count(count, SHIP_LIST_LIMIT, "a ship list") || !r.Index(player, count, "the player's ship"))
         return false;
     if (player < 0)
         return r.Fail("no player's ship");

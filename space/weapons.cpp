@@ -8,6 +8,7 @@
 #include "engine/sound.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/record_list.h"
 #include "space/star_system.h"
 
 Bolt* BoltList = nullptr;
@@ -21,7 +22,6 @@ constexpr float BEAM_SPEED_BONUS = 10.0f;
 constexpr double BOLT_UNITS_PER_SPEED = 75.0;
 constexpr double BEAM_UNITS_PER_SPEED = 100.0;
 constexpr int64_t BOLT_LIFETIME_MS = 3000;
-constexpr int64_t BEAM_REACH_MS = 1500;
 constexpr double BOLT_HIT_DISTANCE = 30.0;
 constexpr double FORCEWALL_ALERT_DISTANCE = 100.0;
 // Half the sprite size of the ship a beam touches.
@@ -85,6 +85,30 @@ bool AnyWeaponFiring(const Ship* ship)
     return false;
 }
 
+// A beam that has not started to retract still holds its weapon in
+// WeaponFiring; ending it early must hand the weapon back as retraction does.
+bool BeamHoldsWeapon(const Beam* beam)
+{
+    return beam->state == BeamFlying || beam->state == BeamHit || beam->state == BeamSpent;
+}
+
+// The beam's weapon recharges from now.
+void ReleaseBeamWeapon(Beam* beam)
+{
+    Ship* owner = beam->owner;
+    if (owner && ValidSlot(beam->weapon)) {
+        owner->weaponState[beam->weapon] = WeaponCharging;
+        owner->weaponTime[beam->weapon] = GameClock.now;
+    }
+}
+
+void EndBeam(Beam* beam)
+{
+    if (BeamHoldsWeapon(beam))
+        ReleaseBeamWeapon(beam);
+    beam->state = BeamDead;
+}
+
 void FireBolt(Ship* ship)
 {
     Bolt* bolt = new Bolt();
@@ -98,6 +122,7 @@ void FireBolt(Ship* ship)
     bolt->fireTime = GameClock.now;
     bolt->next = BoltList;
     BoltList = bolt;
+    DropBeyond(BoltList, BOLT_LIST_LIMIT, [](Bolt* oldest) { delete oldest; });
     SoundSystem::Play(SOUND_PLASMA_BOLT);
 }
 
@@ -114,6 +139,10 @@ void FireBeam(Ship* ship, int w)
     beam->fireTime = GameClock.now;
     beam->next = BeamList;
     BeamList = beam;
+    DropBeyond(BeamList, BEAM_LIST_LIMIT, [](Beam* oldest) {
+        EndBeam(oldest);
+        delete oldest;
+    });
     SoundSystem::Play(SOUND_BLASTER);
 }
 
@@ -163,14 +192,10 @@ void FlyBeam(Beam* beam, double e)
 
 // The beam has hit or reached its length: the weapon recharges and the tail
 // starts to catch up with the head. The flags record on which side of the head
-// the tail starts, so retraction ends once the tail has passed it.
+// the tail starts.
 void StartRetraction(Beam* beam)
 {
-    Ship* owner = beam->owner;
-    if (ValidSlot(beam->weapon)) {
-        owner->weaponState[beam->weapon] = WeaponCharging;
-        owner->weaponTime[beam->weapon] = GameClock.now;
-    }
+    ReleaseBeamWeapon(beam);
     beam->tailLessX = beam->tailMoreX = beam->tailLessY = beam->tailMoreY = 0;
     if (beam->headX > beam->tailX)
         beam->tailLessX = 1;
@@ -183,11 +208,16 @@ void StartRetraction(Beam* beam)
     beam->state = BeamRetracting;
 }
 
+// The tail moves along the beam's direction until it has passed the head
+// along that direction. Passing it on each axis is not enough: when the owner
+// drifts across its heading, or the beam runs along an axis, the tail can lie
+// past the head on one axis while moving away from it there.
 void RetractBeam(Beam* beam, double e)
 {
     const int dir = DirectionIndex(beam->direction);
-    beam->tailX += CosTable[dir] * e;
-    beam->tailY -= SinTable[dir] * e;
+    const double ux = CosTable[dir], uy = -SinTable[dir];
+    beam->tailX += ux * e;
+    beam->tailY += uy * e;
     if (beam->tailX > beam->headX)
         beam->tailLessX = 0;
     if (beam->headX > beam->tailX)
@@ -196,7 +226,8 @@ void RetractBeam(Beam* beam, double e)
         beam->tailLessY = 0;
     if (beam->headY > beam->tailY)
         beam->tailMoreY = 0;
-    if (!beam->tailLessX && !beam->tailMoreX && !beam->tailLessY && !beam->tailMoreY)
+    const double headAhead = (beam->headX - beam->tailX) * ux + (beam->headY - beam->tailY) * uy;
+    if (headAhead <= 0.0)
         beam->state = BeamDead;
 }
 
@@ -286,6 +317,14 @@ void FireWeapon(Ship* ship, int slot)
     ship->weaponTime[slot] = GameClock.now;
 }
 
+bool WeaponCanFire(const Ship* ship, int slot)
+{
+    if (!ship || !ValidSlot(slot) || ship->weaponState[slot] != WeaponReady)
+        return false;
+    const int system = SYSTEM_WEAPON_1 + slot;
+    return ship->systemMax[system] != -1 && SystemWorking(ship, system);
+}
+
 void ToggleForcewall(Ship* ship)
 {
     if (!ship || ship->systems[SYSTEM_FORCEWALL] == -1)
@@ -334,7 +373,7 @@ void HandleWeaponKeys()
         ToggleForcewall(ship);
     } else if (KeyHeld(WEAPON_KEYS[WEAPON_KEY_FIRE])) {
         for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
-            if (ship->weaponState[w] == WeaponReady)
+            if (WeaponCanFire(ship, w))
                 FireWeapon(ship, w);
     } else {
         int slot = -1;
@@ -400,6 +439,8 @@ void UpdateBeams()
             beam->state = BeamDead;  // an unknown state ends the beam
             break;
         }
+        if (beam->state != BeamDead && GameClock.now - beam->fireTime > BEAM_LIFETIME_MS)
+            EndBeam(beam);
     }
     SweepDead(BeamList, BeamDeadState);
 }

@@ -48,16 +48,37 @@ struct Beam {
     int32_t state = 0;      // BeamState
     int32_t direction = 0;  // owner's heading when fired
     int32_t weapon = 0;     // slot that fired it
-    uint8_t tailLessX = 0;  // while retracting: the tail still has to pass the head in +x
-    uint8_t tailMoreX = 0;  // ... in -x
-    uint8_t tailLessY = 0;  // ... in +y
-    uint8_t tailMoreY = 0;  // ... in -y
+    // While retracting: the tail still lies behind the head in +x, -x, +y, -y.
+    // They describe the beam; retraction ends on the beam's own direction.
+    uint8_t tailLessX = 0;
+    uint8_t tailMoreX = 0;
+    uint8_t tailLessY = 0;
+    uint8_t tailMoreY = 0;
     Beam* next = nullptr;
     Ship* owner = nullptr;  // never null in the list: a beam ends with its owner
 };
 
 extern Bolt* BoltList;
 extern Beam* BeamList;
+
+// The longest bolt and beam lists a saved game holds. Far more than a battle
+// has in flight; firing past them drops the oldest projectile first, so the
+// running game never holds what its save reader would refuse.
+constexpr int32_t BOLT_LIST_LIMIT = 4096;
+constexpr int32_t BEAM_LIST_LIMIT = 4096;
+
+// A beam reaches out for this long unless it hits something first.
+constexpr int64_t BEAM_REACH_MS = 1500;
+// How long a retraction can take: the tail closes in at the beam's speed,
+// while during the reach the head drew away from the mount at most at the
+// beam's speed plus the owner's, which is less than twice the beam's speed.
+constexpr int64_t BEAM_RETRACT_MS = 2 * BEAM_REACH_MS;
+// Slack for the frames between the beam's changes of state.
+constexpr int64_t BEAM_FRAME_SLACK_MS = 500;
+// No beam lives longer than this after it was fired, whatever its speed, its
+// owner's drift or the frame times: past it the beam ends and its weapon
+// recharges, as if its retraction had run its course.
+constexpr int64_t BEAM_LIFETIME_MS = BEAM_REACH_MS + BEAM_RETRACT_MS + BEAM_FRAME_SLACK_MS;
 
 // Charging and discharging delays (ms) of a weapon kind; unknown kinds get
 // 500 and 250.
@@ -68,8 +89,12 @@ int64_t WeaponDischargeDelay(int32_t kind);
 void UpdateWeaponTimers(Ship* ship);
 // Arms or disarms slot 0..4 when its weapon system exists and works.
 void ToggleWeapon(Ship* ship, int slot);
-// Fires slot 0..4 whatever its state (callers check that it is ready).
+// Fires slot 0..4 whatever its state: the player's fire key and the weapons
+// console check WeaponCanFire first, hostile ships fire only ready weapons.
 void FireWeapon(Ship* ship, int slot);
+// Slot 0..4 is ready and its weapon system is there and works: what the fire
+// key and the weapons console's fire button ask before they fire it.
+bool WeaponCanFire(const Ship* ship, int slot);
 void ToggleForcewall(Ship* ship);
 // The weapon keys of the space view, read with a weapons operator; the first
 // row held is the one acted on.

@@ -6,11 +6,14 @@
 // wait ends; every other pass sees exactly the time the test gives it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "consoles/console_frame.h"
 #include "consoles/navigation_console.h"
 #include "core/game_state.h"
+#include "core/save_game.h"
 #include "engine/images.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -194,4 +197,55 @@ TEST_F(NavigationConsoleTest, ReturnLightsTheButtonWhenTypingStarts)
     PassAfter(1);
     ButtonPicture lit = ConsoleButtonPicture(BUTTON_SMALL, true);
     EXPECT_TRUE(RegionShows(200, 500, GetImage(IMAGE_STATUS), lit.left, lit.top, lit.width, lit.height));
+}
+
+TEST_F(NavigationConsoleTest, TheNameStopsAtTheEdgeOfItsBoxAndTheSaveLoadsBack)
+{
+    // W and M are the widest letters (14 pixels), the "-" after the name 5:
+    // from x 253, 24 of them end at 594, within the box's 3-pixel margin at
+    // 597; a 25th would not. Typed on for far longer than the save reader's
+    // 256 characters.
+    TapWaiting(250, VKEY_ENTER);
+    ASSERT_TRUE(NavTyping);
+    for (int i = 0; i < 300; ++i)
+        Type(i % 2 ? 'M' : 'W');
+    std::string expected;
+    for (int i = 0; i < 24; ++i)
+        expected += i % 2 ? 'M' : 'W';
+    EXPECT_EQ(NavInput, expected);
+    // I is 3 pixels wide: it still fits, exactly up to the margin.
+    Type('I');
+    Type('W');
+    EXPECT_EQ(NavInput, expected + "I");
+    PassAfter(1);
+    EXPECT_TRUE(TextAt(NavInput + "-", 253, 513, TEXT_COLOUR));
+    EXPECT_TRUE(FilledWith(598, 510, 600, 526, 0, 200, 0)) << "the text stays inside the box";
+
+    const std::string typed = NavInput;
+    const std::vector<uint8_t> payload = SaveGamePayload();
+    NavInput.clear();
+    std::string why;
+    ASSERT_TRUE(LoadGamePayload(payload, why)) << why;
+    EXPECT_EQ(NavInput, typed);
+}
+
+TEST(PlanetBearing, IsAlways0To359OnTheAxesAndDiagonals)
+{
+    // A planet a hair below the rightward axis used to read 360.
+    struct Case {
+        double dx, dy;  // ship minus planet
+        int bearing;
+    };
+    const Case cases[] = {
+        {-1000, 0, 0}, {-1000, -1e-20, 0}, {-1000, 1e-20, 0},  // right
+        {1000, 0, 180}, {0, 1000, 90}, {0, -1000, 270},        // left, up, down
+        {-1000, 1000, 45}, {-1000, -1000, 314},                 // the diagonals beside 0, short pi truncated
+    };
+    Planet planet;
+    Ship ship;
+    for (const Case& c : cases) {
+        ship.x = c.dx;
+        ship.y = c.dy;
+        EXPECT_EQ(PlanetBearing(&ship, &planet), c.bearing) << c.dx << ", " << c.dy;
+    }
 }

@@ -6,6 +6,7 @@
 #include "consoles/console_frame.h"
 #include "consoles/weapons_console.h"
 #include "core/game_state.h"
+#include "engine/game_clock.h"
 #include "engine/images.h"
 #include "platform/keys.h"
 #include "space/star_system.h"
@@ -57,6 +58,7 @@ TEST_F(WeaponsConsoleTest, FireButtonFiresWeaponSlotOne)
     EXPECT_TRUE(TextAt("WEAPONS DISCHARGED", 180, 90, CONSOLE_TEXT)) << "every weapon is off at start";
     EXPECT_TRUE(TextAt("FORCEWALL LOWERED", 452, 90, CONSOLE_TEXT));
 
+    PlayerShip->weaponState[1] = WeaponReady;
     TapAfter(201, VKEY_ENTER);
     EXPECT_EQ(Beams(), 1);
     EXPECT_EQ(PlayerShip->weaponState[1], WeaponFiring);
@@ -70,6 +72,39 @@ TEST_F(WeaponsConsoleTest, FireButtonFiresWeaponSlotOne)
     // The weapons picture, below the charge line that runs into it.
     EXPECT_TRUE(RegionShows(310, 102, status, 327, 32, 179, 129));
     SaveScreenshot("weapons");
+}
+
+TEST_F(WeaponsConsoleTest, FireButtonOnlyLightsUnlessWeaponTwoIsReadyAndWorks)
+{
+    // Weapon index 1 (the second weapon) in every state but ready, and ready
+    // with its weapon system below half; then ready and working, which fires.
+    const int system = SYSTEM_WEAPON_1 + 1;
+    const int32_t working = PlayerShip->systemMax[system];
+    const int32_t broken = working / 2 - 1;
+    struct Case {
+        int32_t state;
+        int32_t condition;
+        bool fires;
+    };
+    const Case cases[] = {
+        {WeaponOff, working, false},     {WeaponCharging, working, false}, {WeaponDischarging, working, false},
+        {WeaponFiring, working, false},  {WeaponReady, broken, false},     {WeaponReady, 0, false},
+        {WeaponReady, working, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " condition " << c.condition);
+        PlayerShip->weaponState[1] = c.state;
+        PlayerShip->systems[system] = c.condition;
+        PlayerShip->weaponTime[1] = GameClock.now;  // no timer runs out during the pass
+        const int64_t timeBefore = PlayerShip->weaponTime[1];
+        TapAfter(201, VKEY_ENTER);
+        EXPECT_TRUE(ConsoleButtonLit[0]);
+        EXPECT_EQ(Beams(), c.fires ? 1 : 0);
+        EXPECT_EQ(PlayerShip->weaponState[1], c.fires ? WeaponFiring : c.state);
+        if (!c.fires) {
+            EXPECT_EQ(PlayerShip->weaponTime[1], timeBefore);
+        }
+    }
 }
 
 TEST_F(WeaponsConsoleTest, ForcewallRisesAndFallsAndBlocksFiringMeanwhile)
@@ -113,6 +148,7 @@ TEST_F(WeaponsConsoleTest, HeldReturnRepeatsEvery200MsOnTheOtherButtonsOnlyLight
 
 TEST_F(WeaponsConsoleTest, ReturnActsBeforeTheCommandKeysAndWClosesOnItsOwn)
 {
+    PlayerShip->weaponState[1] = WeaponReady;
     PressKey(VKEY_W);
     TapAfter(201, VKEY_ENTER);
     EXPECT_EQ(Beams(), 1);

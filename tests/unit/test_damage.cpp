@@ -333,6 +333,31 @@ TEST_F(DamageTest, BreakUpEndsWithTheFinalBlastAfterFiveSecondsAndTheRoll)
     }
 }
 
+TEST_F(DamageTest, TheFinalBlastIsWhereTheShipWasBeforeItsLastDrift)
+{
+    // A ship flying at 3.5 whose last frame is long (5.1 s: 1785 units of
+    // drift); without sprites its centre is its truncated position and no
+    // explosion is jittered.
+    Ship* ship = AddHostile(300.75, 400.25);
+    ship->heading = ship->desiredHeading = 0;
+    ship->speed = ship->targetSpeed = 3.5f;
+    OnlySystem(ship, SYSTEM_HULL, 1);
+    DamageShip(ship, 1);
+    ResetExplosions();
+    Step(5100);
+    UpdateBreakup(ship);
+    ASSERT_EQ(ship->mode, ModeRemoved);
+    EXPECT_GT(ship->x, 2000.0) << "the ship drifted on in its last frame";
+    int blasts = 0;
+    for (const Explosion* e = ExplosionList; e; e = e->next) {
+        SCOPED_TRACE(e->size);
+        EXPECT_EQ(e->x, 300 - e->size / 2);
+        EXPECT_EQ(e->y, 400 - e->size / 2);
+        blasts += e->size == EXPLOSION_LARGE;
+    }
+    EXPECT_EQ(blasts, 1);
+}
+
 TEST_F(DamageTest, BreakingShipDriftsLeavesItsFormationAndFlashes)
 {
     Ship* leader = AddHostile(0, 0);

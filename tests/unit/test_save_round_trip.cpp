@@ -700,3 +700,127 @@ TEST_F(SaveRoundTripTest, ARestoredBattleCarriesOnPassForPassAsTheSavedOne)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------- list limits ----
+
+namespace {
+
+// How far past its limit each list is filled.
+constexpr int OVER = 10;
+
+// The game's own adding calls, run past the longest lists a saved game holds:
+// the running game keeps the newest within each limit, and its save loads.
+class SaveListLimitTest : public GameWorldTest {
+protected:
+    void SetUp() override
+    {
+        GameWorldTest::SetUp();
+        LoadWorld();  // no DAT files: the player's ship alone
+        ReadGameClock();
+        player = PlayerShip;
+    }
+
+    template <class T>
+    static int32_t Length(const T* head)
+    {
+        int32_t n = 0;
+        for (; head; head = head->next)
+            ++n;
+        return n;
+    }
+
+    template <class T>
+    static const T* Oldest(const T* head)
+    {
+        while (head && head->next)
+            head = head->next;
+        return head;
+    }
+
+    Ship* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SaveListLimitTest, EveryListStaysWithinWhatTheSaveReaderTakesAndTheSaveLoads)
+{
+    const std::string longText(MESSAGE_TEXT_LIMIT + OVER, 'A');
+    // Each list filled past its limit on a fresh game, one at a time. A
+    // projectile or explosion is made a unit further along x each time, so
+    // the oldest one kept tells how many went first.
+    struct Case {
+        const char* list;
+        std::function<void(Ship*)> fill;
+        std::function<void()> expectWithin;
+    };
+    const Case cases[] = {
+        {"bolts",
+         [](Ship* player) {
+             player->weaponKind[3] = KindPlasmaBolt;
+             for (int i = 0; i < BOLT_LIST_LIMIT + OVER; ++i) {
+                 player->x = i;
+                 FireWeapon(player, 3);
+             }
+         },
+         [] {
+             ASSERT_EQ(Length(BoltList), BOLT_LIST_LIMIT);
+             EXPECT_EQ(Oldest(BoltList)->x, OVER);
+             EXPECT_EQ(BoltList->x, BOLT_LIST_LIMIT + OVER - 1);
+         }},
+        {"beams",
+         [](Ship* player) {
+             player->mountX[0] = player->mountY[0] = 0;
+             for (int i = 0; i < BEAM_LIST_LIMIT + OVER; ++i) {
+                 player->x = i;
+                 FireWeapon(player, 0);
+             }
+         },
+         [] {
+             ASSERT_EQ(Length(BeamList), BEAM_LIST_LIMIT);
+             EXPECT_EQ(Oldest(BeamList)->tailX, OVER);
+         }},
+        {"explosions",
+         [](Ship*) {
+             for (int i = 0; i < EXPLOSION_LIST_LIMIT + OVER; ++i)
+                 AddExplosion(i, 0, EXPLOSION_SMALL);
+         },
+         [] {
+             ASSERT_EQ(Length(ExplosionList), EXPLOSION_LIST_LIMIT);
+             EXPECT_EQ(Oldest(ExplosionList)->x, OVER);
+         }},
+        {"messages",
+         [&longText](Ship*) {
+             for (int i = 0; i < MESSAGE_LIST_LIMIT + OVER; ++i)
+                 PostMessage(std::to_string(i) + longText, 0, 1);
+         },
+         [] {
+             EXPECT_EQ(MessageCount, MESSAGE_LIST_LIMIT);
+             ASSERT_EQ(Length(MessageList), MESSAGE_LIST_LIMIT);
+             EXPECT_EQ(MessageList->text.size(), MESSAGE_TEXT_LIMIT);
+             EXPECT_EQ(MessageList->text.substr(0, 2), std::to_string(MESSAGE_LIST_LIMIT + OVER - 1));
+         }},
+        {"computer log",
+         [&longText](Ship*) {
+             for (int i = 0; i < COMPUTER_LOG_LINES + OVER; ++i)
+                 PostMessage(longText, SENDER_PLAYER_SHIP, 3);
+         },
+         [] {
+             for (const std::string& line : ComputerLog)
+                 EXPECT_EQ(line.size(), MESSAGE_TEXT_LIMIT);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        ResetGameTables();
+        LoadWorld();
+        c.fill(PlayerShip);
+        c.expectWithin();
+
+        const std::vector<uint8_t> payload = SaveGamePayload();
+        ResetGameTables();
+        std::string why;
+        EXPECT_TRUE(LoadGamePayload(payload, why)) << why;
+        c.expectWithin();
+        EXPECT_TRUE(SameBytes(payload, SaveGamePayload()));
+    }
+}

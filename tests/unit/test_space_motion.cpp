@@ -378,6 +378,26 @@ TEST_F(MotionTest, SteerTowardPointsAtThePointInEveryQuadrant)
     EXPECT_FLOAT_EQ(player->targetSpeed, 0.0f) << "the player's ship keeps its own speed";
 }
 
+TEST_F(MotionTest, SteerTowardGivesADirectionOf0To359OnTheAxesAndDiagonals)
+{
+    // A point a hair off an axis (|dy / dx| below about 5e-16) used to come
+    // out at 360 just below the rightward axis; 360 is 0.
+    struct Case {
+        double dx, dy;  // ship minus point
+        int expected;
+    } cases[] = {
+        {-100, 0, 0}, {-100, -1e-14, 0}, {-100, 1e-14, 0}, {-1e300, -1, 0},  // right
+        {100, 0, 180}, {100, -1e-14, 180}, {100, 1e-14, 180},               // left
+        {0, 100, 90}, {0, -100, 270},                                       // up, down
+        {-100, -100, 315}, {100, 100, 135},                                 // the diagonals
+    };
+    for (const Case& c : cases) {
+        player->desiredHeading = -7;
+        SteerToward(player, c.dx, c.dy, std::hypot(c.dx, c.dy));
+        EXPECT_EQ(player->desiredHeading, c.expected) << c.dx << ", " << c.dy;
+    }
+}
+
 TEST_F(MotionTest, SteeringAnAIShipSetsItsSpeedByDistanceEvenWithoutControl)
 {
     Ship* hostile = AddHostile(0, 0);

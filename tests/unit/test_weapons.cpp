@@ -10,6 +10,7 @@
 #include <string>
 
 #include "consoles/messages.h"
+#include "core/main_loop.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
 #include "platform/audio.h"
@@ -309,15 +310,20 @@ TEST_F(WeaponsTest, WeaponKeysArmDisarmWallFireAndToggle)
     EXPECT_EQ(player->forcewallRaised, 1);
     ToggleForcewall(player);
 
-    // Space fires every ready slot in order.
+    // Space fires every ready slot in order, but not a ready one whose
+    // weapon system is broken (Ctrl arms those too).
     player->weaponState[0] = WeaponReady;
+    player->weaponState[1] = WeaponReady;
     player->weaponState[2] = WeaponReady;
+    player->systems[SYSTEM_WEAPON_1 + 1] = 0;
     PressKey(VKEY_SPACE);
     HandleWeaponKeys();
     ReleaseAllKeys();
     ASSERT_EQ(CountBeams(), 2);
     EXPECT_EQ(BeamList->weapon, 2);
     EXPECT_EQ(BeamList->next->weapon, 0);
+    EXPECT_EQ(player->weaponState[1], WeaponReady);
+    player->systems[SYSTEM_WEAPON_1 + 1] = player->systemMax[SYSTEM_WEAPON_1 + 1];
 
     // Home, Insert, Page Up, Delete, Page Down toggle slots 0..4; the first
     // one held wins.
@@ -534,6 +540,7 @@ TEST_F(WeaponsTest, RetractingTailCatchesTheHeadInEveryDirection)
         beam->headX = CosTable[c.heading] * 300;
         beam->headY = -SinTable[c.heading] * 300;
         beam->state = BeamHit;
+        beam->fireTime = GameClock.now;  // fired just now: well within its lifetime
         beam->next = BeamList;
         BeamList = beam;
         Step(10);
@@ -551,6 +558,78 @@ TEST_F(WeaponsTest, RetractingTailCatchesTheHeadInEveryDirection)
         UpdateBeams();
         EXPECT_EQ(CountBeams(), 0);
     }
+}
+
+TEST_F(WeaponsTest, EveryBeamEndsWithinItsLifetimeHoweverItsShipFliesOrDrifts)
+{
+    // The firing ship flies at speed along driftHeading (or heading when -1)
+    // through real simulation frames of 16 ms. A drift across the heading
+    // leaves the tail past the head on one axis at the start of retraction,
+    // moving away from it there.
+    struct Case {
+        int heading;
+        int drift;
+        float speed;
+    };
+    const Case cases[] = {
+        {80, 0, 12.0f}, {90, 0, 0.5f}, {0, 45, 5.0f},                       // drifting across the beam
+        {0, -1, 3.0f},  {90, -1, 3.0f}, {180, -1, 3.0f}, {270, -1, 3.0f},  // straight along each axis
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "heading " << c.heading << " drift " << c.drift << " speed " << c.speed);
+        ResetWeapons();
+        player->x = 1000;
+        player->y = 9000;
+        player->heading = player->desiredHeading = c.heading;
+        player->driftHeading = c.drift;
+        player->speed = player->targetSpeed = c.speed;
+        player->weaponState[0] = WeaponReady;
+        FireWeapon(player, 0);
+        const int64_t fired = GameClock.now;
+        while (BeamList && GameClock.now - fired <= BEAM_LIFETIME_MS + 1000) {
+            Step(16);
+            StepSpaceSimulation();
+        }
+        EXPECT_EQ(CountBeams(), 0);
+        EXPECT_LE(GameClock.now - fired, BEAM_LIFETIME_MS) << "ended by retraction, not by the time limit";
+        EXPECT_EQ(player->weaponState[0], WeaponCharging);
+    }
+}
+
+TEST_F(WeaponsTest, ABeamThatCannotCloseEndsAtItsLifetimeAndFreesItsWeapon)
+{
+    // A retracting beam whose tail does not move (speed 0, as a saved game
+    // may hold) ends on the first frame past its lifetime; its weapon was
+    // freed when retraction began and is left alone.
+    player->weaponState[0] = WeaponReady;
+    Beam* stuck = new Beam();
+    stuck->owner = player;
+    stuck->weapon = 0;
+    stuck->headX = 300;
+    stuck->tailLessX = 1;
+    stuck->state = BeamRetracting;
+    stuck->speed = 0.0f;
+    stuck->fireTime = GameClock.now;
+    BeamList = stuck;
+    const int64_t fired = GameClock.now;
+    while (BeamList && GameClock.now - fired <= 2 * BEAM_LIFETIME_MS) {
+        Step(16);
+        UpdateBeams();
+    }
+    EXPECT_EQ(CountBeams(), 0);
+    EXPECT_GT(GameClock.now - fired, BEAM_LIFETIME_MS);
+    EXPECT_LE(GameClock.now - fired, BEAM_LIFETIME_MS + 16);
+    EXPECT_EQ(player->weaponState[0], WeaponReady);
+
+    // A beam whose first frame comes only after its lifetime ends in that
+    // frame, and its weapon recharges as if the beam had retracted.
+    FireWeapon(player, 0);
+    ASSERT_EQ(player->weaponState[0], WeaponFiring);
+    Step(static_cast<uint32_t>(BEAM_LIFETIME_MS) + 1);
+    UpdateBeams();
+    EXPECT_EQ(CountBeams(), 0);
+    EXPECT_EQ(player->weaponState[0], WeaponCharging);
+    EXPECT_EQ(player->weaponTime[0], GameClock.now);
 }
 
 TEST_F(WeaponsTest, BeamHitsEveryShipAtItsHeadAndWarnsHostilesWithin100)
