@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string_view>
 
+#include "crew/crew.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/tokens.h"
 #include "platform/clock.h"
-#include "screens/crew.h"
 
 DeckMap DeckMaps[DECK_MAP_SLOTS];
 DeckMap* CurrentMap = nullptr;

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "consoles/messages.h"
 #include "engine/sheet_geometry.h"
 #include "engine/sheet_rect.h"
 #include "engine/text.h"
 #include "space/hud_rects.h"
+#include "space/messages.h"
 
 // --- font sheet (images/Fonts.bmp) -------------------------------------------
 constexpr int FONT_SHEET_W = 280;

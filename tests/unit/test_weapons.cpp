@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "consoles/messages.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 #include "support/audio_fixtures.h"

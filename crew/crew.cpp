@@ -1,4 +1,4 @@
-#include "screens/crew.h"
+#include "crew/crew.h"
 
 #include "engine/game_clock.h"
 #include "space/star_system.h"

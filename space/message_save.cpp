@@ -1,7 +1,7 @@
-#include "consoles/message_save.h"
+#include "space/message_save.h"
 
-#include "consoles/messages.h"
 #include "engine/save_io.h"
+#include "space/messages.h"
 
 void SaveMessages(SaveWriter& w)
 {

@@ -1,4 +1,4 @@
-#include "consoles/messages.h"
+#include "space/messages.h"
 
 #include "platform/clock.h"
 #include "space/star_system.h"

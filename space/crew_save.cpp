@@ -1,9 +1,9 @@
-#include "screens/crew_save.h"
+#include "space/crew_save.h"
 
 #include <cmath>
 
+#include "crew/crew.h"
 #include "engine/save_io.h"
-#include "screens/crew.h"
 #include "space/star_system_save.h"
 
 namespace {
