@@ -1,7 +1,6 @@
 #include "crew/crew.h"
 
 #include "engine/game_clock.h"
-#include "space/star_system.h"
 
 CrewMember Characters[CHARACTER_SLOTS];
 CrewRosterNode* CrewRoster = nullptr;
@@ -44,7 +43,7 @@ void TurnCrewCorners(CrewMember& m, double c, double s)
     }
 }
 
-void FillCrewStartValues()
+void FillCrewStartValues(Ship* ship)
 {
     for (int i = 0; i < CREW_COUNT; ++i) {
         const CrewStart& s = CREW_START[i];
@@ -61,7 +60,7 @@ void FillCrewStartValues()
         m.turnSin = SinTable[4];
         m.frame = 0;
         m.posture = 1;
-        m.ship = PlayerShip;
+        m.ship = ship;
         m.size = s.size;
         m.strength = s.strength;
         m.endurance = s.endurance;

@@ -67,9 +67,9 @@ extern CrewMember* CurrentCrewMember;
 extern int32_t SelectedCrewIndex;  // roster index last selected, -1 none
 extern int64_t CrewSelectTime;     // GameClock.now of the last accepted selection
 
-// Writes the six crew's start values into Characters[3..8] (needs the
-// direction tables and PlayerShip).
-void FillCrewStartValues();
+// Writes the six crew's start values into Characters[3..8], each aboard ship
+// (needs the direction tables).
+void FillCrewStartValues(Ship* ship);
 // Links the six crew into CrewRoster in roster order.
 void BuildCrewRoster();
 // Roster entry index (0..5), or null.

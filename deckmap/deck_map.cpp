@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/tokens.h"
 #include "platform/clock.h"
+#include "space/star_system.h"
 
 DeckMap DeckMaps[DECK_MAP_SLOTS];
 DeckMap* CurrentMap = nullptr;
@@ -305,7 +306,7 @@ void SetUpDeckMaps()
 {
     ConfigureDeckMapSlots();
     std::srand(PlatformTimeMs());
-    FillCrewStartValues();
+    FillCrewStartValues(PlayerShip);
     BuildCrewRoster();
 
     // The whole crew starts on the deck, in roster order.
