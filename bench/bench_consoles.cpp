@@ -8,12 +8,12 @@
 #include "bench_support.h"
 #include "consoles/comms_console.h"
 #include "consoles/manual_console.h"
-#include "consoles/messages.h"
 #include "consoles/navigation_console.h"
 #include "consoles/status_console.h"
 #include "consoles/weapons_console.h"
 #include "core/new_game.h"
 #include "engine/log.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 
 namespace {

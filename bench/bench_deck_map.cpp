@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/deck_map_screen.h"
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 namespace {

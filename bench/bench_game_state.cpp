@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "screens/character_sheet.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 namespace {

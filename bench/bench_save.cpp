@@ -14,17 +14,17 @@
 #include <string>
 
 #include "bench_support.h"
-#include "consoles/messages.h"
 #include "consoles/navigation_console.h"
 #include "core/new_game.h"
 #include "core/save_game.h"
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
-#include "screens/crew.h"
 #include "space/damage.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 

@@ -1,12 +1,12 @@
 #include "consoles/comms_console.h"
 
 #include "consoles/console_frame.h"
-#include "consoles/messages.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
 #include "engine/text.h"
+#include "space/messages.h"
 
 int32_t MessageScroll = 0;
 bool MessageSingleView = false;

@@ -3,11 +3,11 @@
 #include "consoles/comms_console.h"
 #include "consoles/console_frame.h"
 #include "consoles/manual_console.h"
-#include "consoles/messages.h"
 #include "consoles/navigation_console.h"
 #include "consoles/status_console.h"
 #include "consoles/weapons_console.h"
 #include "engine/save_io.h"
+#include "space/messages.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "consoles/comms_console.h"
-#include "consoles/messages.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "engine/sound.h"
-#include "screens/crew.h"
 #include "platform/clock.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 
 namespace {

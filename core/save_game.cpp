@@ -1,13 +1,13 @@
 #include "core/save_game.h"
 
 #include "consoles/console_save.h"
-#include "consoles/message_save.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
 #include "deckmap/deck_map_save.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
-#include "screens/crew_save.h"
+#include "space/crew_save.h"
+#include "space/message_save.h"
 #include "space/space_save.h"
 #include "space/star_system_save.h"
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/doors.h"
 #include "engine/game_clock.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 int64_t MoveTime = 0;

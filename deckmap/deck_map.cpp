@@ -5,11 +5,12 @@
 #include <sstream>
 #include <string_view>
 
+#include "crew/crew.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/tokens.h"
 #include "platform/clock.h"
-#include "screens/crew.h"
+#include "space/star_system.h"
 
 DeckMap DeckMaps[DECK_MAP_SLOTS];
 DeckMap* CurrentMap = nullptr;
@@ -305,7 +306,7 @@ void SetUpDeckMaps()
 {
     ConfigureDeckMapSlots();
     std::srand(PlatformTimeMs());
-    FillCrewStartValues();
+    FillCrewStartValues(PlayerShip);
     BuildCrewRoster();
 
     // The whole crew starts on the deck, in roster order.

@@ -1,9 +1,9 @@
 #include "deckmap/deck_map_save.h"
 
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/save_io.h"
-#include "screens/crew.h"
 
 namespace {
 

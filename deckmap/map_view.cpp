@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "consoles/messages.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/images.h"
 #include "engine/text.h"
-#include "screens/crew.h"
+#include "space/messages.h"
 
 namespace {
 

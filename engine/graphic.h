@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/blit.h"
 #include "engine/mask_runs.h"
 
 struct BITMAP;
@@ -117,22 +118,6 @@ private:
     // Forgets what NoteMaskPixels found; the picture has changed.
     void PictureChanged();
 };
-
-// Plain copy of a w x h rectangle from src (sx, sy) to dst (dx, dy), clipped
-// like Allegro's blit. Between two 32-bit memory pictures it copies rows
-// directly, which saves the library's per-call overhead on small rectangles
-// such as glyphs.
-void CopyRect(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
-// Like CopyRect, but source pixels of the mask colour leave the target as it
-// was (Allegro's masked_blit, which it falls back to for other pictures).
-void CopyRectMasked(BITMAP* src, BITMAP* dst, int sx, int sy, int dx, int dy, int w, int h);
-// Clips a copy to the source picture, then to the target's clipping
-// rectangle, as Allegro's blits do. False when nothing is left.
-bool ClipCopyRect(BITMAP* src, BITMAP* dst, int& sx, int& sy, int& dx, int& dy, int& w, int& h);
-// Allegro's rotated sprite drawing: sprite turned by angle (fixed point, 256
-// to the full turn) about its centre, its unturned top-left corner at (x, y).
-// The caller keeps x and y within a few thousand pixels of the target.
-void RotateSpriteInto(BITMAP* target, BITMAP* sprite, int x, int y, int32_t angle);
 
 class Point {
 public:

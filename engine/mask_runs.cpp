@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/graphic.h"
+#include "engine/blit.h"
 #include "engine/pixel_copy.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/graphic.h"
+#include "engine/blit.h"
 #include "engine/mask_runs.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "consoles/messages.h"
+#include "crew/crew.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/sheet_rect.h"
 #include "engine/text.h"
-#include "screens/crew.h"
+#include "space/messages.h"
 
 namespace {
 

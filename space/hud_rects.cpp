@@ -15,18 +15,18 @@ SheetRect HudStar2{};
 
 void SetHudSourceRects()
 {
-    HudBarLit1 = {29, 17, 39, 20};
-    HudBarLit2 = {29, 23, 39, 26};
-    HudBarLit3 = {29, 29, 39, 32};
-    HudBarDark = {29, 35, 39, 38};
-    HudBarHalf = {29, 41, 39, 44};
-    HudScanner = {41, 17, 144, 120};
-    HudBlipShip = {35, 45, 40, 50};
-    HudBlipSun = {35, 51, 40, 56};
-    HudBlipPlanet = {33, 57, 40, 64};
-    HudStar0 = {17, 45, 22, 50};
-    HudStar1 = {23, 45, 28, 50};
-    HudStar2 = {29, 45, 34, 50};
+    HudBarLit1 = HUD_BAR_LIT1;
+    HudBarLit2 = HUD_BAR_LIT2;
+    HudBarLit3 = HUD_BAR_LIT3;
+    HudBarDark = HUD_BAR_DARK;
+    HudBarHalf = HUD_BAR_HALF;
+    HudScanner = HUD_SCANNER;
+    HudBlipShip = HUD_BLIP_SHIP;
+    HudBlipSun = HUD_BLIP_SUN;
+    HudBlipPlanet = HUD_BLIP_PLANET;
+    HudStar0 = HUD_STAR0;
+    HudStar1 = HUD_STAR1;
+    HudStar2 = HUD_STAR2;
 }
 
 void ResetHudRects()

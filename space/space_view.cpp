@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "consoles/messages.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -11,6 +10,7 @@
 #include "space/damage.h"
 #include "space/detection.h"
 #include "space/hud_rects.h"
+#include "space/messages.h"
 #include "space/space_keys.h"
 #include "space/star_system.h"
 #include "space/weapons.h"

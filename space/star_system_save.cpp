@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "crew/crew.h"
 #include "engine/save_io.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 namespace {

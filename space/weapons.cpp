@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "consoles/messages.h"
 #include "engine/game_clock.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/messages.h"
 #include "space/record_list.h"
 #include "space/star_system.h"
 

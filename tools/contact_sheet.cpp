@@ -38,7 +38,7 @@ struct Board {
                 continue;
             }
             char lookup = ch == '>' ? '<' : ch == '[' ? '(' : ch == ']' ? ')' : ch;
-            for (const GlyphPlace& g : GLYPHS)
+            for (const GlyphPlace& g : GameGlyphs())
                 if (g.ch == lookup) {
                     pic.BlitRegion(*font, g.rect.left, g.rect.top + FONT_COLOUR_STRIDE * colour, g.rect.Width(),
                                    g.rect.Height(), x, y);
@@ -139,7 +139,7 @@ Picture TitleScreen(const Picture& title, Board& board)
         for (const char* p = items[i]; *p; ++p) {
             if (*p == ' ')
                 width += 6;
-            for (const GlyphPlace& g : GLYPHS)
+            for (const GlyphPlace& g : GameGlyphs())
                 if (g.ch == *p)
                     width += g.rect.Width();
         }

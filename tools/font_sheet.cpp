@@ -126,7 +126,7 @@ bool WriteFontSheet(const ContentContext& ctx)
 
     Picture sheet(FONT_SHEET_W, FONT_SHEET_H, KEY_BLACK);
     bool ok = true;
-    for (const GlyphPlace& g : GLYPHS) {
+    for (const GlyphPlace& g : GameGlyphs()) {
         GlyphMask mask;
         if (!RenderGlyph(face, g.ch, g.rect, mask)) {
             std::fprintf(stderr, "fonts: no outline for '%c'\n", g.ch);

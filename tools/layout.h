@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "consoles/messages.h"
 #include "engine/sheet_geometry.h"
 #include "engine/sheet_rect.h"
 #include "engine/text.h"
 #include "space/hud_rects.h"
+#include "space/messages.h"
 
 // --- font sheet (images/Fonts.bmp) -------------------------------------------
 constexpr int FONT_SHEET_W = 280;
@@ -41,7 +41,13 @@ inline std::vector<GlyphPlace> GameGlyphPlaces()
     }
     return places;
 }
-inline const std::vector<GlyphPlace> GLYPHS = GameGlyphPlaces();
+// The same, made on first use (filling the game's glyph table is a call, which
+// must not run while globals are constructed).
+inline const std::vector<GlyphPlace>& GameGlyphs()
+{
+    static const std::vector<GlyphPlace> places = GameGlyphPlaces();
+    return places;
+}
 
 // --- sun and planet sheets (images/Star1.bmp, images/Planet1.bmp) ----------
 constexpr int STAR_SHEET_W = SunPictureRect(SUN_PICTURE_COUNT - 1).right;                // 302
@@ -52,24 +58,8 @@ constexpr int PLANET_SHEET_H = PlanetPictureRect(0).bottom + 1;                 
 // --- controls sheet (images/Controls.pcx) ------------------------------------
 constexpr int CONTROLS_W = 160;
 constexpr int CONTROLS_H = 128;
-// The head-up-display pieces, where the space view reads them.
-inline SheetRect GameHudRect(const SheetRect& r)
-{
-    SetHudSourceRects();
-    return r;
-}
-inline const SheetRect HUD_BAR_LIT1 = GameHudRect(HudBarLit1);
-inline const SheetRect HUD_BAR_LIT2 = GameHudRect(HudBarLit2);
-inline const SheetRect HUD_BAR_LIT3 = GameHudRect(HudBarLit3);
-inline const SheetRect HUD_BAR_DARK = GameHudRect(HudBarDark);
-inline const SheetRect HUD_BAR_HALF = GameHudRect(HudBarHalf);
-inline const SheetRect HUD_SCANNER = GameHudRect(HudScanner);
-inline const SheetRect HUD_BLIP_SHIP = GameHudRect(HudBlipShip);
-inline const SheetRect HUD_BLIP_SUN = GameHudRect(HudBlipSun);
-inline const SheetRect HUD_BLIP_PLANET = GameHudRect(HudBlipPlanet);
-inline const SheetRect HUD_STAR0 = GameHudRect(HudStar0);
-inline const SheetRect HUD_STAR1 = GameHudRect(HudStar1);
-inline const SheetRect HUD_STAR2 = GameHudRect(HudStar2);
+// The head-up-display pieces (HUD_BAR_LIT1 to HUD_STAR2) are the game's own
+// places, in space/hud_rects.h.
 constexpr SheetRect HUD_BOLT{1, 8, 7, 13};
 constexpr SheetRect NAV_GRID_CELL{42, 18, 67, 43};  // inside the scanner
 

@@ -22,7 +22,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
-#include "screens/crew.h"
+#include "crew/crew.h"
 #include "space/star_system.h"
 #include "title_menu.h"
 

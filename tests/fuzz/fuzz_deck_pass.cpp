@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/doors.h"
@@ -23,7 +24,6 @@
 #include "engine/log.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 
 namespace {
 

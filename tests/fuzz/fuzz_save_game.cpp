@@ -15,11 +15,11 @@
 
 #include "core/new_game.h"
 #include "core/save_game.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 namespace {

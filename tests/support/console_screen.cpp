@@ -9,6 +9,7 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -16,7 +17,6 @@
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 #include "support/route_driver.h"
 

@@ -4,9 +4,9 @@
 
 #include <sstream>
 
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "crew/crew.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/damage.h"
 #include "space/motion.h"
 #include "space/star_system.h"

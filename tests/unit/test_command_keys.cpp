@@ -7,17 +7,17 @@
 #include <string>
 
 #include "consoles/comms_console.h"
-#include "consoles/messages.h"
 #include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
-#include "screens/crew.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 

@@ -7,10 +7,10 @@
 
 #include "consoles/comms_console.h"
 #include "consoles/console_frame.h"
-#include "consoles/messages.h"
 #include "core/game_state.h"
 #include "engine/images.h"
 #include "platform/keys.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
 

@@ -28,9 +28,9 @@
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/text.h"
-#include "consoles/messages.h"
 #include "platform/audio.h"
 #include "space/hud_rects.h"
+#include "space/messages.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;

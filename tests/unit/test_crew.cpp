@@ -6,9 +6,9 @@
 
 #include "core/command_keys.h"
 #include "core/game_state.h"
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "platform/clock.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 

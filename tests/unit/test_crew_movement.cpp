@@ -7,12 +7,12 @@
 
 #include <cmath>
 
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/star_system.h"
 #include "support/deck_fixture.h"
 #include "support/game_world.h"

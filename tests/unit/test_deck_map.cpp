@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/log.h"
-#include "screens/crew.h"
 #include "support/game_world.h"
 
 namespace {

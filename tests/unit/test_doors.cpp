@@ -4,6 +4,7 @@
 // layer written and cleared around the view.
 #include <gtest/gtest.h>
 
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/deck_map_screen.h"
@@ -11,7 +12,6 @@
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "support/deck_fixture.h"
 #include "support/game_world.h"
 

@@ -20,13 +20,13 @@
 #include <filesystem>
 #include <set>
 
-#include "consoles/messages.h"
 #include "core/game_state.h"
+#include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/images.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 #include "support/route_driver.h"

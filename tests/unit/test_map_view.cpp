@@ -7,11 +7,11 @@
 
 #include <allegro.h>
 
+#include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "deckmap/map_view.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
-#include "screens/crew.h"
 #include "support/deck_fixture.h"
 #include "support/game_world.h"
 

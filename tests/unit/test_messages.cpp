@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "consoles/messages.h"
 #include "platform/clock.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 

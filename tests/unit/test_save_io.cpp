@@ -14,12 +14,12 @@
 #include <future>
 #include <limits>
 
-#include "consoles/messages.h"
 #include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
+#include "space/messages.h"
 #include "support/game_world.h"
 #include "support/headless.h"
 

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "consoles/messages.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "crew/crew.h"
 #include "engine/game_clock.h"
 #include "engine/images.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
-#include "screens/crew.h"
 #include "space/detection.h"
 #include "space/hud_rects.h"
+#include "space/messages.h"
 #include "space/motion.h"
 #include "space/space_view.h"
 #include "space/star_system.h"

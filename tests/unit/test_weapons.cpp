@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "consoles/messages.h"
 #include "core/main_loop.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 #include "support/audio_fixtures.h"
