@@ -222,6 +222,9 @@ TEST_F(NavigationConsoleTest, TheNameStopsAtTheEdgeOfItsBoxAndTheSaveLoadsBack)
     EXPECT_TRUE(FilledWith(598, 510, 600, 526, 0, 200, 0)) << "the text stays inside the box";
 
     const std::string typed = NavInput;
+    // The fixture holds the repair tick an hour ahead; a saved game never
+    // holds a time after its moment of saving, so the tick is brought back.
+    PlayerShip->repairTime = GameClock.now;
     const std::vector<uint8_t> payload = SaveGamePayload();
     NavInput.clear();
     std::string why;

@@ -813,6 +813,7 @@ TEST_F(SaveListLimitTest, EveryListStaysWithinWhatTheSaveReaderTakesAndTheSaveLo
         SCOPED_TRACE(c.list);
         ResetGameTables();
         LoadWorld();
+        ReadGameClock();  // as a pass does: message stamps follow the clock
         c.fill(PlayerShip);
         c.expectWithin();
 
