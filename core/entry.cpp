@@ -86,9 +86,12 @@ void ShowTitlePicture()
     ClearBackBuffer();
     GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
+    uint32_t start = PlatformTimeMs();
+    // The ambient tracks first play in the game proper: they are read while
+    // the picture shows, not before it, and within its time.
+    SoundSystem::LoadAmbientTracks();
     // The close button (or a quit signal) cuts the picture short; the title
     // menu then takes it as EXIT GAME.
-    uint32_t start = PlatformTimeMs();
     for (;;) {
         uint32_t passed = PlatformTimeMs() - start;
         if (passed > TITLE_PICTURE_MS || CloseButtonPressed())
@@ -141,8 +144,9 @@ int RunGame()
     if (StartFonts() != 0)
         return FailStart("Failed to initialize fonts. Terminating program.");
 
-    // Sound system and the fourteen sounds.
-    if (SoundSystem::Init() != 0)
+    // Sound system, the effects and the title music; the ambient tracks wait
+    // until the title picture is up.
+    if (SoundSystem::Init(SoundSystem::AmbientLoading::Later) != 0)
         return FailStart("Failed to initialize audio. Terminating program.");
 
     std::srand(PlatformTimeMs());

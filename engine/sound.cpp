@@ -36,6 +36,10 @@ struct SoundModule {
     std::map<AudioChannel, PlayingChannel> playing;
     std::vector<AudioChannel> ended;  // FIFO, filled only inside AudioSystemUpdate
     std::list<FadeEntry> fades;
+    bool ambientPending = false;  // Init left the ambient tracks for LoadAmbientTracks
+    int musicVolume = SOUND_VOLUME_MAX;
+    int effectsVolume = SOUND_VOLUME_MAX;
+    bool muted = false;
 };
 
 SoundModule& Module()
@@ -66,6 +70,30 @@ void DrainEndedQueue()
         m.playing.erase(channel);
     m.ended.clear();
 }
+
+// What the music or effects volume and the mute make of a channel's level.
+float VolumeScale(uint32_t id)
+{
+    const SoundModule& m = Module();
+    if (m.muted)
+        return 0.0f;
+    int level = IsMusic(id) ? m.musicVolume : m.effectsVolume;
+    return static_cast<float>(level) / SOUND_VOLUME_MAX;
+}
+
+void ApplyVolume(const PlayingChannel& entry)
+{
+    if (entry.fadeState != FADE_STOPPED)
+        AudioChannelSetVolume(entry.channel, entry.fade * VolumeScale(entry.soundId));
+}
+
+void ApplyVolumeToAll()
+{
+    for (const auto& entry : Module().playing)
+        ApplyVolume(entry.second);
+}
+
+int ClampLevel(int level) { return level < 0 ? 0 : (level > SOUND_VOLUME_MAX ? SOUND_VOLUME_MAX : level); }
 
 void FadeStep(PlayingChannel& entry, float fadeMs)
 {
@@ -114,6 +142,8 @@ void PrintVersionLine(SoundModule& m)
 
 }  // namespace
 
+bool IsMusic(uint32_t id) { return id == SOUND_TITLE || (id >= SOUND_AMBIENT_1 && id <= SOUND_AMBIENT_6); }
+
 int32_t DetectSoundFormat(const uint8_t* data, uint32_t length)
 {
     if (!data || length <= 4)
@@ -133,7 +163,7 @@ bool SoundSample::Create(const uint8_t* data, uint32_t length)
     if (format == SOUND_FORMAT_NONE)
         return true;
     AudioSoundInfo info{sizeof(AudioSoundInfo), length};
-    uint32_t mode = format == SOUND_FORMAT_MIDI ? SOUND_MODE_MIDI : SOUND_MODE_SAMPLE;
+    uint32_t mode = format == SOUND_FORMAT_MIDI ? SOUND_MODE_MIDI : (IsMusic(id) ? SOUND_MODE_MUSIC : SOUND_MODE_SAMPLE);
     AudioSound* made = nullptr;
     int result = AudioCreateSound(Module().audio, data, mode, &info, &made);
     if (result != AUDIO_OK) {
@@ -171,7 +201,7 @@ void SoundSample::Release()
 
 namespace SoundSystem {
 
-int Init()
+int Init(AmbientLoading ambient)
 {
     SoundModule& m = Module();
     WriteLog("Initializing sound system...", 0);
@@ -205,11 +235,23 @@ int Init()
     ++m.banksCreated;
 
     // The fourteen sounds; a file that fails leaves its id silent.
-    for (uint32_t id = 0; id < SOUND_COUNT; ++id)
+    uint32_t loadNow = ambient == AmbientLoading::Later ? uint32_t(SOUND_AMBIENT_1) : uint32_t(SOUND_COUNT);
+    for (uint32_t id = 0; id < loadNow; ++id)
         LoadSample(SoundFilePaths[id], id);
+    m.ambientPending = loadNow < SOUND_COUNT;
 
     m.initialised = true;
     return 0;
+}
+
+void LoadAmbientTracks()
+{
+    SoundModule& m = Module();
+    if (!m.ambientPending)
+        return;
+    m.ambientPending = false;
+    for (uint32_t id = SOUND_AMBIENT_1; id <= SOUND_AMBIENT_6; ++id)
+        LoadSample(SoundFilePaths[id], id);
 }
 
 bool LoadSample(const std::string& path, uint32_t id)
@@ -260,7 +302,7 @@ void Play(uint32_t id)
         return;
     DrainEndedQueue();
     AudioChannel channel = 0;
-    if (AudioPlaySound(m.audio, AUDIO_CHANNEL_FREE, sample->sound, false, &channel) != AUDIO_OK)
+    if (AudioPlaySoundAtVolume(m.audio, sample->sound, VolumeScale(id), &channel) != AUDIO_OK)
         return;
     if (AudioChannelSetCallback(channel, OnChannelEnd) != AUDIO_OK)
         return;  // plays on, untracked
@@ -302,10 +344,16 @@ void Update()
         if (volume < FADE_DONE_BELOW) {
             AudioChannelStop(it->channel);
             it = m.fades.erase(it);
+            continue;
+        }
+        auto entry = m.playing.find(it->channel);
+        if (entry != m.playing.end()) {
+            entry->second.fade = static_cast<float>(volume);
+            ApplyVolume(entry->second);
         } else {
             AudioChannelSetVolume(it->channel, static_cast<float>(volume));
-            ++it;
         }
+        ++it;
     }
 }
 
@@ -345,6 +393,28 @@ void Reset()
     }
     m = SoundModule();
 }
+
+void SetMusicVolume(int level)
+{
+    Module().musicVolume = ClampLevel(level);
+    ApplyVolumeToAll();
+}
+
+void SetEffectsVolume(int level)
+{
+    Module().effectsVolume = ClampLevel(level);
+    ApplyVolumeToAll();
+}
+
+void SetMuted(bool muted)
+{
+    Module().muted = muted;
+    ApplyVolumeToAll();
+}
+
+int MusicVolume() { return Module().musicVolume; }
+int EffectsVolume() { return Module().effectsVolume; }
+bool IsMuted() { return Module().muted; }
 
 bool IsInitialised() { return Module().initialised; }
 AudioSystem* AudioHandle() { return Module().audio; }

@@ -1,7 +1,13 @@
 // The sound system: the title music, seven effects and six ambient tracks,
 // started by number and never looped or positioned. Sound files are read whole
 // into memory and handed to the audio layer (platform/audio.h), which keeps its
-// own copy. A missing or broken file leaves its sound silent; the game runs on.
+// own copy. The effects are decoded at once; the music (the title and the
+// ambient tracks, minutes long) is decoded as it plays, so it costs neither
+// start-up time nor the memory of its decoded samples. A missing or broken
+// file leaves its sound silent; the game runs on.
+//
+// Two volumes, music and effects (0 to 10), and a mute over both scale every
+// channel as it plays; a change is heard at once.
 //
 // Ended channels are reported by the audio layer from inside its update call,
 // on the game thread, and leave the playing-channel table at the next Update
@@ -46,6 +52,12 @@ enum SoundFormat : int32_t {
 // with 3-D settings (accepted by the layer and without effect).
 constexpr uint32_t SOUND_MODE_MIDI = AUDIO_MODE_OPENMEMORY | AUDIO_MODE_2D;                           // 0x808
 constexpr uint32_t SOUND_MODE_SAMPLE = AUDIO_MODE_OPENMEMORY | AUDIO_MODE_SOFTWARE | AUDIO_MODE_3D;  // 0x850
+constexpr uint32_t SOUND_MODE_MUSIC = SOUND_MODE_SAMPLE | AUDIO_MODE_CREATESTREAM;
+
+// The title music and the ambient tracks; every other sound is an effect.
+bool IsMusic(uint32_t id);
+
+constexpr int SOUND_VOLUME_MAX = 10;
 
 // Lengths of 4 or less, unknown signatures and "OggS" images of 48 bytes or
 // less are SOUND_FORMAT_NONE.
@@ -82,6 +94,7 @@ struct PlayingChannel {
     uint32_t soundId;
     int32_t format;     // copied from the sample
     int32_t fadeState;  // FadeState
+    float fade = 1.0f;  // the fade-out's level; the music or effects volume scales it
 };
 
 // A fade-out in progress: the volume falls linearly from 1 at start to 0 at
@@ -94,14 +107,32 @@ struct FadeEntry {
 
 namespace SoundSystem {
 
+// When the ambient tracks are read: with the other sounds, or only when
+// LoadAmbientTracks is called (the game does that once the title is up, as
+// they first play in the game proper).
+enum class AmbientLoading { WithInit, Later };
+
 // 0 on success, 1 when the audio layer cannot start (or Init ran before).
-int Init();
+int Init(AmbientLoading ambient = AmbientLoading::WithInit);
+// Reads the ambient tracks Init left for later; nothing otherwise. A track
+// whose turn comes before it is read is skipped that time (Play finds no
+// sample).
+void LoadAmbientTracks();
 bool LoadSample(const std::string& path, uint32_t id);
 void Play(uint32_t id);
 void Stop(uint32_t id, float fadeMs);
 void StopAll(float fadeMs);
 void Update();
 void Shutdown();
+
+// Levels 0..SOUND_VOLUME_MAX (clamped); 10, 10 and not muted at start, which
+// is every sound at its full level. Each applies at once to what is playing.
+void SetMusicVolume(int level);
+void SetEffectsVolume(int level);
+void SetMuted(bool muted);
+int MusicVolume();
+int EffectsVolume();
+bool IsMuted();
 
 // Puts the module back to its start values, releasing what it holds (tests).
 void Reset();

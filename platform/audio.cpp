@@ -4,22 +4,43 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/audio_image.h"
 
+// How a streamed sound's source samples are stored.
+enum class StreamSource { OggVorbis, Wave };
+
+// What a streamed sound's decoder turns out: SDL's name of the sample format,
+// the channels and the rate.
+struct SourceFormat {
+    SDL_AudioFormat format = 0;
+    int channels = 0;
+    int rate = 0;
+};
+
 struct AudioSound {
-    AudioSystem* system;
-    Mix_Chunk* chunk;  // the decoded samples in the output format
-    uint32_t mode;
-    float minDistance;
-    float maxDistance;
+    AudioSystem* system = nullptr;
+    Mix_Chunk* chunk = nullptr;  // the decoded samples in the output format; null when streamed
+    uint32_t mode = 0;
+    float minDistance = 1.0f;
+    float maxDistance = 10000.0f;
+    // Streamed sounds only: the file image, what kind it is and, for a WAV,
+    // where its samples lie.
+    std::vector<uint8_t> image;
+    StreamSource source = StreamSource::OggVorbis;
+    SourceFormat sourceFormat;
+    uint32_t waveDataOffset = 0;
+    uint32_t waveDataBytes = 0;
+    uint16_t waveBlockAlign = 0;
 };
 
 struct AudioSystem {
@@ -29,6 +50,7 @@ struct AudioSystem {
     int outputRate = 0;
     int outputChannels = 0;
     std::vector<AudioSound*> sounds;
+    Mix_Chunk* carrier = nullptr;  // endless silence under every streamed play
 };
 
 namespace {
@@ -176,6 +198,201 @@ int FindFreeMixerChannel()
     return -1;
 }
 
+// --- streamed plays -----------------------------------------------------------
+//
+// A streamed play is a mixer channel that loops a short silent chunk (the
+// carrier) with an effect on it that writes the decoded sound over the
+// silence. The mixer applies the channel's volume after the effect, so
+// volumes, fades, halting and the post-mix tap treat it like any other
+// channel. When the decoder runs dry the effect asks the mixer to expire the
+// channel, and the mixer then reports it finished as it does every channel;
+// taking the effect off the channel (at that end, or when it is halted)
+// frees the decoder. The effect and its removal run with the audio device
+// locked, so a decoder is never used and freed at once.
+
+constexpr int CARRIER_BYTES = 4096;
+constexpr int DECODE_BLOCK_BYTES = 4096;
+constexpr int MAX_FEEDS_PER_MIX = 256;  // a decoder that yields nothing cannot spin the audio thread
+
+Uint8 CarrierSilence[CARRIER_BYTES];  // zeros: the 16-bit signed output's silence
+std::atomic<int> OpenStreamCount{0};
+
+struct StreamPlayer {
+    const AudioSound* sound = nullptr;
+    SDL_AudioStream* convert = nullptr;  // source format to the output format
+    OggVorbis_File ogg{};
+    bool oggOpen = false;
+    size_t readPos = 0;  // Ogg: the decoder's read position in the image; WAV: the next sample byte
+    bool sourceDone = false;
+    bool endAsked = false;
+    uint8_t block[DECODE_BLOCK_BYTES];
+
+    ~StreamPlayer()
+    {
+        if (oggOpen)
+            ov_clear(&ogg);
+        if (convert)
+            SDL_FreeAudioStream(convert);
+        if (sound)
+            --OpenStreamCount;
+    }
+};
+
+// The decoder reads the image from memory, without seeking: it only opens
+// the headers and then goes front to back.
+size_t ReadOggImage(void* into, size_t size, size_t count, void* source)
+{
+    StreamPlayer& player = *static_cast<StreamPlayer*>(source);
+    const std::vector<uint8_t>& image = player.sound->image;
+    size_t wanted = size * count;
+    size_t left = image.size() - player.readPos;
+    size_t taken = std::min(wanted, left);
+    std::memcpy(into, image.data() + player.readPos, taken);
+    player.readPos += taken;
+    return size ? taken / size : 0;
+}
+
+bool OpenOggDecoder(StreamPlayer& player, SourceFormat* format)
+{
+    ov_callbacks callbacks{ReadOggImage, nullptr, nullptr, nullptr};
+    player.readPos = 0;
+    if (ov_open_callbacks(&player, &player.ogg, nullptr, 0, callbacks) != 0)
+        return false;
+    player.oggOpen = true;
+    const vorbis_info* info = ov_info(&player.ogg, -1);
+    if (!info || info->channels < 1 || info->rate < 1)
+        return false;
+    if (format)
+        *format = {AUDIO_S16SYS, info->channels, static_cast<int>(info->rate)};
+    return true;
+}
+
+// Decodes the next block into the converter; at the end of the source the
+// converter is flushed so that its last samples come out.
+void FeedConverter(StreamPlayer& player)
+{
+    const AudioSound& sound = *player.sound;
+    int bytes = 0;
+    if (sound.source == StreamSource::OggVorbis) {
+        int section = 0;
+        long got = ov_read(&player.ogg, reinterpret_cast<char*>(player.block), DECODE_BLOCK_BYTES,
+                           SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &section);
+        if (got == OV_HOLE)
+            return;  // a gap in the data: decoding goes on after it
+        bytes = got > 0 ? static_cast<int>(got) : 0;
+        if (bytes > 0 && SDL_AudioStreamPut(player.convert, player.block, bytes) != 0)
+            bytes = 0;
+    } else {
+        size_t left = sound.waveDataBytes - player.readPos;
+        size_t block = DECODE_BLOCK_BYTES - DECODE_BLOCK_BYTES % sound.waveBlockAlign;
+        bytes = static_cast<int>(std::min(left, block));
+        const uint8_t* from = sound.image.data() + sound.waveDataOffset + player.readPos;
+        if (bytes > 0 && SDL_AudioStreamPut(player.convert, from, bytes) != 0)
+            bytes = 0;
+        player.readPos += static_cast<size_t>(bytes);
+    }
+    if (bytes == 0) {
+        SDL_AudioStreamFlush(player.convert);
+        player.sourceDone = true;
+    }
+}
+
+// Mixer thread, audio device locked: the channel's silence becomes the next
+// stretch of the decoded sound.
+void SDLCALL StreamEffect(int mixerChannel, void* stream, int length, void* data)
+{
+    StreamPlayer& player = *static_cast<StreamPlayer*>(data);
+    Uint8* out = static_cast<Uint8*>(stream);
+    int filled = 0;
+    for (int feeds = 0; filled < length && feeds < MAX_FEEDS_PER_MIX;) {
+        int got = SDL_AudioStreamGet(player.convert, out + filled, length - filled);
+        if (got > 0) {
+            filled += got;
+            continue;
+        }
+        if (got < 0 || player.sourceDone)
+            break;
+        FeedConverter(player);
+        ++feeds;
+    }
+    if (filled < length)
+        std::memset(out + filled, 0, static_cast<size_t>(length - filled));
+    // Dry: the mixer ends the channel at its next pass and reports it.
+    if (filled < length && player.sourceDone && !player.endAsked) {
+        player.endAsked = true;
+        Mix_ExpireChannel(mixerChannel, 1);
+    }
+}
+
+void SDLCALL StreamEffectDone(int /*mixerChannel*/, void* data) { delete static_cast<StreamPlayer*>(data); }
+
+// A decoder and converter for one play of a streamed sound, or null.
+StreamPlayer* OpenStream(const AudioSound& sound, int outputRate, int outputChannels)
+{
+    StreamPlayer* player = new StreamPlayer();
+    player->sound = &sound;
+    ++OpenStreamCount;
+    bool opened = sound.source == StreamSource::OggVorbis ? OpenOggDecoder(*player, nullptr) : true;
+    if (opened) {
+        const SourceFormat& from = sound.sourceFormat;
+        player->convert = SDL_NewAudioStream(from.format, static_cast<Uint8>(from.channels), from.rate,
+                                             AUDIO_S16SYS, static_cast<Uint8>(outputChannels), outputRate);
+    }
+    if (!player->convert) {
+        delete player;
+        return nullptr;
+    }
+    return player;
+}
+
+// SDL's sample format of a WAV, or 0 when the converter does not take it
+// (24-bit samples): such a file is decoded whole at creation instead.
+SDL_AudioFormat WaveSampleFormat(const WaveLayout& layout)
+{
+    if (layout.tag == 3)
+        return AUDIO_F32LSB;
+    switch (layout.bits) {
+    case 8: return AUDIO_U8;
+    case 16: return AUDIO_S16LSB;
+    case 32: return AUDIO_S32LSB;
+    default: return 0;
+    }
+}
+
+// Sets up a streamed sound from its image; false when the image cannot be
+// streamed (the caller then decodes it whole).
+bool PrepareStream(AudioSound& sound, const uint8_t* data, uint32_t length, int outputRate, int outputChannels)
+{
+    sound.image.assign(data, data + length);
+    WaveLayout layout{};
+    if (ReadWaveLayout(data, length, layout)) {
+        sound.source = StreamSource::Wave;
+        sound.sourceFormat = {WaveSampleFormat(layout), layout.channels, static_cast<int>(layout.rate)};
+        sound.waveDataOffset = layout.dataOffset;
+        sound.waveDataBytes = layout.dataBytes;
+        sound.waveBlockAlign = layout.blockAlign;
+        if (sound.sourceFormat.format == 0)
+            return false;
+    } else {
+        // Opened once here, so that headers the decoder refuses fail now and
+        // not at the first play.
+        sound.source = StreamSource::OggVorbis;
+        StreamPlayer trial;
+        trial.sound = &sound;
+        ++OpenStreamCount;
+        if (!OpenOggDecoder(trial, &sound.sourceFormat))
+            return false;
+    }
+    // The converter must take the format too.
+    SDL_AudioStream* check = SDL_NewAudioStream(sound.sourceFormat.format, static_cast<Uint8>(sound.sourceFormat.channels),
+                                                sound.sourceFormat.rate, AUDIO_S16SYS,
+                                                static_cast<Uint8>(outputChannels), outputRate);
+    if (!check)
+        return false;
+    SDL_FreeAudioStream(check);
+    return true;
+}
+
 // The ALSA library prints its own lines on standard error while SDL probes for
 // a device, eight of them on a machine without a sound card. The game reports
 // the silent fallback itself, so ALSA's error handler is set to one that says
@@ -229,6 +446,10 @@ bool OpenOutput(AudioSystem& system)
 
 void CloseOutput(AudioSystem& system)
 {
+    Mix_HaltChannel(-1);  // takes the streams' effects off before the carrier goes
+    if (system.carrier)
+        Mix_FreeChunk(system.carrier);  // the silence itself is static
+    system.carrier = nullptr;
     Mix_SetPostMix(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
@@ -241,7 +462,8 @@ void CloseOutput(AudioSystem& system)
 
 void FreeSound(AudioSound* sound)
 {
-    Mix_FreeChunk(sound->chunk);
+    if (sound->chunk)
+        Mix_FreeChunk(sound->chunk);
     delete sound;
 }
 
@@ -284,6 +506,11 @@ int AudioSystemInit(AudioSystem* system, int maxChannels, uint32_t /*flags*/, vo
     }
     Mix_ReserveChannels(0);
     Mix_Volume(-1, MIX_MAX_VOLUME);
+    system->carrier = Mix_QuickLoad_RAW(CarrierSilence, CARRIER_BYTES);
+    if (!system->carrier) {
+        CloseOutput(*system);
+        return AUDIO_ERR_OUTPUT;
+    }
     Uint16 format = 0;
     Mix_QuerySpec(&system->outputRate, &format, &system->outputChannels);
 
@@ -331,6 +558,21 @@ int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, co
     int check = CheckSoundImage(data, info->length, system->outputRate, system->outputChannels);
     if (check != AUDIO_OK)
         return check;
+    if (mode & AUDIO_MODE_CREATESTREAM) {
+        AudioSound* made = new AudioSound();
+        made->system = system;
+        made->mode = mode;
+        if (PrepareStream(*made, data, info->length, system->outputRate, system->outputChannels)) {
+            system->sounds.push_back(made);
+            *sound = made;
+            return AUDIO_OK;
+        }
+        bool wave = made->source == StreamSource::Wave;
+        delete made;
+        if (!wave)
+            return AUDIO_ERR_FORMAT;
+        // A WAV the converter does not take is decoded whole below.
+    }
     // The mixer decodes the whole image into a chunk of its own.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(info->length)), 1);
     if (!chunk)
@@ -341,7 +583,10 @@ int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, co
         Mix_FreeChunk(chunk);
         return result;
     }
-    AudioSound* made = new AudioSound{system, chunk, mode, 1.0f, 10000.0f};
+    AudioSound* made = new AudioSound();
+    made->system = system;
+    made->chunk = chunk;
+    made->mode = mode;
     system->sounds.push_back(made);
     *sound = made;
     return AUDIO_OK;
@@ -395,20 +640,49 @@ int AudioPlaySound(AudioSystem* system, int channelIndex, AudioSound* sound, boo
         return AUDIO_ERR_INVALID_PARAM;
     if (paused)
         return AUDIO_ERR_UNSUPPORTED;
+    return AudioPlaySoundAtVolume(system, sound, 1.0f, channel);
+}
+
+int AudioPlaySoundAtVolume(AudioSystem* system, AudioSound* sound, float volume, AudioChannel* channel)
+{
+    if (!channel)
+        return AUDIO_ERR_INVALID_PARAM;
+    *channel = 0;
+    if (!IsRunning(system))
+        return AUDIO_ERR_UNINITIALIZED;
+    if (!OwnsSound(system, sound))
+        return AUDIO_ERR_INVALID_PARAM;
     int mixerChannel = FindFreeMixerChannel();
     if (mixerChannel < 0)
         return AUDIO_ERR_CHANNEL_ALLOC;
+    StreamPlayer* player = nullptr;
+    if (!sound->chunk) {
+        player = OpenStream(*sound, system->outputRate, system->outputChannels);
+        if (!player)
+            return AUDIO_ERR_FORMAT;
+        if (Mix_RegisterEffect(mixerChannel, StreamEffect, StreamEffectDone, player) == 0) {
+            delete player;
+            return AUDIO_ERR_MEMORY;
+        }
+    }
+    float clamped = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;  // NaN gives silence
     Shared& shared = State();
     ChannelSlot& slot = shared.slots[mixerChannel];
-    slot.volume = 1.0f;
+    slot.volume = clamped;
     slot.sound = sound;
-    Mix_Volume(mixerChannel, MIX_MAX_VOLUME);
+    Mix_Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
     {
         std::lock_guard<std::mutex> hold(shared.lock);
         slot.callback = nullptr;
     }
-    if (Mix_PlayChannel(mixerChannel, sound->chunk, 0) != mixerChannel)
+    // A streamed play loops the carrier until its decoder runs dry.
+    bool played = player ? Mix_PlayChannel(mixerChannel, system->carrier, -1) == mixerChannel
+                         : Mix_PlayChannel(mixerChannel, sound->chunk, 0) == mixerChannel;
+    if (!played) {
+        if (player)
+            Mix_UnregisterAllEffects(mixerChannel);  // frees the player
         return AUDIO_ERR_CHANNEL_ALLOC;
+    }
     ++slot.started;
     *channel = MakeHandle(mixerChannel, slot.started);
     return AUDIO_OK;
@@ -535,6 +809,8 @@ int AudioChannelsPlaying()
         playing += shared.slots[i].finished < shared.slots[i].started ? 1 : 0;
     return playing;
 }
+
+int AudioOpenStreams() { return OpenStreamCount.load(); }
 
 const char* AudioOutputDriverName()
 {

@@ -2,7 +2,10 @@
 //
 // One system mixes up to its channel count of sounds at once. A sound is made
 // from a WAV or Ogg Vorbis file image in memory; the layer decodes it into its
-// own buffer at once, so the caller may free the image right after. Playing a
+// own buffer at once, so the caller may free the image right after. A sound
+// made with AUDIO_MODE_CREATESTREAM keeps a copy of the image instead and
+// decodes it as it plays, each play on its own: long music costs its file's
+// size rather than minutes of decoded samples, and nothing at creation. Playing a
 // sound takes a free mixer channel and returns a channel handle that names this
 // one playing instance: handle numbers are never reused within the process, so
 // a handle whose sound has ended stays dead even when its mixer channel plays
@@ -47,6 +50,7 @@ constexpr uint32_t AUDIO_VERSION = 0x00010000;
 constexpr uint32_t AUDIO_MODE_2D = 0x00000008;
 constexpr uint32_t AUDIO_MODE_3D = 0x00000010;
 constexpr uint32_t AUDIO_MODE_SOFTWARE = 0x00000040;
+constexpr uint32_t AUDIO_MODE_CREATESTREAM = 0x00000080;  // decode while playing
 constexpr uint32_t AUDIO_MODE_OPENMEMORY = 0x00000800;
 constexpr uint32_t AUDIO_MODE_3D_LINEAR_ROLLOFF = 0x00200000;
 
@@ -107,6 +111,9 @@ int AudioSoundRelease(AudioSound* sound);
 // channelIndex must be AUDIO_CHANNEL_FREE; paused must be false. The new
 // channel plays at full volume with no callback.
 int AudioPlaySound(AudioSystem* system, int channelIndex, AudioSound* sound, bool paused, AudioChannel* channel);
+// The same on any free channel, at volume (clamped to 0..1) from its first
+// sample on.
+int AudioPlaySoundAtVolume(AudioSystem* system, AudioSound* sound, float volume, AudioChannel* channel);
 int AudioChannelSetCallback(AudioChannel channel, AudioChannelCallback callback);
 // volume is clamped to 0..1.
 int AudioChannelSetVolume(AudioChannel channel, float volume);
@@ -121,6 +128,8 @@ int AudioSystemRelease(AudioSystem* system);
 
 // Number of channels playing now.
 int AudioChannelsPlaying();
+// Number of streamed plays whose decoders are open now.
+int AudioOpenStreams();
 // The SDL output driver in use ("dummy" for the silent output), or "" when no
 // system is initialised.
 const char* AudioOutputDriverName();

@@ -71,34 +71,46 @@ bool ReadWaveFormat(const uint8_t* chunk, uint32_t size, WaveFormat& format)
 }
 
 // RIFF/WAVE: every chunk inside the RIFF length, the RIFF length inside the
-// image, a sane fmt chunk before a data chunk of at least one frame.
-int CheckWaveImage(const uint8_t* data, uint32_t length, const OutputFormat& output)
+// image, a sane fmt chunk before a data chunk of at least one frame. Fills
+// format and the data chunk's place.
+bool FindWaveData(const uint8_t* data, uint32_t length, WaveFormat& format, uint64_t& dataAt, uint32_t& dataSize)
 {
     if (length < 12 || std::memcmp(data + 8, "WAVE", 4) != 0)
-        return AUDIO_ERR_FORMAT;
+        return false;
     uint64_t riffEnd = 8 + static_cast<uint64_t>(ReadLE32(data + 4));
     if (riffEnd > length || riffEnd < 12)
-        return AUDIO_ERR_FORMAT;
-    WaveFormat format{};
+        return false;
     bool haveFormat = false;
     uint64_t pos = 12;
     while (pos + 8 <= riffEnd) {
         uint32_t size = ReadLE32(data + pos + 4);
         uint64_t body = pos + 8;
         if (body + size > riffEnd)
-            return AUDIO_ERR_FORMAT;
+            return false;
         if (std::memcmp(data + pos, "fmt ", 4) == 0 && !haveFormat) {
             if (!ReadWaveFormat(data + body, size, format))
-                return AUDIO_ERR_FORMAT;
+                return false;
             haveFormat = true;
         } else if (std::memcmp(data + pos, "data", 4) == 0) {
             if (!haveFormat || size < format.blockAlign)
-                return AUDIO_ERR_FORMAT;
-            return DecodedSizeFits(size / format.blockAlign, format.rate, output) ? AUDIO_OK : AUDIO_ERR_MEMORY;
+                return false;
+            dataAt = body;
+            dataSize = size;
+            return true;
         }
         pos = body + size + (size & 1);
     }
-    return AUDIO_ERR_FORMAT;
+    return false;
+}
+
+int CheckWaveImage(const uint8_t* data, uint32_t length, const OutputFormat& output)
+{
+    WaveFormat format{};
+    uint64_t dataAt = 0;
+    uint32_t size = 0;
+    if (!FindWaveData(data, length, format, dataAt, size))
+        return AUDIO_ERR_FORMAT;
+    return DecodedSizeFits(size / format.blockAlign, format.rate, output) ? AUDIO_OK : AUDIO_ERR_MEMORY;
 }
 
 // Ogg's CRC-32: polynomial 0x04c11db7, not reflected, start 0, no final xor.
@@ -197,4 +209,23 @@ int CheckSoundImage(const uint8_t* data, uint32_t length, int outputRate, int ou
     if (length >= 4 && std::memcmp(data, "MThd", 4) == 0)
         return AUDIO_ERR_UNSUPPORTED;  // no MIDI synthesiser behind this layer
     return AUDIO_ERR_FORMAT;
+}
+
+bool ReadWaveLayout(const uint8_t* data, uint32_t length, WaveLayout& layout)
+{
+    if (!data || length < 4 || std::memcmp(data, "RIFF", 4) != 0)
+        return false;
+    WaveFormat format{};
+    uint64_t dataAt = 0;
+    uint32_t size = 0;
+    if (!FindWaveData(data, length, format, dataAt, size))
+        return false;
+    layout.dataOffset = static_cast<uint32_t>(dataAt);
+    layout.dataBytes = size - size % format.blockAlign;
+    layout.tag = format.tag;
+    layout.channels = format.channels;
+    layout.rate = format.rate;
+    layout.bits = format.bits;
+    layout.blockAlign = format.blockAlign;
+    return true;
 }

@@ -6,8 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "game_flow.h"
 #include "harness.h"
@@ -313,6 +318,75 @@ TEST_F(StartupTest, TitlePictureStaysTwoSecondsBeforeMenu)
     EXPECT_EQ(ShownMenuSelection(shot, sheet), MENU_START_NEW_GAME);
     EXPECT_TRUE(TitlePatternShown(shot, TITLE_MENU[0].y - TITLE_AREA.y));
     EXPECT_TRUE(BlackOutsideTitleArea(shot));
+}
+
+// Resident memory of a process in kB (VmRSS of /proc/PID/status), or -1.
+long ResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// The largest resident size seen while polling until the moment `until`.
+long PeakResidentKbUntil(Game& game, Clock::time_point until)
+{
+    long peak = -1;
+    while (Clock::now() < until && game.Running()) {
+        peak = std::max(peak, ResidentKb(game.Pid()));
+        std::this_thread::sleep_for(Ms(100));
+    }
+    return peak;
+}
+
+// The built game's start as a player meets it, with the figures printed: the
+// time from launch to the title picture and from the picture to the menu,
+// and the resident memory at the menu and in play, where the first ambient
+// track is playing. The memory must stay within 64 MB. Another build's
+// executable can be measured the same way by naming it in
+// VANTRELL_STARTUP_EXECUTABLE.
+TEST_F(StartupTest, TitleTimesAndMemoryAtTheMenuAndInPlay)
+{
+    constexpr long MAX_RESIDENT_KB = 64 * 1024;
+    GameOptions options;
+    if (const char* other = std::getenv("VANTRELL_STARTUP_EXECUTABLE"))
+        options.executable = other;
+    Image sheet = FontSheetFor(options);
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+
+    Rect titleTop = {TITLE_AREA.x, TITLE_AREA.y + TITLE_AREA.h / 2, TITLE_AREA.w, 2};
+    Game::ScreenChange title =
+        game->WatchScreen(titleTop, [&](const Image& s) { return !s.AllBlack(titleTop); }, STEP_TIMEOUT);
+    ASSERT_TRUE(title.seen) << game->Describe();
+    const MenuItem& first = TITLE_MENU[0];
+    Rect firstItem = {CentredTextX(first.text), first.y, TextWidth(first.text), 11};
+    Game::ScreenChange menu = game->WatchScreen(
+        firstItem, [&](const Image& s) { return TextShown(s, sheet, first.text, firstItem.x, first.y, MENU_SELECTED_COLOUR); },
+        STEP_TIMEOUT);
+    ASSERT_TRUE(menu.seen) << game->Describe();
+    long atMenu = PeakResidentKbUntil(*game, Clock::now() + Ms(1000));
+
+    ASSERT_TRUE(ChooseTitleMenuItem(*game, sheet, MENU_START_NEW_GAME, STEP_TIMEOUT)) << game->Describe();
+    long inPlay = PeakResidentKbUntil(*game, Clock::now() + Ms(6000));
+    game->Signal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExit(*game));
+
+    long toTitle = MsBetween(game->StartTime(), title.firstHitEnd);
+    long toMenu = MsBetween(title.firstHitEnd, menu.firstHitEnd);
+    std::printf("launch to title picture: %ld ms; title picture to menu: %ld ms (the title at %.2f of it)\n"
+                "resident at the menu: %ld kB; in play: %ld kB\n",
+                toTitle, toMenu, toMenu > 0 ? double(toTitle) / double(toMenu) : 0.0, atMenu, inPlay);
+    RecordProperty("launch_to_title_ms", static_cast<int>(toTitle));
+    RecordProperty("title_to_menu_ms", static_cast<int>(toMenu));
+    RecordProperty("resident_kb_in_play", static_cast<int>(inPlay));
+    EXPECT_GE(MsBetween(title.lastMissStart, menu.firstHitEnd), 1900) << "the title picture is held 2 s";
+    EXPECT_GT(inPlay, 0);
+    EXPECT_LE(inPlay, MAX_RESIDENT_KB) << "resident memory in play";
 }
 
 TEST_F(StartupTest, MenuHighlightFollowsUpAndDownAndExitGameQuits)

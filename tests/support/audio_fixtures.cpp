@@ -146,3 +146,24 @@ bool WaitRealTime(const std::function<bool()>& done, int limitMs)
     }
     return true;
 }
+
+AudioOutputStats OutputStatsOver(unsigned long samples)
+{
+    // Two whole mixes of 1024 stereo frames: whatever mix was under way when
+    // the caller changed something has reached the tap.
+    constexpr uint64_t TWO_MIXES = 2 * 1024 * 2;
+    AudioOutputStats stats{};
+    AudioGetOutputStats(&stats);
+    uint64_t before = stats.samplesMixed;
+    WaitRealTime([&] {
+        AudioGetOutputStats(&stats);
+        return stats.samplesMixed >= before + TWO_MIXES;
+    });
+    AudioResetOutputStats();
+    WaitRealTime([&] {
+        AudioGetOutputStats(&stats);
+        return stats.samplesMixed >= samples;
+    });
+    AudioGetOutputStats(&stats);
+    return stats;
+}

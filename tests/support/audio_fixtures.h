@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/audio.h"
+
 struct ToneShape {
     int sampleRate = 22050;
     int channels = 1;
@@ -37,3 +39,9 @@ void PutLE32(std::string& bytes, size_t offset, unsigned long value);
 // Polls done() every 2 ms of real time until it holds or limitMs have passed;
 // returns its last answer.
 bool WaitRealTime(const std::function<bool()>& done, int limitMs = 3000);
+
+// What reaches the output from now on: waits until the mix in progress is
+// done (a change of volume is then heard), resets the post-mix tap, waits
+// until the tap has counted at least `samples` more output samples and
+// returns what it saw. samplesMixed stays 0 when the audio thread stalls.
+AudioOutputStats OutputStatsOver(unsigned long samples);

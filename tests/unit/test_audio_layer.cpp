@@ -460,6 +460,116 @@ TEST_F(AudioLayerTest, ReleasingASoundStopsAndReportsItsChannels)
     EXPECT_EQ(std::set<AudioChannel>({Reports[0].channel, Reports[1].channel}), std::set<AudioChannel>({a, b}));
 }
 
+// --- streamed sounds -------------------------------------------------------------
+
+constexpr uint32_t STREAM_MODE = AUDIO_MODE_OPENMEMORY | AUDIO_MODE_SOFTWARE | AUDIO_MODE_3D | AUDIO_MODE_CREATESTREAM;
+
+// A streamed WAV or Ogg plays from the layer's copy of the image, decoded as
+// it plays: the output carries the tone, the end is reported like any other,
+// and the decoder is gone with the play.
+TEST_F(AudioLayerTest, StreamedSoundPlaysToItsEndAndFreesItsDecoder)
+{
+    struct Case {
+        const char* name;
+        std::string image;
+    } cases[] = {
+        {"WAV at the output rate", MakeToneWav([] { ToneShape t = Tone(300); t.sampleRate = 44100; return t; }())},
+        {"WAV, 22 kHz mono, resampled", MakeToneWav(Tone(300))},
+        {"WAV, 8-bit", MakeToneWav([] { ToneShape t = Tone(300); t.bitsPerSample = 8; return t; }())},
+        {"Ogg Vorbis, 22 kHz stereo", MakeToneOgg([] { ToneShape t = Tone(300); t.channels = 2; return t; }())},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioSound* sound = nullptr;
+        ASSERT_EQ(Create(c.image, &sound, STREAM_MODE), AUDIO_OK);
+        std::fill(c.image.begin(), c.image.end(), '\0');  // the layer keeps its own copy
+        EXPECT_EQ(AudioOpenStreams(), 0) << "nothing is decoded before a play";
+
+        AudioResetOutputStats();
+        Reports.clear();
+        AudioChannel channel = MustPlay(sound);
+        ASSERT_EQ(AudioChannelSetCallback(channel, RecordEnd), AUDIO_OK);
+        EXPECT_EQ(AudioOpenStreams(), 1);
+        ASSERT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+        AudioSystemUpdate(system);
+        ASSERT_EQ(Reports.size(), 1u);
+        EXPECT_EQ(Reports[0].channel, channel);
+        EXPECT_EQ(AudioOpenStreams(), 0);
+
+        AudioOutputStats stats{};
+        AudioGetOutputStats(&stats);
+        EXPECT_GT(stats.nonSilentSamples, 20000u) << "300 ms of tone at 44.1 kHz stereo";
+        EXPECT_LT(stats.nonSilentSamples, 44100u) << "and not much more: the play ends with its source";
+        EXPECT_GT(stats.peak, 13000);
+        EXPECT_LT(stats.peak, 20000);
+        EXPECT_EQ(AudioSoundRelease(sound), AUDIO_OK);
+    }
+}
+
+// Each play of a streamed sound has its own decoder; stopping one, or
+// releasing the sound under a play, ends it at once and frees its decoder.
+TEST_F(AudioLayerTest, StreamedPlaysOverlapAndStopOrReleaseEndsThem)
+{
+    AudioSound* sound = nullptr;
+    ASSERT_EQ(Create(MakeToneOgg(Tone(3000)), &sound, STREAM_MODE), AUDIO_OK);
+    AudioChannel a = MustPlay(sound);
+    AudioChannel b = MustPlay(sound);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(AudioOpenStreams(), 2);
+    EXPECT_EQ(AudioChannelsPlaying(), 2);
+    for (AudioChannel channel : {a, b})
+        ASSERT_EQ(AudioChannelSetCallback(channel, RecordEnd), AUDIO_OK);
+
+    EXPECT_EQ(AudioChannelStop(a), AUDIO_OK);
+    EXPECT_FALSE(Playing(a));
+    EXPECT_TRUE(Playing(b));
+    EXPECT_EQ(AudioOpenStreams(), 1);
+
+    EXPECT_EQ(AudioSoundRelease(sound), AUDIO_OK);
+    EXPECT_FALSE(Playing(b));
+    EXPECT_EQ(AudioOpenStreams(), 0);
+    AudioSystemUpdate(system);
+    EXPECT_EQ(Reports.size(), 2u);
+}
+
+TEST_F(AudioLayerTest, StreamedSoundsRefuseWhatTheDecodedOnesRefuse)
+{
+    std::string ogg = MakeToneOgg(Tone(100));
+    AudioSound* sound = nullptr;
+    EXPECT_EQ(Create(FlipByte(ogg, ogg.size() / 2), &sound, STREAM_MODE), AUDIO_ERR_FORMAT);
+    EXPECT_EQ(Create("MThd" + std::string(30, '\0'), &sound, STREAM_MODE), AUDIO_ERR_UNSUPPORTED);
+    EXPECT_EQ(Create(std::string(100, 'j'), &sound, STREAM_MODE), AUDIO_ERR_FORMAT);
+    EXPECT_EQ(sound, nullptr);
+    // 24-bit samples do not stream; such a file is decoded whole and plays.
+    ToneShape deep = Tone(100);
+    deep.bitsPerSample = 24;
+    ASSERT_EQ(Create(MakeToneWav(deep), &sound, STREAM_MODE), AUDIO_OK);
+    AudioChannel channel = MustPlay(sound);
+    EXPECT_EQ(AudioOpenStreams(), 0);
+    EXPECT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+}
+
+// A play at a volume is at that volume from its first sample: at 0 nothing
+// at all reaches the output.
+TEST_F(AudioLayerTest, PlayAtVolumeStartsAtThatVolume)
+{
+    for (uint32_t mode : {STREAM_MODE, STREAM_MODE & ~AUDIO_MODE_CREATESTREAM}) {
+        AudioSound* sound = nullptr;
+        ASSERT_EQ(Create(MakeToneWav(Tone(200)), &sound, mode), AUDIO_OK);
+        AudioResetOutputStats();
+        AudioChannel channel = 0;
+        ASSERT_EQ(AudioPlaySoundAtVolume(system, sound, 0.0f, &channel), AUDIO_OK);
+        float volume = -1.0f;
+        ASSERT_EQ(AudioChannelGetVolume(channel, &volume), AUDIO_OK);
+        EXPECT_EQ(volume, 0.0f);
+        ASSERT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+        AudioOutputStats stats{};
+        AudioGetOutputStats(&stats);
+        EXPECT_GT(stats.samplesMixed, 0u);
+        EXPECT_EQ(stats.nonSilentSamples, 0u) << mode;
+    }
+}
+
 TEST_F(AudioLayerTest, HandlesOfAReleasedSystemStayDead)
 {
     AudioSound* sound = MustCreate(MakeToneWav(Tone(2000)));

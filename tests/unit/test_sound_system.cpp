@@ -398,6 +398,157 @@ TEST_F(SoundSystemTest, PlayedSoundReachesTheOutput)
     EXPECT_GT(stats.peak, 14000);
 }
 
+// --- music decoded as it plays ------------------------------------------------
+
+TEST_F(SoundSystemTest, MusicIsDecodedOnlyWhilePlayingAndAmbientCanWait)
+{
+    WriteAllSounds(Tone(200));
+    ASSERT_EQ(SoundSystem::Init(SoundSystem::AmbientLoading::Later), 0);
+    EXPECT_EQ(SoundSystem::CurrentBank()->size(), static_cast<size_t>(SOUND_AMBIENT_1));
+    EXPECT_EQ(AudioOpenStreams(), 0) << "the title music is not decoded before it plays";
+
+    // A track whose turn comes before it is read is skipped.
+    SoundSystem::Play(SOUND_AMBIENT_1 + 2);
+    EXPECT_TRUE(SoundSystem::PlayingChannels().empty());
+
+    SoundSystem::LoadAmbientTracks();
+    ASSERT_EQ(SoundSystem::CurrentBank()->size(), static_cast<size_t>(SOUND_COUNT));
+    for (uint32_t id = SOUND_AMBIENT_1; id <= SOUND_AMBIENT_6; ++id)
+        EXPECT_EQ(Sample(id)->state, 1) << id;
+    SoundSystem::LoadAmbientTracks();  // once only
+    EXPECT_EQ(SoundSystem::CurrentBank()->size(), static_cast<size_t>(SOUND_COUNT));
+    EXPECT_EQ(AudioOpenStreams(), 0);
+
+    AudioResetOutputStats();
+    SoundSystem::Play(SOUND_AMBIENT_1 + 2);
+    SoundSystem::Play(SOUND_TITLE);
+    SoundSystem::Play(SOUND_HIT);
+    EXPECT_EQ(AudioOpenStreams(), 2) << "music streams, effects do not";
+    ASSERT_TRUE(WaitRealTime([] {
+        SoundSystem::Update();
+        return SoundSystem::PlayingChannels().empty();
+    }));
+    EXPECT_EQ(AudioOpenStreams(), 0);
+    AudioOutputStats stats{};
+    AudioGetOutputStats(&stats);
+    EXPECT_GT(stats.nonSilentSamples, 10000u);
+}
+
+// --- volumes ------------------------------------------------------------------
+
+class SoundVolumeTest : public SoundSystemTest {
+protected:
+    void SetUp() override
+    {
+        SoundSystemTest::SetUp();
+        WriteAllSounds(LONG_TONE);  // half of full scale, at the output rate
+        WriteSound(SOUND_AMBIENT_1, MakeToneOgg(LONG_TONE));
+        ASSERT_EQ(SoundSystem::Init(), 0);
+    }
+
+    // The loudest output sample over a tenth of a second from now.
+    static int Peak()
+    {
+        AudioOutputStats stats = OutputStatsOver(44100 / 10 * 2);
+        EXPECT_GT(stats.samplesMixed, 0u) << "the audio thread mixed nothing";
+        return stats.peak;
+    }
+};
+
+// Music and effects each at a level and the mute over both, on what reaches
+// the output; a tone of half full scale is 16384 at level 10.
+TEST_F(SoundVolumeTest, LevelsScaleTheOutputAndMuteSilencesIt)
+{
+    constexpr int FULL = 16384;
+    struct Case {
+        const char* name;
+        uint32_t id;
+        int music, effects;
+        bool muted;
+        double level;  // expected peak as a share of FULL
+    } cases[] = {
+        {"effect, defaults", SOUND_HIT, 10, 10, false, 1.0},
+        {"effect at 5", SOUND_HIT, 10, 5, false, 0.5},
+        {"effect at 1", SOUND_HIT, 10, 1, false, 0.1},
+        {"effect at 0", SOUND_HIT, 10, 0, false, 0.0},
+        {"effect, music at 0", SOUND_HIT, 0, 10, false, 1.0},
+        {"effect, muted", SOUND_HIT, 10, 10, true, 0.0},
+        {"title music, defaults", SOUND_TITLE, 10, 10, false, 1.0},
+        {"title music at 5", SOUND_TITLE, 5, 10, false, 0.5},
+        {"title music, effects at 0", SOUND_TITLE, 10, 0, false, 1.0},
+        {"ambient track at 5", SOUND_AMBIENT_1, 5, 10, false, 0.5},
+        {"ambient track, muted", SOUND_AMBIENT_1, 10, 10, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoundSystem::SetMusicVolume(c.music);
+        SoundSystem::SetEffectsVolume(c.effects);
+        SoundSystem::SetMuted(c.muted);
+        SoundSystem::Play(c.id);
+        int peak = Peak();
+        if (c.level == 0.0)
+            EXPECT_EQ(peak, 0);
+        else
+            EXPECT_NEAR(peak, c.level * FULL, 0.06 * FULL);
+        SoundSystem::StopAll(0.0f);
+        SoundSystem::Update();
+    }
+}
+
+// A change applies to the sounds already playing, to each group alone, and
+// the defaults are every sound at its full level.
+TEST_F(SoundVolumeTest, ChangesAreHeardAtOnceOnWhatPlays)
+{
+    EXPECT_EQ(SoundSystem::MusicVolume(), 10);
+    EXPECT_EQ(SoundSystem::EffectsVolume(), 10);
+    EXPECT_FALSE(SoundSystem::IsMuted());
+    SoundSystem::Play(SOUND_TITLE);
+    int full = Peak();
+    EXPECT_NEAR(full, 16384, 1000);
+
+    SoundSystem::SetMusicVolume(5);
+    EXPECT_NEAR(Peak(), full / 2, 0.06 * full);
+    SoundSystem::SetEffectsVolume(0);
+    EXPECT_NEAR(Peak(), full / 2, 0.06 * full) << "the effects volume leaves the music alone";
+    SoundSystem::SetMuted(true);
+    EXPECT_EQ(Peak(), 0);
+    SoundSystem::SetMuted(false);
+    EXPECT_NEAR(Peak(), full / 2, 0.06 * full) << "unmuted, the music is back at its level";
+
+    SoundSystem::SetMusicVolume(0);
+    SoundSystem::SetEffectsVolume(10);
+    SoundSystem::Play(SOUND_EXPLODE);
+    EXPECT_NEAR(Peak(), full, 0.06 * full);
+
+    // Out-of-range levels are held to 0..10.
+    SoundSystem::SetMusicVolume(25);
+    EXPECT_EQ(SoundSystem::MusicVolume(), 10);
+    SoundSystem::SetEffectsVolume(-3);
+    EXPECT_EQ(SoundSystem::EffectsVolume(), 0);
+}
+
+// A fade-out goes on under a volume: the level is the fade's times the
+// volume's, and a volume change in the middle keeps the fade where it is.
+TEST_F(SoundVolumeTest, FadeAndVolumeCombine)
+{
+    GameClock.now = 10000;
+    SoundSystem::Play(SOUND_TITLE);
+    AudioChannel title = Channels()[0].channel;
+    SoundSystem::SetMusicVolume(5);
+    EXPECT_FLOAT_EQ(Volume(title), 0.5f);
+    SoundSystem::Stop(SOUND_TITLE, 4000.0f);
+    GameClock.now = 11000;
+    SoundSystem::Update();
+    EXPECT_FLOAT_EQ(Volume(title), 0.375f);
+    SoundSystem::SetMusicVolume(10);
+    EXPECT_FLOAT_EQ(Volume(title), 0.75f);
+    SoundSystem::SetMuted(true);
+    EXPECT_FLOAT_EQ(Volume(title), 0.0f);
+    GameClock.now = 14000;
+    SoundSystem::Update();
+    EXPECT_FALSE(Playing(title)) << "the fade still ends on time";
+}
+
 // --- replacing, releasing, shutting down -------------------------------------
 
 TEST_F(SoundSystemTest, LoadSampleReplacesASampleOfTheSameId)
