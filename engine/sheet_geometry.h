@@ -43,6 +43,22 @@ constexpr int SMALL_SHIP_FRAME_TOP = SHIP_FRAME_TOP + SHIP_FRAME_PITCH;  // 82
 constexpr int SHIP_SHEET_WIDTH = SheetCellStart(SHIP_FRAME_PITCH, SHIP_FRAME_COUNT);        // 568
 constexpr int SHIP_SHEET_HEIGHT = SMALL_SHIP_FRAME_TOP + SMALL_SHIP_FRAME_PITCH;            // 115
 
+// The frames a ship shows: the row of the ship sheet they are cut from and,
+// for each sprite facing (Ship::spriteFrame), the frame of that row. A ship
+// kind names its set; the engine only cuts and hands out the frames.
+enum ShipFrameRow { SHIP_FRAMES_LARGE, SHIP_FRAMES_SMALL };
+constexpr int MAX_SHIP_FACINGS = 11;
+struct ShipSprites {
+    ShipFrameRow row;
+    int facings;                           // facings 0 .. facings - 1 have a frame
+    int frameOfFacing[MAX_SHIP_FACINGS];
+};
+// The player's ship has frames for half its engine cycle (facings 0..9; the
+// second half shows the first half's frames again) and the force-wall frame
+// at facing 10. A hostile ship has its normal and its force-wall frame.
+constexpr ShipSprites PLAYER_SHIP_SPRITES{SHIP_FRAMES_LARGE, 11, {0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 6}};
+constexpr ShipSprites HOSTILE_SHIP_SPRITES{SHIP_FRAMES_SMALL, 2, {0, 1}};
+
 // --- crew sheet (images/CharFrames.bmp): one row of eleven 32 x 32 frames ---
 constexpr int CREW_FRAME_SIZE = 32;
 constexpr int CREW_FRAME_PITCH = CREW_FRAME_SIZE + 1;  // 33

@@ -34,8 +34,8 @@ constexpr int EXPLOSION_FRAMES = 6;
 constexpr int64_t BREAKUP_DELAY_MS = 5000;
 constexpr int64_t BREAKUP_HASTEN_MS = 25;
 
-// The system a hit lands on for r = 0..99 and ship kind (1 player, else
-// hostile); -1 when r is outside 0..99.
+// The system a hit lands on for r = 0..99, from the hit table of the kind's
+// row (space/ship_kind.h); -1 when r is outside 0..99.
 int HitTableSystem(int32_t kind, int r);
 
 // Lowers randomly picked systems by amount, carrying what a system cannot

@@ -11,6 +11,7 @@
 #include "space/detection.h"
 #include "space/hud_rects.h"
 #include "space/messages.h"
+#include "space/ship_kind.h"
 #include "space/space_keys.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
