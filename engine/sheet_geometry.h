@@ -98,6 +98,31 @@ constexpr SheetRect PlanetPictureRect(int i)
     return SheetRect{left, 1, left + PLANET_PICTURE_SIZE, 1 + PLANET_PICTURE_SIZE};
 }
 
+// --- controls sheet (images/Controls.pcx) ------------------------------------
+// The head-up-display pieces of the space view are placed in space/hud_rects.h;
+// the two pieces drawn elsewhere are here.
+constexpr SheetRect HUD_BOLT{1, 8, 7, 13};          // a plasma bolt in flight
+constexpr SheetRect NAV_GRID_CELL{42, 18, 67, 43};  // one cell of the navigation grid, inside the scanner
+
+// --- explosion sheet (images/Explode.pcx) ------------------------------------
+// Three sizes of square cells. Each size has three rows of six frames: frame f
+// of row v lies f * (size + 1) right of and v * (size + 1) below the first.
+constexpr int EXPLOSION_FRAMES = 6;
+constexpr int EXPLOSION_VARIANTS = 3;
+constexpr int EXPLOSION_SMALL_SIZE = 21;
+constexpr int EXPLOSION_MEDIUM_SIZE = 44;
+constexpr int EXPLOSION_LARGE_SIZE = 90;
+struct ExplosionCell {
+    int size;
+    int x1;  // the first frame's left edge
+    int y1;  // the first row's top
+};
+constexpr ExplosionCell EXPLOSION_CELLS[] = {
+    {EXPLOSION_SMALL_SIZE, 316, 274},
+    {EXPLOSION_MEDIUM_SIZE, 1, 274},
+    {EXPLOSION_LARGE_SIZE, 1, 1},
+};
+
 // --- title screen (images/Title.jpg) ----------------------------------------
 // The 640 x 480 picture centred on the 800 x 600 screen; the menu's four
 // items lie over its lower part, 32 pixels apart from y 348.

@@ -26,18 +26,6 @@ bool TableHasTarget(const Ship* ship)
     return false;
 }
 
-// Cells of the explosion sheet: first column and first row of each size.
-struct ExplosionCell {
-    int32_t size;
-    int32_t x1;
-    int32_t y1;
-};
-constexpr ExplosionCell EXPLOSION_CELLS[] = {
-    {EXPLOSION_SMALL, 316, 274},
-    {EXPLOSION_MEDIUM, 1, 274},
-    {EXPLOSION_LARGE, 1, 1},
-};
-
 // An unknown size draws as a small explosion rather than reading off the
 // sheet's known cells.
 const ExplosionCell& CellFor(int32_t size)
@@ -197,7 +185,7 @@ void UpdateBreakup(Ship* ship)
 Explosion* AddExplosion(double x, double y, int32_t size)
 {
     const ExplosionCell& cell = CellFor(size);
-    const int32_t rowOffset = (rand() % 3) * (cell.size + 1);
+    const int32_t rowOffset = (rand() % EXPLOSION_VARIANTS) * (cell.size + 1);
     Explosion* ex = new Explosion();
     ex->x = x;
     ex->y = y;

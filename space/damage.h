@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/sheet_geometry.h"
+
 struct Ship;
 
 struct Explosion {
@@ -28,9 +30,12 @@ extern Explosion* ExplosionList;
 // would refuse.
 constexpr int32_t EXPLOSION_LIST_LIMIT = 4096;
 
-enum ExplosionSize { EXPLOSION_SMALL = 21, EXPLOSION_MEDIUM = 44, EXPLOSION_LARGE = 90 };
-
-constexpr int EXPLOSION_FRAMES = 6;
+// The cell sizes of the explosion sheet (engine/sheet_geometry.h).
+enum ExplosionSize {
+    EXPLOSION_SMALL = EXPLOSION_SMALL_SIZE,
+    EXPLOSION_MEDIUM = EXPLOSION_MEDIUM_SIZE,
+    EXPLOSION_LARGE = EXPLOSION_LARGE_SIZE,
+};
 constexpr int64_t BREAKUP_DELAY_MS = 5000;
 constexpr int64_t BREAKUP_HASTEN_MS = 25;
 
