@@ -15,13 +15,11 @@ namespace {
 constexpr int TITLE_TOP = 45;
 constexpr int SCREEN_WIDTH = 800;
 
-constexpr int BUTTON_PICTURE_TOP = 328;
-
-// Lit and unlit pictures of each kind, side by side at top 328.
-const ButtonPicture BUTTON_PICTURES[2][2] = {
+// Lit and unlit pictures of each kind.
+constexpr SheetRect BUTTON_PICTURES[2][2] = {
     // unlit, lit
-    {{46, BUTTON_PICTURE_TOP, 45, 55}, {0, BUTTON_PICTURE_TOP, 45, 55}},    // large
-    {{131, BUTTON_PICTURE_TOP, 40, 39}, {91, BUTTON_PICTURE_TOP, 39, 39}},  // small
+    {LARGE_BUTTON_UNLIT, LARGE_BUTTON_LIT},
+    {SMALL_BUTTON_UNLIT, SMALL_BUTTON_LIT},
 };
 
 bool ValidIndex(int index) { return index >= 0 && index < CONSOLE_BUTTON_COUNT; }
@@ -30,7 +28,7 @@ int OpaqueColour(int r, int g, int b) { return makeacol(r, g, b, 255); }
 
 }  // namespace
 
-ButtonPicture ConsoleButtonPicture(ConsoleButtonKind kind, bool lit)
+SheetRect ConsoleButtonPicture(ConsoleButtonKind kind, bool lit)
 {
     return BUTTON_PICTURES[kind == BUTTON_SMALL ? 1 : 0][lit ? 1 : 0];
 }
@@ -68,8 +66,7 @@ void DrawConsoleButtons(const ConsoleButton* buttons, int count, ClientGraphic* 
     for (int i = 0; i < count; ++i) {
         const ConsoleButton& button = buttons[i];
         bool lit = ValidIndex(button.index) && ConsoleButtonLit[button.index];
-        ButtonPicture p = ConsoleButtonPicture(button.kind, lit);
-        source->DrawRegion(button.x, button.y, p.left, p.top, p.width, p.height);
+        DrawSheetRect(source, ConsoleButtonPicture(button.kind, lit), button.x, button.y);
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/sheet_rect.h"
+
 class ClientGraphic;
 
 constexpr int CONSOLE_BUTTON_COUNT = 6;
@@ -35,12 +37,10 @@ struct ConsoleButton {
     int x, y;
 };
 
-// Where a button's picture is cut from: every button picture sits at top 328
-// of its image, lit and unlit side by side.
-struct ButtonPicture {
-    int left, top, width, height;
-};
-ButtonPicture ConsoleButtonPicture(ConsoleButtonKind kind, bool lit);
+// Where a button's picture is cut from: the same region of the status sheet
+// and of the console background (engine/sheet_geometry.h), lit and unlit side
+// by side.
+SheetRect ConsoleButtonPicture(ConsoleButtonKind kind, bool lit);
 
 // Lights button index now (GameClock.now).
 void LightConsoleButton(int index);

@@ -29,9 +29,9 @@ const ConsoleButton NAV_BUTTONS[] = {{BUTTON_RETURN, BUTTON_SMALL, 200, 500}};
 constexpr int GRID_LEFT = 200;
 constexpr int GRID_TOP = 70;
 constexpr int GRID_CELLS = 16;
-constexpr int GRID_CELL = 25;
-constexpr int GRID_SOURCE_X = 42;
-constexpr int GRID_SOURCE_Y = 18;
+constexpr int GRID_CELL = NAV_GRID_CELL.Width();
+constexpr int GRID_SOURCE_X = NAV_GRID_CELL.left;
+constexpr int GRID_SOURCE_Y = NAV_GRID_CELL.top;
 
 constexpr int INFO_X = 205;
 constexpr int VALUE_X = 350;

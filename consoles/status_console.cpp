@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "consoles/console_frame.h"
+#include "consoles/status_schematic.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -41,12 +42,6 @@ const ConsoleButton STATUS_BUTTONS[] = {
     {BUTTON_DOWN, BUTTON_SMALL, 285, 523},
 };
 
-// Where the schematic picture lies in image 13 and on the screen.
-constexpr int SCHEMATIC_X = 140;
-constexpr int SCHEMATIC_Y = 70;
-constexpr int SCHEMATIC_WIDTH = 506;
-constexpr int SCHEMATIC_HEIGHT = 326;
-
 const char* const SYSTEM_LABELS[SHIP_SYSTEM_COUNT] = {
     "ENERGY BANK 1:", "ENERGY BANK 2:", "ENERGY BANK 3:", "ENERGY BANK 4:", "ENERGY BANK 5:",
     "ENERGY BANK 6:", "ENERGY BANK 7:", "", "", "",
@@ -60,51 +55,6 @@ const char* const SYSTEM_LABELS[SHIP_SYSTEM_COUNT] = {
 const char* const BANK_LABELS[LISTED_BANKS] = {
     "BANK 1  CAPACITY:", "BANK 2 CAPACITY:", "BANK 3 CAPACITY:", "BANK 4 CAPACITY:",
     "BANK 5 CAPACITY:", "BANK 6 CAPACITY:", "BANK 7 CAPACITY:",
-};
-
-// Corners left, top, right, bottom (inclusive) of the parts of the schematic
-// that show a system; up to ten per system.
-struct SchematicRect {
-    int left, top, right, bottom;
-};
-struct SchematicEntry {
-    int count;
-    SchematicRect rects[10];
-};
-
-const SchematicEntry SHARED_COMPUTER_RECTS = {3, {{233, 159, 272, 179}, {333, 324, 372, 344}, {546, 160, 567, 180}}};
-const SchematicEntry DETECTOR_RECTS = {
-    6,
-    {{141, 169, 200, 171}, {453, 160, 465, 176}, {139, 326, 151, 342}, {404, 333, 464, 335}, {524, 321, 590, 339},
-     {556, 170, 558, 172}}};
-
-const SchematicEntry SCHEMATIC[SHIP_SYSTEM_COUNT] = {
-    {3, {{290, 158, 367, 180}, {237, 323, 314, 345}, {544, 158, 569, 182}}},  // bank 1
-    {2, {{261, 195, 312, 219}, {610, 198, 636, 220}}},
-    {2, {{294, 360, 345, 384}, {477, 198, 503, 220}}},
-    {3, {{260, 80, 311, 104}, {293, 246, 344, 270}, {543, 83, 569, 105}}},
-    {2, {{320, 195, 371, 219}, {477, 359, 503, 381}}},
-    {2, {{234, 360, 285, 384}, {609, 359, 635, 381}}},
-    {3, {{320, 80, 371, 104}, {234, 246, 285, 270}, {544, 244, 570, 266}}},  // bank 7
-    {0, {}}, {0, {}}, {0, {}},  // banks 8..10
-    {0, {}},                    // hull: the whole ship, nothing to point at
-    {10,
-     {{201, 160, 220, 179}, {379, 81, 385, 103}, {384, 324, 403, 343}, {380, 196, 386, 218}, {219, 247, 225, 269},
-      {218, 361, 224, 383}, {481, 359, 499, 381}, {613, 359, 631, 381}, {548, 244, 566, 266},
-      {546, 160, 567, 180}}},  // force wall
-    SHARED_COMPUTER_RECTS,     // control
-    {3, {{399, 137, 458, 200}, {145, 302, 204, 365}, {523, 299, 592, 362}}},  // warp drive
-    SHARED_COMPUTER_RECTS,  // computer
-    SHARED_COMPUTER_RECTS,  // life support
-    SHARED_COMPUTER_RECTS,  // auto repair
-    DETECTOR_RECTS, DETECTOR_RECTS, DETECTOR_RECTS, DETECTOR_RECTS,
-    {3, {{221, 162, 232, 177}, {373, 326, 383, 341}, {551, 164, 563, 177}}},  // hull sensor
-    SHARED_COMPUTER_RECTS,  // communication
-    SHARED_COMPUTER_RECTS,  // teleport
-    {3, {{224, 89, 252, 97}, {352, 253, 380, 261}, {552, 90, 560, 99}}},  // weapon 1
-    {2, {{224, 205, 252, 213}, {619, 204, 627, 213}}},
-    {2, {{352, 368, 380, 376}, {486, 204, 494, 213}}},
-    {0, {}}, {0, {}},  // weapons 4 and 5
 };
 
 bool SystemPresent(const Ship* ship, int32_t j)
@@ -179,11 +129,10 @@ void DrawSchematicHighlight(const Ship* ship)
     } else if (!SystemWorking(ship, j)) {
         r = 255;
     }
-    const SchematicEntry& entry = SCHEMATIC[j];
-    for (int k = 0; k < entry.count; ++k) {
-        const SchematicRect& rect = entry.rects[k];
-        FillConsoleRect(rect.left, rect.top, rect.right, rect.bottom, r, g, b);
-    }
+    const int owner = SchematicOwner(j);
+    for (const SchematicPart& part : SCHEMATIC_PARTS)
+        if (part.system == owner)
+            FillConsoleRect(part.screen.left, part.screen.top, part.screen.right - 1, part.screen.bottom - 1, r, g, b);
 }
 
 // One step of the window start: down by one, then on down past absent
@@ -245,7 +194,7 @@ int32_t StatusWindowStart(const Ship* ship, int32_t cursor)
 void DrawStatusConsole()
 {
     DrawConsoleBackground();
-    GetImage(IMAGE_STATUS)->DrawRegion(SCHEMATIC_X, SCHEMATIC_Y, 0, 0, SCHEMATIC_WIDTH, SCHEMATIC_HEIGHT);
+    DrawSheetRect(GetImage(IMAGE_STATUS), STATUS_SCHEMATIC, STATUS_SCHEMATIC_X, STATUS_SCHEMATIC_Y);
     DrawConsoleTitle("SHIP STATUS CONSOLE");
     TurnOffOldLights(BUTTON_RETURN, BUTTON_DOWN);
     DrawConsoleButtons(STATUS_BUTTONS, std::size(STATUS_BUTTONS), GetImage(IMAGE_STATUS));

@@ -23,8 +23,6 @@ const ConsoleButton WEAPONS_BUTTONS[WEAPONS_BUTTON_COUNT] = {
 };
 
 // The weapons picture: region (327, 0, 179 x 161) of image 13 at (310, 70).
-constexpr int PICTURE_X = 310, PICTURE_Y = 70;
-constexpr int PICTURE_SOURCE_X = 327, PICTURE_WIDTH = 179, PICTURE_HEIGHT = 161;
 
 constexpr int STATUS_LINE_Y = 90;
 
@@ -87,7 +85,7 @@ void DrawWeaponsConsole()
 {
     TurnOffOldLights(0, WEAPONS_BUTTON_COUNT - 1);
     DrawConsoleBackground();
-    GetImage(IMAGE_STATUS)->DrawRegion(PICTURE_X, PICTURE_Y, PICTURE_SOURCE_X, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    DrawSheetRect(GetImage(IMAGE_STATUS), STATUS_WEAPONS, STATUS_WEAPONS_X, STATUS_WEAPONS_Y);
     DrawConsoleTitle("WEAPONS CONSOLE");
     DrawConsoleButtons(WEAPONS_BUTTONS, WEAPONS_BUTTON_COUNT, GetImage(IMAGE_STATUS));
     if (WeaponsCharged(PlayerShip))

@@ -10,6 +10,7 @@
 #include "core/screens.h"
 #include "deckmap/crew_movement.h"
 #include "engine/images.h"
+#include "space/hud_rects.h"
 #include "space/space_keys.h"
 #include "space/weapons.h"
 
@@ -55,8 +56,8 @@ const TutorialKeyList ANYWHERE_KEYS[] = {
 constexpr int NO_PICTURE = -1;
 // The space view's scanner on the controls sheet, and the weapons console's
 // picture on the status sheet.
-constexpr SheetRect SCANNER_PICTURE{41, 17, 144, 120};
-constexpr SheetRect WEAPONS_PICTURE{327, 0, 506, 161};
+constexpr SheetRect SCANNER_PICTURE = HUD_SCANNER;
+constexpr SheetRect WEAPONS_PICTURE = STATUS_WEAPONS;
 
 template <int N>
 constexpr int CountOf(const TutorialKeyList (&)[N])

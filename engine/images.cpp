@@ -343,16 +343,14 @@ ClientGraphic* GetImage(unsigned id)
     return id < IMAGE_COUNT ? &Images[id] : nullptr;
 }
 
-ClientGraphic* GetShipFrame(int kind, int facing)
+ClientGraphic* ShipSpriteFrame(const ShipSprites& sprites, int facing)
 {
-    // The player's ship has frames for half a turn; the facings of the other
-    // half use the same frames.
-    static const int playerFrame[11] = {0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 6};
-    if (kind == 1 && facing >= 0 && facing <= 10)
-        return &ShipFrames[playerFrame[facing]];
-    if (kind == 2 && facing >= 0 && facing < SMALL_SHIP_FRAME_COUNT)
-        return &SmallShipFrames[facing];
-    return nullptr;
+    if (facing < 0 || facing >= sprites.facings || facing >= MAX_SHIP_FACINGS)
+        return nullptr;
+    const int frame = sprites.frameOfFacing[facing];
+    if (sprites.row == SHIP_FRAMES_LARGE)
+        return frame >= 0 && frame < SHIP_FRAME_COUNT ? &ShipFrames[frame] : nullptr;
+    return frame >= 0 && frame < SMALL_SHIP_FRAME_COUNT ? &SmallShipFrames[frame] : nullptr;
 }
 
 void ReleaseImageSet()

@@ -60,8 +60,9 @@ int LoadImageSet();
 ClientGraphic* LoadImage(const std::string& path);
 // Entry id of Images, or null when id is above 15 (ids are unsigned).
 ClientGraphic* GetImage(unsigned id);
-// kind 1: the player's ship by engine-cycle facing 0..10; kind 2: hostile 0..1.
-ClientGraphic* GetShipFrame(int kind, int facing);
+// The frame a sprite set shows at a facing, or null for a facing it has no
+// frame for. Ship kinds name their set (space/ship_kind.h, GetShipFrame).
+ClientGraphic* ShipSpriteFrame(const ShipSprites& sprites, int facing);
 
 // Releases every surface of the set (tests start clean with it).
 void ReleaseImageSet();

@@ -43,6 +43,22 @@ constexpr int SMALL_SHIP_FRAME_TOP = SHIP_FRAME_TOP + SHIP_FRAME_PITCH;  // 82
 constexpr int SHIP_SHEET_WIDTH = SheetCellStart(SHIP_FRAME_PITCH, SHIP_FRAME_COUNT);        // 568
 constexpr int SHIP_SHEET_HEIGHT = SMALL_SHIP_FRAME_TOP + SMALL_SHIP_FRAME_PITCH;            // 115
 
+// The frames a ship shows: the row of the ship sheet they are cut from and,
+// for each sprite facing (Ship::spriteFrame), the frame of that row. A ship
+// kind names its set; the engine only cuts and hands out the frames.
+enum ShipFrameRow { SHIP_FRAMES_LARGE, SHIP_FRAMES_SMALL };
+constexpr int MAX_SHIP_FACINGS = 11;
+struct ShipSprites {
+    ShipFrameRow row;
+    int facings;                           // facings 0 .. facings - 1 have a frame
+    int frameOfFacing[MAX_SHIP_FACINGS];
+};
+// The player's ship has frames for half its engine cycle (facings 0..9; the
+// second half shows the first half's frames again) and the force-wall frame
+// at facing 10. A hostile ship has its normal and its force-wall frame.
+constexpr ShipSprites PLAYER_SHIP_SPRITES{SHIP_FRAMES_LARGE, 11, {0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 6}};
+constexpr ShipSprites HOSTILE_SHIP_SPRITES{SHIP_FRAMES_SMALL, 2, {0, 1}};
+
 // --- crew sheet (images/CharFrames.bmp): one row of eleven 32 x 32 frames ---
 constexpr int CREW_FRAME_SIZE = 32;
 constexpr int CREW_FRAME_PITCH = CREW_FRAME_SIZE + 1;  // 33
@@ -81,6 +97,31 @@ constexpr SheetRect PlanetPictureRect(int i)
     int left = SheetCellStart(PLANET_PICTURE_PITCH, i);
     return SheetRect{left, 1, left + PLANET_PICTURE_SIZE, 1 + PLANET_PICTURE_SIZE};
 }
+
+// --- controls sheet (images/Controls.pcx) ------------------------------------
+// The head-up-display pieces of the space view are placed in space/hud_rects.h;
+// the two pieces drawn elsewhere are here.
+constexpr SheetRect HUD_BOLT{1, 8, 7, 13};          // a plasma bolt in flight
+constexpr SheetRect NAV_GRID_CELL{42, 18, 67, 43};  // one cell of the navigation grid, inside the scanner
+
+// --- explosion sheet (images/Explode.pcx) ------------------------------------
+// Three sizes of square cells. Each size has three rows of six frames: frame f
+// of row v lies f * (size + 1) right of and v * (size + 1) below the first.
+constexpr int EXPLOSION_FRAMES = 6;
+constexpr int EXPLOSION_VARIANTS = 3;
+constexpr int EXPLOSION_SMALL_SIZE = 21;
+constexpr int EXPLOSION_MEDIUM_SIZE = 44;
+constexpr int EXPLOSION_LARGE_SIZE = 90;
+struct ExplosionCell {
+    int size;
+    int x1;  // the first frame's left edge
+    int y1;  // the first row's top
+};
+constexpr ExplosionCell EXPLOSION_CELLS[] = {
+    {EXPLOSION_SMALL_SIZE, 316, 274},
+    {EXPLOSION_MEDIUM_SIZE, 1, 274},
+    {EXPLOSION_LARGE_SIZE, 1, 1},
+};
 
 // --- title screen (images/Title.jpg) ----------------------------------------
 // The 640 x 480 picture centred on the 800 x 600 screen; the menu's four

@@ -13,9 +13,9 @@ struct SheetRect {
     int32_t right = 0;
     int32_t bottom = 0;
 
-    int32_t Width() const { return right - left; }
-    int32_t Height() const { return bottom - top; }
-    bool Empty() const { return right <= left || bottom <= top; }
+    constexpr int32_t Width() const { return right - left; }
+    constexpr int32_t Height() const { return bottom - top; }
+    constexpr bool Empty() const { return right <= left || bottom <= top; }
 };
 
 // Draws region r of sheet at (x, y) with DrawRegion; an empty region or a

@@ -26,74 +26,6 @@ constexpr int SCREEN_BOTTOM = 600;
 constexpr int LINE_HEIGHT = 13;
 constexpr int DOTS_MARGIN = 40;     // the last 40 pixels of a box's last line
 
-// Rectangles of colour variant 0 in the font sheet, codes 32 to 93. Capitals
-// are on the top row, digits and signs on the second; "<" and ">" share a
-// glyph, as do "(" "[" and ")" "]".
-const SheetRect GlyphTable[GLYPH_COUNT] = {
-    {0, 0, 6, 11},        // space
-    {105, 18, 108, 31},   // !
-    {242, 18, 248, 30},   // "
-    {122, 18, 130, 30},   // #
-    {132, 18, 141, 30},   // $
-    {141, 18, 155, 30},   // %
-    {155, 18, 167, 30},   // &
-    {238, 18, 242, 30},   // '
-    {176, 18, 180, 30},   // (
-    {180, 18, 185, 30},   // )
-    {168, 18, 175, 30},   // *
-    {192, 18, 200, 30},   // +
-    {219, 18, 223, 30},   // ,
-    {186, 18, 191, 30},   // -
-    {224, 18, 228, 30},   // .
-    {248, 18, 253, 30},   // /
-    {94, 18, 104, 30},    // 0
-    {2, 18, 6, 30},       // 1
-    {8, 18, 18, 30},      // 2
-    {18, 18, 28, 30},     // 3
-    {28, 18, 39, 30},     // 4
-    {39, 18, 50, 30},     // 5
-    {51, 18, 61, 30},     // 6
-    {61, 18, 71, 30},     // 7
-    {72, 18, 82, 30},     // 8
-    {83, 18, 93, 30},     // 9
-    {229, 18, 233, 30},   // :
-    {234, 18, 238, 30},   // ;
-    {259, 18, 266, 30},   // <
-    {201, 18, 209, 30},   // =
-    {259, 18, 266, 30},   // >
-    {209, 18, 218, 30},   // ?
-    {109, 18, 120, 30},   // @
-    {6, 0, 18, 11},       // A
-    {18, 0, 28, 11},      // B
-    {29, 0, 38, 11},      // C
-    {38, 0, 48, 11},      // D
-    {49, 0, 58, 11},      // E
-    {58, 0, 67, 11},      // F
-    {67, 0, 77, 11},      // G
-    {78, 0, 88, 11},      // H
-    {89, 0, 92, 11},      // I
-    {92, 0, 101, 11},     // J
-    {102, 0, 111, 11},    // K
-    {112, 0, 120, 11},    // L
-    {120, 0, 134, 11},    // M
-    {134, 0, 145, 11},    // N
-    {146, 0, 156, 11},    // O
-    {157, 0, 167, 11},    // P
-    {168, 0, 178, 11},    // Q
-    {179, 0, 189, 11},    // R
-    {190, 0, 199, 11},    // S
-    {199, 0, 209, 11},    // T
-    {209, 0, 219, 11},    // U
-    {219, 0, 229, 11},    // V
-    {229, 0, 243, 11},    // W
-    {243, 0, 253, 11},    // X
-    {253, 0, 263, 11},    // Y
-    {264, 0, 274, 11},    // Z
-    {176, 18, 180, 30},   // [
-    {253, 18, 259, 30},   // backslash
-    {180, 18, 185, 30},   // ]
-};
-
 bool HasGlyph(unsigned char c) { return c >= GLYPH_FIRST && c <= GLYPH_LAST; }
 
 int GlyphWidth(unsigned char c)
@@ -148,7 +80,7 @@ int CentredStart(const unsigned char* text, int n, int right)
 // cache starts empty with it (and gets its cells, at load time).
 void FillGlyphRects()
 {
-    std::copy(std::begin(GlyphTable), std::end(GlyphTable), GlyphRects);
+    std::copy(std::begin(GLYPH_TABLE), std::end(GLYPH_TABLE), GlyphRects);
     PrepareTextCache();
 }
 

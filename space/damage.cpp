@@ -9,71 +9,22 @@
 #include "engine/sound.h"
 #include "space/motion.h"
 #include "space/record_list.h"
+#include "space/ship_kind.h"
 #include "space/star_system.h"
 
 Explosion* ExplosionList = nullptr;
 
 namespace {
 
-// One band of a hit table: rolls first..last (of 0..99) hit system.
-struct HitBand {
-    int last;
-    int system;
-};
-
-// The player's ship: the hull takes 40 % of hits, the rest is spread over
-// banks 1-7 and every other system.
-constexpr HitBand PLAYER_HITS[] = {
-    {39, SYSTEM_HULL},          {42, 0},  {45, 1},  {48, 2},  {51, 3},  {54, 4},  {57, 5},  {60, 6},
-    {64, SYSTEM_FORCEWALL},     {67, 17}, {70, 18}, {73, 19}, {76, 20}, {78, SYSTEM_HULL_SENSOR},
-    {80, 24},                   {82, 25}, {84, 26}, {85, 27}, {86, 28}, {88, SYSTEM_CONTROL},
-    {90, SYSTEM_WARP_DRIVE},    {92, SYSTEM_COMPUTER},     {94, SYSTEM_COMMUNICATION},
-    {95, SYSTEM_TELEPORT},      {97, SYSTEM_AUTO_REPAIR},  {99, SYSTEM_LIFE_SUPPORT},
-};
-
-// A hostile ship: half of all hits land on the hull.
-constexpr HitBand HOSTILE_HITS[] = {
-    {49, SYSTEM_HULL},       {53, 0},  {57, 1},  {61, 2},  {65, 3},  {71, SYSTEM_FORCEWALL},
-    {75, 17},                {79, 18}, {83, 19}, {86, SYSTEM_HULL_SENSOR}, {89, SYSTEM_WEAPON_1},
-    {92, SYSTEM_CONTROL},    {94, SYSTEM_WARP_DRIVE},   {96, SYSTEM_COMMUNICATION},
-    {99, SYSTEM_LIFE_SUPPORT},
-};
-
-template <size_t N>
-int LookUp(const HitBand (&table)[N], int r)
+// True while some system the kind's table can pick still has condition above 0.
+bool TableHasTarget(const Ship* ship)
 {
-    for (const HitBand& band : table)
-        if (r <= band.last)
-            return band.system;
-    return -1;
-}
-
-// True while some system the table can pick still has condition above 0.
-template <size_t N>
-bool AnyDamageable(const HitBand (&table)[N], const Ship* ship)
-{
-    for (const HitBand& band : table)
-        if (ship->systems[band.system] > 0)
+    const ShipKindRow& row = ShipKindOf(ship);
+    for (int i = 0; i < row.hitBandCount; ++i)
+        if (ship->systems[row.hits[i].system] > 0)
             return true;
     return false;
 }
-
-bool TableHasTarget(const Ship* ship)
-{
-    return ship->kind == SHIP_KIND_PLAYER ? AnyDamageable(PLAYER_HITS, ship) : AnyDamageable(HOSTILE_HITS, ship);
-}
-
-// Cells of the explosion sheet: first column and first row of each size.
-struct ExplosionCell {
-    int32_t size;
-    int32_t x1;
-    int32_t y1;
-};
-constexpr ExplosionCell EXPLOSION_CELLS[] = {
-    {EXPLOSION_SMALL, 316, 274},
-    {EXPLOSION_MEDIUM, 1, 274},
-    {EXPLOSION_LARGE, 1, 1},
-};
 
 // An unknown size draws as a small explosion rather than reading off the
 // sheet's known cells.
@@ -180,7 +131,11 @@ int HitTableSystem(int32_t kind, int r)
 {
     if (r < 0 || r > 99)
         return -1;
-    return kind == SHIP_KIND_PLAYER ? LookUp(PLAYER_HITS, r) : LookUp(HOSTILE_HITS, r);
+    const ShipKindRow& row = ShipKindOf(kind);
+    for (int i = 0; i < row.hitBandCount; ++i)
+        if (r <= row.hits[i].last)
+            return row.hits[i].system;
+    return -1;
 }
 
 void DamageShip(Ship* ship, int32_t amount)
@@ -230,7 +185,7 @@ void UpdateBreakup(Ship* ship)
 Explosion* AddExplosion(double x, double y, int32_t size)
 {
     const ExplosionCell& cell = CellFor(size);
-    const int32_t rowOffset = (rand() % 3) * (cell.size + 1);
+    const int32_t rowOffset = (rand() % EXPLOSION_VARIANTS) * (cell.size + 1);
     Explosion* ex = new Explosion();
     ex->x = x;
     ex->y = y;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/sheet_geometry.h"
+
 struct Ship;
 
 struct Explosion {
@@ -28,14 +30,17 @@ extern Explosion* ExplosionList;
 // would refuse.
 constexpr int32_t EXPLOSION_LIST_LIMIT = 4096;
 
-enum ExplosionSize { EXPLOSION_SMALL = 21, EXPLOSION_MEDIUM = 44, EXPLOSION_LARGE = 90 };
-
-constexpr int EXPLOSION_FRAMES = 6;
+// The cell sizes of the explosion sheet (engine/sheet_geometry.h).
+enum ExplosionSize {
+    EXPLOSION_SMALL = EXPLOSION_SMALL_SIZE,
+    EXPLOSION_MEDIUM = EXPLOSION_MEDIUM_SIZE,
+    EXPLOSION_LARGE = EXPLOSION_LARGE_SIZE,
+};
 constexpr int64_t BREAKUP_DELAY_MS = 5000;
 constexpr int64_t BREAKUP_HASTEN_MS = 25;
 
-// The system a hit lands on for r = 0..99 and ship kind (1 player, else
-// hostile); -1 when r is outside 0..99.
+// The system a hit lands on for r = 0..99, from the hit table of the kind's
+// row (space/ship_kind.h); -1 when r is outside 0..99.
 int HitTableSystem(int32_t kind, int r);
 
 // Lowers randomly picked systems by amount, carrying what a system cannot

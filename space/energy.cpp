@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game_clock.h"
+#include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int32_t FORCEWALL_DRAIN = 5;
 constexpr int32_t SOLAR_CHARGE = 50;
 constexpr int64_t REST_FRAME_MS = 20;
-constexpr int32_t PLAYER_REST_FRAME = 5;
-constexpr int32_t ENGINE_FRAME_COUNT = 10;
 constexpr float SPEED_CAP_FLOOR = 2.0f;  // slower ships are never capped
 constexpr double SPEED_CAP_PER_FRACTION = 20.0;
 constexpr double FORCEWALL_MIN_FRACTION = 0.1;
@@ -84,14 +83,15 @@ void PayUpkeep(Ship* ship)
         ChangeEnergy(ship, SOLAR_CHARGE);
 }
 
-// The player's engine animation runs on after a stop until it rests on its
-// idle frame.
+// An engine cycle runs on after a stop until it rests on the kind's idle
+// frame; a kind without one has nothing to run on.
 void AdvanceRestFrame(Ship* ship)
 {
-    if (ship->kind != SHIP_KIND_PLAYER || ship->speed != 0.0f || ship->spriteFrame == PLAYER_REST_FRAME ||
+    const ShipKindRow& row = ShipKindOf(ship);
+    if (row.engineFrames <= 0 || ship->speed != 0.0f || ship->spriteFrame == row.restFrame ||
         GameClock.now - ship->frameTime <= REST_FRAME_MS || ship->forcewallRaised)
         return;
-    ship->spriteFrame = (ship->spriteFrame + 1) % ENGINE_FRAME_COUNT;
+    ship->spriteFrame = (ship->spriteFrame + 1) % row.engineFrames;
     if (ship->spriteFrame < 0)
         ship->spriteFrame = 0;
     ship->frameTime = GameClock.now;

@@ -7,6 +7,7 @@
 #include "space/damage.h"
 #include "space/detection.h"
 #include "space/energy.h"
+#include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 
@@ -67,26 +68,17 @@ void FollowLeader(Ship* ship)
         SteerToward(ship, dx, dy, distance);
 }
 
-// The player's engine cycle runs faster the faster the ship flies; frame 10
-// is the force-wall frame, so the cycle holds still while the wall is up.
-void AdvanceEngineFrame(Ship* ship)
+// A kind with an engine cycle runs it faster the faster the ship flies; the
+// force-wall frame lies outside the cycle, so the cycle holds still while the
+// wall is up.
+void AdvanceEngineFrame(Ship* ship, int32_t engineFrames)
 {
     if (ship->forcewallRaised)
         return;
     if (static_cast<float>(GameClock.now - ship->frameTime) > (12.0f - ship->speed) * 10.0f) {
-        ship->spriteFrame = ship->spriteFrame >= 9 ? 0 : ship->spriteFrame + 1;
+        ship->spriteFrame = ship->spriteFrame >= engineFrames - 1 ? 0 : ship->spriteFrame + 1;
         ship->frameTime = GameClock.now;
     }
-}
-
-// The player's ship gains a little energy at low speed (best at 1.0) and pays
-// more the faster it goes; other ships gain trunc(speed) per frame.
-int32_t MotionEnergy(const Ship* ship)
-{
-    double v = ship->speed;
-    if (ship->kind == SHIP_KIND_PLAYER)
-        return static_cast<int32_t>(std::trunc(5.0 * std::trunc(2.0 * v - v * v) + 0.5));
-    return static_cast<int32_t>(std::trunc(v));
 }
 
 // Stars scroll against the ship's motion, nearer layers faster; a star that
@@ -208,9 +200,10 @@ void MoveShip(Ship* ship)
     ship->x += e * CosTable[direction];
     ship->y -= e * SinTable[direction];
 
-    if (ship->kind == SHIP_KIND_PLAYER)
-        AdvanceEngineFrame(ship);
-    ChangeEnergy(ship, MotionEnergy(ship));
+    const ShipKindRow& row = ShipKindOf(ship);
+    if (row.engineFrames > 0)
+        AdvanceEngineFrame(ship, row.engineFrames);
+    ChangeEnergy(ship, row.motionEnergy(ship->speed));
 
     if (ship == PlayerShip) {
         ScrollStars(e, direction);

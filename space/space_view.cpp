@@ -11,6 +11,7 @@
 #include "space/detection.h"
 #include "space/hud_rects.h"
 #include "space/messages.h"
+#include "space/ship_kind.h"
 #include "space/space_keys.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -27,7 +28,6 @@ constexpr int BANK_CELLS = 10;
 constexpr int32_t BANK_CELL_ENERGY = 10000;
 constexpr int WEAPON_GAUGE_X = 121;
 constexpr int64_t MESSAGE_SHOWN_MS = 10000;
-constexpr SheetRect BOLT_RECT{1, 8, 7, 13};
 // Far-away points are clamped before they become ints: the world has no
 // edge, and a line end or readout of a far ship must never overflow.
 constexpr double SCREEN_CLAMP = 1000000.0;
@@ -163,7 +163,7 @@ void DrawBolts()
         double x = std::trunc(ScreenX(bolt->x)) - 3;
         double y = std::trunc(ScreenY(bolt->y)) - 3;
         if (x >= 1 && x <= 798 && y >= 1 && y <= 598)
-            DrawHud(BOLT_RECT, static_cast<int>(x), static_cast<int>(y));
+            DrawHud(HUD_BOLT, static_cast<int>(x), static_cast<int>(y));
     }
 }
 

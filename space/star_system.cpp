@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/sheet_geometry.h"
 #include "space/hud_rects.h"
+#include "space/ship_kind.h"
 
 Ship* PlayerShip = nullptr;
 Ship* ShipList = nullptr;
@@ -28,99 +29,23 @@ const char* const SUNS_FILE = StarSystemFiles[2];
 // bytes, and a larger file is one that could not be opened.
 constexpr size_t MAX_DAT_FILE_BYTES = 1 << 20;
 
-// The start values in which the player's ship and a hostile ship differ.
-struct ShipTemplate {
-    int32_t senderId;
-    double cornerX[4];
-    double cornerY[4];
-    int32_t kind;
-    float maxSpeed;
-    int32_t spriteFrame;
-    int bankCount;  // banks 1..bankCount are full, the rest absent
-    int32_t weaponKind[SHIP_WEAPON_COUNT];
-    int32_t weaponState[SHIP_WEAPON_COUNT];
-    double mountX[SHIP_WEAPON_COUNT];
-    double mountY[SHIP_WEAPON_COUNT];
-    int32_t systems[SHIP_SYSTEM_COUNT];
-    int32_t energyCapacity;
-    uint8_t solarRecharge;
-    uint8_t aiControlled;
-    int32_t side;
-    int32_t signature;
-    int32_t accelDelay;
-    int32_t maxDetectorRange;
-};
-
-const ShipTemplate PLAYER_TEMPLATE = {
-    SENDER_PLAYER_SHIP,
-    {40, -40, -40, 40},
-    {-40, -40, 40, 40},
-    SHIP_KIND_PLAYER,
-    12.0f,
-    5,
-    7,
-    {KindBlaster, KindBlaster, KindBlaster, KindNoProjectile, KindNoProjectile},
-    {WeaponOff, WeaponOff, WeaponOff, WeaponOff, WeaponOff},
-    {26, 27, 27, 26, 26},
-    {0, -15, 15, 0, 0},
-    // banks 1-10 | hull, forcewall, control, warp, computer, life support,
-    // auto repair | detectors 1-4 | hull sensor, communication, teleport |
-    // weapons 1-5
-    {20, 20, 20, 20, 20, 20, 20, -1, -1, -1,
-     50, 20, 20, 20, 10, 30, 30,
-     10, 10, 10, 10,
-     15, 10, 10,
-     10, 10, 10, 10, 10},
-    700000,
-    1,
-    0,
-    0,
-    15,
-    4,
-    4,
-};
-
-const ShipTemplate HOSTILE_TEMPLATE = {
-    SENDER_HOSTILE_SHIP,
-    {16, -16, -16, 16},
-    {-16, -16, 16, 16},
-    SHIP_KIND_HOSTILE,
-    5.0f,
-    0,
-    4,
-    {KindPlasmaBolt, -1, -1, -1, -1},
-    {WeaponOff, -1, -1, -1, -1},
-    {10, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0},
-    {20, 20, 20, 20, -1, -1, -1, -1, -1, -1,
-     20, 15, 16, 20, -1, 20, -1,
-     10, 10, 10, -1,
-     10, 10, -1,
-     20, -1, -1, -1, -1},
-    0,
-    0,
-    1,
-    1,
-    10,
-    3,
-    3,
-};
-
 void PushShip(Ship* ship)
 {
     ship->next = ShipList;
     ShipList = ship;
 }
 
-void ApplyTemplate(Ship* ship, const ShipTemplate& t)
+// The start values of the kind's row; what every kind shares is set here.
+void ApplyTemplate(Ship* ship, const ShipKindRow& row)
 {
+    const ShipStart& t = row.start;
     ship->senderId = t.senderId;
     for (int i = 0; i < 4; ++i) {
         ship->cornerX[i] = t.cornerX[i];
         ship->cornerY[i] = t.cornerY[i];
     }
     ship->mode = ModeAttacking;
-    ship->kind = t.kind;
+    ship->kind = row.kind;
     ship->forcewallRaised = 0;
     ship->heading = 0;
     ship->desiredHeading = 0;
@@ -132,7 +57,7 @@ void ApplyTemplate(Ship* ship, const ShipTemplate& t)
     ship->speedStepTime = 0;
     ship->turnStepTime = 0;
     ship->repairTime = 0;
-    ship->spriteFrame = t.spriteFrame;
+    ship->spriteFrame = row.restFrame;
     for (int b = 0; b < SHIP_BANK_COUNT; ++b) {
         ship->banks[b] = b < t.bankCount ? FULL_BANK : 0;
         ship->bankMax[b] = ship->banks[b];
@@ -293,7 +218,7 @@ Sun DefaultSun(int index)
 
 void InitPlayerShip(Ship* ship)
 {
-    ApplyTemplate(ship, PLAYER_TEMPLATE);
+    ApplyTemplate(ship, ShipKindOf(SHIP_KIND_PLAYER));
     ship->homeX = 0.0;
     ship->homeY = 0.0;
     ship->frameTime = GameClock.now;
@@ -303,7 +228,7 @@ void InitPlayerShip(Ship* ship)
 
 void InitHostileShip(Ship* ship)
 {
-    ApplyTemplate(ship, HOSTILE_TEMPLATE);
+    ApplyTemplate(ship, ShipKindOf(SHIP_KIND_HOSTILE));
     ship->frameTime = 0;
     PushShip(ship);
 }

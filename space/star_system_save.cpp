@@ -4,6 +4,7 @@
 
 #include "crew/crew.h"
 #include "engine/save_io.h"
+#include "space/ship_kind.h"
 #include "space/star_system.h"
 
 namespace {
@@ -122,7 +123,7 @@ bool InRange(int32_t v, int32_t min, int32_t max) { return v >= min && v <= max;
 bool ShipValuesUsable(const Ship& s)
 {
     bool ok = InRange(s.heading, 0, 359) && InRange(s.desiredHeading, 0, 359) && InRange(s.driftHeading, -1, 359) &&
-              InRange(s.turnStep, 0, 359) && InRange(s.kind, SHIP_KIND_PLAYER, SHIP_KIND_HOSTILE) &&
+              InRange(s.turnStep, 0, 359) && ShipKindKnown(s.kind) &&
               InRange(s.spriteFrame, 0, 10) && InRange(s.detectorRange, 0, 4) && InRange(s.maxDetectorRange, 0, 4);
     const int32_t modes[] = {ModeRemoved, ModeAttacking, ModeBreakingUp, ModeIdle, ModeEvading, ModeReturning};
     bool modeKnown = false;

@@ -9,6 +9,7 @@
 #include "space/damage.h"
 #include "space/messages.h"
 #include "space/record_list.h"
+#include "space/ship_kind.h"
 #include "space/star_system.h"
 
 Bolt* BoltList = nullptr;
@@ -24,15 +25,6 @@ constexpr double BEAM_UNITS_PER_SPEED = 100.0;
 constexpr int64_t BOLT_LIFETIME_MS = 3000;
 constexpr double BOLT_HIT_DISTANCE = 30.0;
 constexpr double FORCEWALL_ALERT_DISTANCE = 100.0;
-// Half the sprite size of the ship a beam touches.
-constexpr double PLAYER_HIT_RADIUS = 40.0;
-constexpr double HOSTILE_HIT_RADIUS = 16.0;
-// Sprite frames showing the force wall up and down.
-constexpr int32_t PLAYER_FRAME_WALL_DOWN = 5;
-constexpr int32_t PLAYER_FRAME_WALL_UP = 10;
-constexpr int32_t HOSTILE_FRAME_WALL_DOWN = 0;
-constexpr int32_t HOSTILE_FRAME_WALL_UP = 1;
-
 // Rows: KindBlaster, KindPlasmaBolt, KindNoProjectile; any other kind (the
 // -1 of a missing slot, or bad data) takes the last row.
 constexpr int64_t CHARGE_DELAY_MS[4] = {4000, 3000, 1000, 500};
@@ -146,15 +138,16 @@ void FireBeam(Ship* ship, int w)
     SoundSystem::Play(SOUND_BLASTER);
 }
 
-// Force-wall softening of a beam hit: the player's large wall absorbs more.
+// Force-wall softening of a beam hit, by the hit ship's kind.
 int32_t BeamWallReduction(const Ship* ship)
 {
-    return ship->kind == SHIP_KIND_PLAYER ? 3 + rand() % 28 : 2 + rand() % 19;
+    const ShipKindRow& row = ShipKindOf(ship);
+    return row.wallSoftenBase + rand() % row.wallSoftenSpread;
 }
 
 double BeamHitRadius(const Ship* ship)
 {
-    return ship->kind == SHIP_KIND_PLAYER ? PLAYER_HIT_RADIUS : HOSTILE_HIT_RADIUS;
+    return ShipKindOf(ship).beamHitRadius;
 }
 
 // One frame of a flying beam: the head reaches out, the tail stays on the
@@ -329,17 +322,17 @@ void ToggleForcewall(Ship* ship)
 {
     if (!ship || ship->systems[SYSTEM_FORCEWALL] == -1)
         return;
-    const bool player = ship->kind == SHIP_KIND_PLAYER;
+    const ShipKindRow& row = ShipKindOf(ship);
     if (ship->forcewallRaised) {
         ship->forcewallRaised = 0;
-        ship->spriteFrame = player ? PLAYER_FRAME_WALL_DOWN : HOSTILE_FRAME_WALL_DOWN;
+        ship->spriteFrame = row.restFrame;
         return;
     }
     // A beam in flight cannot pass the wall, so it cannot rise until it ends.
     if (!SystemWorking(ship, SYSTEM_FORCEWALL) || AnyWeaponFiring(ship))
         return;
     ship->forcewallRaised = 1;
-    ship->spriteFrame = player ? PLAYER_FRAME_WALL_UP : HOSTILE_FRAME_WALL_UP;
+    ship->spriteFrame = row.forcewallFrame;
 }
 
 const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT] = {

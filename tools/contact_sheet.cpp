@@ -158,7 +158,7 @@ Picture SchematicCheck(const Picture& console, const Picture& status)
     const Rgb8 fills[3] = {{0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
     int i = 0;
     for (const SchematicPart& p : SCHEMATIC_PARTS)
-        screen.FillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, fills[i++ % 3]);
+        screen.FillRect(p.screen.left, p.screen.top, p.screen.right, p.screen.bottom, fills[i++ % 3]);
     return screen;
 }
 

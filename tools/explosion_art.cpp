@@ -64,7 +64,7 @@ void DrawFireball(Canvas& c, int size, int frame, uint32_t seed, const ContentCo
 bool WriteExplosions(const ContentContext& ctx)
 {
     Picture sheet(EXPLODE_W, EXPLODE_H, KEY_MAGENTA);
-    for (const ExplosionSize& e : EXPLOSION_SIZES)
+    for (const ExplosionCell& e : EXPLOSION_CELLS)
         for (int v = 0; v < EXPLOSION_VARIANTS; ++v) {
             uint32_t seed = 1000u + e.size * 10u + v;
             for (int f = 0; f < EXPLOSION_FRAMES; ++f) {

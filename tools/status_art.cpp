@@ -21,11 +21,17 @@ struct Ink {
     Colour hull, hullLine, part, partLine, strut, label;
 };
 
-// Screen rectangle (inclusive) to picture coordinates.
+// Screen rectangle to picture coordinates.
 SheetRect SchematicRect(const SchematicPart& p)
 {
-    return {p.x1 - STATUS_SCHEMATIC_X, p.y1 - STATUS_SCHEMATIC_Y, p.x2 - STATUS_SCHEMATIC_X + 1,
-            p.y2 - STATUS_SCHEMATIC_Y + 1};
+    return {p.screen.left - STATUS_SCHEMATIC_X, p.screen.top - STATUS_SCHEMATIC_Y, p.screen.right - STATUS_SCHEMATIC_X,
+            p.screen.bottom - STATUS_SCHEMATIC_Y};
+}
+
+// The size a part is sorted by: the span between its first and last pixel.
+int PaintOrderArea(const SchematicPart& p)
+{
+    return (p.screen.Width() - 1) * (p.screen.Height() - 1);
 }
 
 // An outlined filled shape: the outline one pixel outside the shape.
@@ -139,7 +145,7 @@ bool WriteStatus(const ContentContext& ctx)
     // Larger parts first so that the small ones inside them stay visible.
     std::vector<SchematicPart> parts(std::begin(SCHEMATIC_PARTS), std::end(SCHEMATIC_PARTS));
     std::stable_sort(parts.begin(), parts.end(), [](const SchematicPart& a, const SchematicPart& b) {
-        return (a.x2 - a.x1) * (a.y2 - a.y1) > (b.x2 - b.x1) * (b.y2 - b.y1);
+        return PaintOrderArea(a) > PaintOrderArea(b);
     });
     for (const SchematicPart& p : parts)
         PaintPart(c, SchematicRect(p), p.system, ink);

@@ -67,3 +67,12 @@ void PaintBlock(Canvas& t, int openSides, const BlockPaint& p);
 void PaintBlockInnerCorner(Canvas& t, int corner, const BlockPaint& p);
 // A soft dark shadow under an object, so it sits on the floor.
 void PaintShadow(Canvas& t, float cx, float cy, float rx, float ry, float strength = 0.5f);
+
+// Paints a new tile with paint(tile) and places it.
+template <class Paint>
+void PaintTile(TileSheet& sheet, int code, TileKind kind, const std::string& name, Paint paint)
+{
+    Canvas t = NewTile();
+    paint(t);
+    sheet.Put(code, t, kind, name);
+}

@@ -191,45 +191,46 @@ void PaintFence(Canvas& t, int sides, const ContentContext& ctx)
                    Flat{ctx.Paint("bark")}, 1.5f, 0.8f);
 }
 
-}  // namespace
+// Names of the 16 side masks, N 1, E 2, S 4, W 8.
+const char* const SIDE_NAMES[16] = {"alone", "N", "E", "N E", "S", "N S", "E S", "N E S",
+                                    "W", "N W", "E W", "N E W", "S W", "N S W", "E S W", "all sides"};
 
-bool WritePlanetTiles(const ContentContext& ctx)
+// Row 0: bare ground, grass, sand, stone, mud, moss and snow.
+void PutGround(TileSheet& sheet, const ContentContext& ctx)
 {
-    TileSheet sheet;
-    auto tile = [&](int code, TileKind kind, const char* name, auto paint) {
-        Canvas t = NewTile();
-        paint(t);
-        sheet.Put(code, t, kind, name);
-    };
-    const TileKind F = TileKind::Floor, O = TileKind::Object, S = TileKind::Seat;
-
-    // Row 0: ground.
-    tile(0, F, "grass", [&](Canvas& t) { PaintGrass(t, 100, ctx); });
-    tile(1, F, "grass, second pattern", [&](Canvas& t) { PaintGrass(t, 101, ctx); });
-    tile(2, F, "grass with flowers", [&](Canvas& t) {
+    const TileKind F = TileKind::Floor;
+    PaintTile(sheet, 0, F, "grass", [&](Canvas& t) { PaintGrass(t, 100, ctx); });
+    PaintTile(sheet, 1, F, "grass, second pattern", [&](Canvas& t) { PaintGrass(t, 101, ctx); });
+    PaintTile(sheet, 2, F, "grass with flowers", [&](Canvas& t) {
         PaintGrass(t, 102, ctx);
         PaintFlowers(t, 103, ctx.Paint("flower.red"), 5);
     });
-    tile(3, F, "dry grass", [&](Canvas& t) { PaintGrass(t, 104, ctx, "grass.dry", "grass.dry.light"); });
-    tile(4, F, "dirt", [&](Canvas& t) { PaintGround(t, ctx.Paint("dirt"), ctx.Paint("dirt.light"), 105, ctx.Paint("rock"), 12); });
-    tile(5, F, "sand", [&](Canvas& t) { PaintGround(t, ctx.Paint("sand"), ctx.Paint("sand.wet"), 106, ctx.Paint("sand") * 1.1f, 20); });
-    tile(6, F, "stone pavement", [&](Canvas& t) {
+    PaintTile(sheet, 3, F, "dry grass", [&](Canvas& t) { PaintGrass(t, 104, ctx, "grass.dry", "grass.dry.light"); });
+    PaintTile(sheet, 4, F, "dirt", [&](Canvas& t) { PaintGround(t, ctx.Paint("dirt"), ctx.Paint("dirt.light"), 105, ctx.Paint("rock"), 12); });
+    PaintTile(sheet, 5, F, "sand", [&](Canvas& t) { PaintGround(t, ctx.Paint("sand"), ctx.Paint("sand.wet"), 106, ctx.Paint("sand") * 1.1f, 20); });
+    PaintTile(sheet, 6, F, "stone pavement", [&](Canvas& t) {
         PaintGround(t, ctx.Paint("rock.dark"), ctx.Paint("rock"), 107, ctx.Paint("rock"), 0);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 if (y % 16 == 0 || (x + (y / 16) * 8) % 16 == 0)
                     t.Set(x, y, ctx.Paint("rock.dark") * 0.6f);
     });
-    tile(7, F, "gravel", [&](Canvas& t) { PaintGround(t, ctx.Paint("rock.dark"), ctx.Paint("rock"), 108, ctx.Paint("rock") * 1.3f, 90); });
-    tile(10, F, "mud", [&](Canvas& t) { PaintGround(t, ctx.Paint("dirt") * 0.7f, ctx.Paint("dirt"), 110, ctx.Paint("water.shallow"), 6); });
-    tile(11, F, "moss", [&](Canvas& t) { PaintGround(t, ctx.Paint("moss"), ctx.Paint("grass.light"), 111, ctx.Paint("moss") * 1.3f, 30); });
-    tile(12, F, "snow", [&](Canvas& t) { PaintGround(t, ctx.Paint("snow"), ctx.Paint("snow.shade"), 112, ctx.Paint("snow.shade"), 10); });
-    tile(13, F, "grass with pebbles", [&](Canvas& t) {
+    PaintTile(sheet, 7, F, "gravel", [&](Canvas& t) { PaintGround(t, ctx.Paint("rock.dark"), ctx.Paint("rock"), 108, ctx.Paint("rock") * 1.3f, 90); });
+    PaintTile(sheet, 10, F, "mud", [&](Canvas& t) { PaintGround(t, ctx.Paint("dirt") * 0.7f, ctx.Paint("dirt"), 110, ctx.Paint("water.shallow"), 6); });
+    PaintTile(sheet, 11, F, "moss", [&](Canvas& t) { PaintGround(t, ctx.Paint("moss"), ctx.Paint("grass.light"), 111, ctx.Paint("moss") * 1.3f, 30); });
+    PaintTile(sheet, 12, F, "snow", [&](Canvas& t) { PaintGround(t, ctx.Paint("snow"), ctx.Paint("snow.shade"), 112, ctx.Paint("snow.shade"), 10); });
+}
+
+// Row 0: grass with pebbles, flowers and mushrooms, dark and tall grass.
+void PutDecoratedGrass(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind F = TileKind::Floor;
+    PaintTile(sheet, 13, F, "grass with pebbles", [&](Canvas& t) {
         PaintGrass(t, 113, ctx);
         PaintFlowers(t, 114, ctx.Paint("rock"), 4);
     });
-    tile(14, F, "dark grass", [&](Canvas& t) { PaintGrass(t, 115, ctx, "grass.dark", "grass"); });
-    tile(15, F, "tall grass", [&](Canvas& t) {
+    PaintTile(sheet, 14, F, "dark grass", [&](Canvas& t) { PaintGrass(t, 115, ctx, "grass.dark", "grass"); });
+    PaintTile(sheet, 15, F, "tall grass", [&](Canvas& t) {
         PaintGrass(t, 116, ctx, "grass.dark", "grass.light");
         Rng rng(117);
         for (int i = 0; i < 40; ++i) {
@@ -238,49 +239,65 @@ bool WritePlanetTiles(const ContentContext& ctx)
                 t.Set(x, y - k, ctx.Paint("grass.light") * (1.1f - 0.1f * k));
         }
     });
-    tile(16, F, "grass with red flowers", [&](Canvas& t) {
+    PaintTile(sheet, 16, F, "grass with red flowers", [&](Canvas& t) {
         PaintGrass(t, 118, ctx);
         PaintFlowers(t, 119, ctx.Paint("flower.red"), 14);
     });
-    tile(17, F, "grass with yellow flowers", [&](Canvas& t) {
+    PaintTile(sheet, 17, F, "grass with yellow flowers", [&](Canvas& t) {
         PaintGrass(t, 120, ctx);
         PaintFlowers(t, 121, ctx.Paint("flower.yellow"), 14);
     });
-    tile(18, F, "grass with mushrooms", [&](Canvas& t) {
+    PaintTile(sheet, 18, F, "grass with mushrooms", [&](Canvas& t) {
         PaintGrass(t, 122, ctx);
         for (Vec2 p : {Vec2{9, 10}, Vec2{21, 15}, Vec2{13, 24}})
             t.DrawBevelled(p.x - 3, p.y - 3, p.x + 3, p.y + 3, [=](float px, float py) { return SdCircle(px, py, p.x, p.y, 2.2f); },
                            Flat{ctx.Paint("flower.red")}, 1.0f, 0.8f);
     });
-    tile(19, F, "outpost floor", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 16, 119, 0.4f); });
-    tile(20, F, "landing pad", [&](Canvas& t) {
+}
+
+// Row 0: the outpost's floor and its landing pad.
+void PutOutpostGround(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind F = TileKind::Floor;
+    PaintTile(sheet, 19, F, "outpost floor", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 16, 119, 0.4f); });
+    PaintTile(sheet, 20, F, "landing pad", [&](Canvas& t) {
         PaintGround(t, ctx.Paint("concrete"), ctx.Paint("concrete") * 0.9f, 120, ctx.Paint("concrete") * 0.8f, 10);
         t.FillRect(0, 0, 32, 2, ctx.Paint("hazard.light"));
     });
+}
 
-    // Row 1: the teleport pad, seats and plants.
-    tile(24, F, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
-    tile(25, F, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
-    tile(8, S, "log bench", [&](Canvas& t) { PaintLogSeat(t, false, ctx); });
-    tile(9, S, "stone seat", [&](Canvas& t) { PaintStoneSeat(t, false, ctx); });
-    tile(32, S, "tree-stump seat", [&](Canvas& t) { PaintStoneSeat(t, true, ctx); });
-    tile(33, S, "wooden bench", [&](Canvas& t) { PaintLogSeat(t, true, ctx); });
-    tile(26, O, "bush", [&](Canvas& t) {
+// Row 1: the teleport pads and the seats.
+void PutPadsAndSeats(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind F = TileKind::Floor, S = TileKind::Seat;
+    PaintTile(sheet, 24, F, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
+    PaintTile(sheet, 25, F, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
+    PaintTile(sheet, 8, S, "log bench", [&](Canvas& t) { PaintLogSeat(t, false, ctx); });
+    PaintTile(sheet, 9, S, "stone seat", [&](Canvas& t) { PaintStoneSeat(t, false, ctx); });
+    PaintTile(sheet, 32, S, "tree-stump seat", [&](Canvas& t) { PaintStoneSeat(t, true, ctx); });
+    PaintTile(sheet, 33, S, "wooden bench", [&](Canvas& t) { PaintLogSeat(t, true, ctx); });
+}
+
+// Row 1: plants, trees, rocks and a fallen log.
+void PutPlantsAndRocks(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind O = TileKind::Object;
+    PaintTile(sheet, 26, O, "bush", [&](Canvas& t) {
         PaintShadow(t, 18, 18, 13, 12, 0.5f);
         for (Vec2 p : {Vec2{12, 13}, Vec2{20, 12}, Vec2{16, 20}, Vec2{11, 20}, Vec2{21, 19}})
             t.DrawBevelled(p.x - 7, p.y - 7, p.x + 7, p.y + 7, [=](float px, float py) { return SdCircle(px, py, p.x, p.y, 6.0f); },
                            Flat{ctx.Paint("leaf")}, 2.5f, 0.8f);
     });
-    tile(27, O, "berry bush", [&](Canvas& t) {
+    PaintTile(sheet, 27, O, "berry bush", [&](Canvas& t) {
         PaintShadow(t, 18, 18, 13, 12, 0.5f);
         for (Vec2 p : {Vec2{12, 13}, Vec2{20, 12}, Vec2{16, 20}, Vec2{11, 20}, Vec2{21, 19}})
             t.DrawBevelled(p.x - 7, p.y - 7, p.x + 7, p.y + 7, [=](float px, float py) { return SdCircle(px, py, p.x, p.y, 6.0f); },
                            Flat{ctx.Paint("leaf") * 0.9f}, 2.5f, 0.8f);
         PaintFlowers(t, 127, ctx.Paint("berry"), 6);
     });
-    tile(28, O, "conifer", [&](Canvas& t) { PaintTree(t, true, ctx, 128); });
-    tile(29, O, "broadleaf tree", [&](Canvas& t) { PaintTree(t, false, ctx, 129); });
-    tile(30, O, "dead tree", [&](Canvas& t) {
+    PaintTile(sheet, 28, O, "conifer", [&](Canvas& t) { PaintTree(t, true, ctx, 128); });
+    PaintTile(sheet, 29, O, "broadleaf tree", [&](Canvas& t) { PaintTree(t, false, ctx, 129); });
+    PaintTile(sheet, 30, O, "dead tree", [&](Canvas& t) {
         PaintShadow(t, 18, 18, 12, 12, 0.4f);
         Rng rng(130);
         for (int i = 0; i < 7; ++i) {
@@ -291,9 +308,9 @@ bool WritePlanetTiles(const ContentContext& ctx)
         }
         t.DrawBevelled(10, 10, 22, 22, [](float px, float py) { return SdCircle(px, py, 16, 16, 4.0f); }, Flat{ctx.Paint("bark")}, 2.0f, 0.8f);
     });
-    tile(31, O, "boulder", [&](Canvas& t) { PaintRock(t, 12.0f, 131, ctx); });
-    tile(34, O, "rock", [&](Canvas& t) { PaintRock(t, 7.0f, 134, ctx); });
-    tile(35, O, "crystal outcrop", [&](Canvas& t) {
+    PaintTile(sheet, 31, O, "boulder", [&](Canvas& t) { PaintRock(t, 12.0f, 131, ctx); });
+    PaintTile(sheet, 34, O, "rock", [&](Canvas& t) { PaintRock(t, 7.0f, 134, ctx); });
+    PaintTile(sheet, 35, O, "crystal outcrop", [&](Canvas& t) {
         PaintRock(t, 8.0f, 135, ctx);
         for (int i = 0; i < 4; ++i) {
             float a = -0.8f + i * 0.5f;
@@ -302,30 +319,37 @@ bool WritePlanetTiles(const ContentContext& ctx)
                            Flat{ctx.Paint("crystal")}, 1.5f, 0.9f);
         }
     });
-    tile(36, O, "fallen log", [&](Canvas& t) {
+    PaintTile(sheet, 36, O, "fallen log", [&](Canvas& t) {
         PaintShadow(t, 17, 19, 15, 8, 0.5f);
         t.DrawBevelled(0, 0, 32, 32, [](float px, float py) { return SdSegment(px, py, {4, 19}, {28, 13}, 5.0f); },
                        Flat{ctx.Paint("bark")}, 2.5f, 0.8f);
         t.Draw(0, 0, 32, 32, [](float px, float py) { return SdEllipse(px, py, 28, 13, 3.0f, 4.2f); }, Flat{ctx.Paint("wood")});
     });
+}
 
-    // Row 2: dirt paths (48 + the sides the path continues to: N 1, E 2, S 4, W 8).
-    static const char* sideNames[16] = {"alone", "N", "E", "N E", "S", "N S", "E S", "N E S",
-                                        "W", "N W", "E W", "N E W", "S W", "N S W", "E S W", "all sides"};
+// Row 2: dirt paths (48 + the sides the path continues to: N 1, E 2, S 4, W 8).
+void PutPaths(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind F = TileKind::Floor;
     for (int mask = 0; mask < 16; ++mask)
-        tile(48 + mask, F, (std::string("path, to ") + sideNames[mask]).c_str(), [&](Canvas& t) { PaintPath(t, mask, ctx); });
-    // Row 3: water (72 + the sides that face land), open water and reeds.
+        PaintTile(sheet, 48 + mask, F, (std::string("path, to ") + SIDE_NAMES[mask]).c_str(), [&](Canvas& t) { PaintPath(t, mask, ctx); });
+}
+
+// Row 3: water (72 + the sides that face land), open water and reeds.
+void PutWater(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind O = TileKind::Object;
     for (int mask = 0; mask < 16; ++mask)
-        tile(72 + mask, O, (std::string("water, land to ") + sideNames[mask]).c_str(),
+        PaintTile(sheet, 72 + mask, O, (std::string("water, land to ") + SIDE_NAMES[mask]).c_str(),
              [&](Canvas& t) { PaintWater(t, mask, ctx, 172 + mask); });
-    tile(88, O, "water with lily pads", [&](Canvas& t) {
+    PaintTile(sheet, 88, O, "water with lily pads", [&](Canvas& t) {
         PaintWater(t, 0, ctx, 188);
         for (Vec2 p : {Vec2{9, 10}, Vec2{22, 20}, Vec2{13, 24}})
             t.DrawBevelled(p.x - 4, p.y - 4, p.x + 4, p.y + 4, [=](float px, float py) {
                 return std::max(SdCircle(px, py, p.x, p.y, 3.2f), -SdBox(px, py, p.x + 2, p.y - 1.5f, 1.6f, 0.6f));
             }, Flat{ctx.Paint("leaf.light")}, 1.0f, 0.7f);
     });
-    tile(89, O, "reeds in water", [&](Canvas& t) {
+    PaintTile(sheet, 89, O, "reeds in water", [&](Canvas& t) {
         PaintWater(t, 0, ctx, 189);
         Rng rng(189);
         for (int i = 0; i < 14; ++i) {
@@ -334,23 +358,41 @@ bool WritePlanetTiles(const ContentContext& ctx)
                            Flat{ctx.Paint("grass.dry")}, 0.8f, 0.6f);
         }
     });
-    // Row 4: rock walls (96 + the sides that face open ground).
+}
+
+// Row 4: rock walls (96 + the sides that face open ground).
+void PutRockWalls(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind O = TileKind::Object;
     BlockPaint cliff{ctx.Paint("rock"), ctx.Paint("rock.dark"), ctx.Paint("rock.dark") * 0.4f, ctx.Paint("rock") * 1.25f, 5.0f, 196};
     cliff.rocky = true;
     for (int mask = 0; mask < 16; ++mask)
-        tile(96 + mask, O, (std::string("rock wall, open ") + sideNames[mask]).c_str(), [&](Canvas& t) { PaintBlock(t, mask, cliff); });
+        PaintTile(sheet, 96 + mask, O, (std::string("rock wall, open ") + SIDE_NAMES[mask]).c_str(), [&](Canvas& t) { PaintBlock(t, mask, cliff); });
     for (int corner = 0; corner < 4; ++corner)
-        tile(112 + corner, O, "rock wall, inner corner", [&](Canvas& t) { PaintBlockInnerCorner(t, corner, cliff); });
-    // Row 5: fences (120 + the sides the fence runs to).
+        PaintTile(sheet, 112 + corner, O, "rock wall, inner corner", [&](Canvas& t) { PaintBlockInnerCorner(t, corner, cliff); });
+}
+
+// Row 5: fences (120 + the sides the fence runs to).
+void PutFences(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind O = TileKind::Object;
     for (int mask = 1; mask < 16; ++mask)
-        tile(120 + mask, O, (std::string("fence, to ") + sideNames[mask]).c_str(), [&](Canvas& t) { PaintFence(t, mask, ctx); });
-    // Row 6: outpost walls (144 + the sides that face the floor).
+        PaintTile(sheet, 120 + mask, O, (std::string("fence, to ") + SIDE_NAMES[mask]).c_str(), [&](Canvas& t) { PaintFence(t, mask, ctx); });
+}
+
+// Row 6: outpost walls (144 + the sides that face the floor).
+void PutOutpostWalls(TileSheet& sheet, const ContentContext& ctx)
+{
+    const TileKind O = TileKind::Object;
     BlockPaint outpost{ctx.Paint("outpost.wall"), ctx.Paint("outpost.wall") * 0.8f, ctx.Paint("wall.rim"), ctx.Paint("outpost.trim"), 4.5f, 144};
     outpost.plate = 32;
     for (int mask = 0; mask < 16; ++mask)
-        tile(144 + mask, O, (std::string("outpost wall, open ") + sideNames[mask]).c_str(), [&](Canvas& t) { PaintBlock(t, mask, outpost); });
+        PaintTile(sheet, 144 + mask, O, (std::string("outpost wall, open ") + SIDE_NAMES[mask]).c_str(), [&](Canvas& t) { PaintBlock(t, mask, outpost); });
+}
 
-    // Rows 8 to 15: gates and doors, closed and four opening frames.
+// Rows 8 to 15: gates and doors, closed and four opening frames.
+void PutGatesAndDoors(TileSheet& sheet, const ContentContext& ctx)
+{
     Colour fence = ctx.Paint("wood"), wall = ctx.Paint("outpost.wall"), stone = ctx.Paint("rock");
     const DoorLook looks[4] = {{ctx.Paint("wood") * 0.8f, fence, ctx.Paint("bark"), false},
                                {ctx.Paint("door.standard"), wall, ctx.Paint("wall.rim"), false},
@@ -369,5 +411,23 @@ bool WritePlanetTiles(const ContentContext& ctx)
                                (frame == 0 ? ", closed" : ", opening frame " + std::to_string(frame));
             sheet.Put(row * TILE_SHEET_COLUMNS + frame, door, TileKind::Door, name);
         }
+}
+
+}  // namespace
+
+bool WritePlanetTiles(const ContentContext& ctx)
+{
+    TileSheet sheet;
+    PutGround(sheet, ctx);
+    PutDecoratedGrass(sheet, ctx);
+    PutOutpostGround(sheet, ctx);
+    PutPadsAndSeats(sheet, ctx);
+    PutPlantsAndRocks(sheet, ctx);
+    PutPaths(sheet, ctx);
+    PutWater(sheet, ctx);
+    PutRockWalls(sheet, ctx);
+    PutFences(sheet, ctx);
+    PutOutpostWalls(sheet, ctx);
+    PutGatesAndDoors(sheet, ctx);
     return SavePicture(sheet.Sheet(), ctx.ImagePath("tiles1.bmp"));
 }

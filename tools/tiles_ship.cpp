@@ -153,49 +153,40 @@ Canvas PaintEmblem(const ContentContext& ctx)
     return c;
 }
 
-}  // namespace
-
-bool WriteShipTiles(const ContentContext& ctx)
+template <class Paint>
+void FloorTile(TileSheet& sheet, int code, const char* name, Paint paint)
 {
-    TileSheet sheet;
-    auto put = [&](int code, const Canvas& t, TileKind kind, const char* name) { sheet.Put(code, t, kind, name); };
-    auto floorTile = [&](int code, const char* name, auto paint) {
-        Canvas t = NewTile();
-        paint(t);
-        put(code, t, TileKind::Floor, name);
-    };
-    auto objectTile = [&](int code, TileKind kind, const char* name, auto paint) {
-        Canvas t = NewTile();
-        paint(t);
-        put(code, t, kind, name);
-    };
+    PaintTile(sheet, code, TileKind::Floor, name, paint);
+}
 
-    // Row 0 and 1: floors, space outside the hull, seats.
-    floorTile(0, "space", [&](Canvas& t) { PaintSpace(t, 1, false, ctx); });
-    floorTile(16, "space, second pattern", [&](Canvas& t) { PaintSpace(t, 2, false, ctx); });
-    floorTile(17, "space with nebula glow", [&](Canvas& t) { PaintSpace(t, 3, true, ctx); });
-    floorTile(1, "deck plating", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 16, 1, 0.25f); });
-    floorTile(2, "deck plating, worn", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 32, 2, 0.8f); });
-    floorTile(3, "grating", [&](Canvas& t) { PaintGrating(t, ctx, 3); });
-    floorTile(24, "grating, second pattern", [&](Canvas& t) { PaintGrating(t, ctx, 24); });
-    floorTile(4, "bridge carpet", [&](Canvas& t) { PaintCarpet(t, 0, ctx); });
-    floorTile(20, "bridge carpet, north edge", [&](Canvas& t) { PaintCarpet(t, SIDE_N, ctx); });
-    floorTile(21, "bridge carpet, east edge", [&](Canvas& t) { PaintCarpet(t, SIDE_E, ctx); });
-    floorTile(22, "bridge carpet, south edge", [&](Canvas& t) { PaintCarpet(t, SIDE_S, ctx); });
-    floorTile(23, "bridge carpet, west edge", [&](Canvas& t) { PaintCarpet(t, SIDE_W, ctx); });
-    floorTile(5, "corridor stripe west-east", [&](Canvas& t) { PaintStripe(t, SIDE_W | SIDE_E, ctx); });
-    floorTile(6, "corridor stripe north-south", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_S, ctx); });
-    floorTile(28, "corridor stripe north-east turn", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_E, ctx); });
-    floorTile(29, "corridor stripe south-east turn", [&](Canvas& t) { PaintStripe(t, SIDE_S | SIDE_E, ctx); });
-    floorTile(30, "corridor stripe south-west turn", [&](Canvas& t) { PaintStripe(t, SIDE_S | SIDE_W, ctx); });
-    floorTile(31, "corridor stripe north-west turn", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_W, ctx); });
-    floorTile(7, "hazard stripes", [&](Canvas& t) { PaintHazard(t, ctx); });
-    floorTile(10, "engineering floor", [&](Canvas& t) {
+// Rows 0 and 1: the floors, and space outside the hull.
+void PutShipFloors(TileSheet& sheet, const ContentContext& ctx)
+{
+    FloorTile(sheet, 0, "space", [&](Canvas& t) { PaintSpace(t, 1, false, ctx); });
+    FloorTile(sheet, 16, "space, second pattern", [&](Canvas& t) { PaintSpace(t, 2, false, ctx); });
+    FloorTile(sheet, 17, "space with nebula glow", [&](Canvas& t) { PaintSpace(t, 3, true, ctx); });
+    FloorTile(sheet, 1, "deck plating", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 16, 1, 0.25f); });
+    FloorTile(sheet, 2, "deck plating, worn", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.floor"), 32, 2, 0.8f); });
+    FloorTile(sheet, 3, "grating", [&](Canvas& t) { PaintGrating(t, ctx, 3); });
+    FloorTile(sheet, 24, "grating, second pattern", [&](Canvas& t) { PaintGrating(t, ctx, 24); });
+    FloorTile(sheet, 4, "bridge carpet", [&](Canvas& t) { PaintCarpet(t, 0, ctx); });
+    FloorTile(sheet, 20, "bridge carpet, north edge", [&](Canvas& t) { PaintCarpet(t, SIDE_N, ctx); });
+    FloorTile(sheet, 21, "bridge carpet, east edge", [&](Canvas& t) { PaintCarpet(t, SIDE_E, ctx); });
+    FloorTile(sheet, 22, "bridge carpet, south edge", [&](Canvas& t) { PaintCarpet(t, SIDE_S, ctx); });
+    FloorTile(sheet, 23, "bridge carpet, west edge", [&](Canvas& t) { PaintCarpet(t, SIDE_W, ctx); });
+    FloorTile(sheet, 5, "corridor stripe west-east", [&](Canvas& t) { PaintStripe(t, SIDE_W | SIDE_E, ctx); });
+    FloorTile(sheet, 6, "corridor stripe north-south", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_S, ctx); });
+    FloorTile(sheet, 28, "corridor stripe north-east turn", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_E, ctx); });
+    FloorTile(sheet, 29, "corridor stripe south-east turn", [&](Canvas& t) { PaintStripe(t, SIDE_S | SIDE_E, ctx); });
+    FloorTile(sheet, 30, "corridor stripe south-west turn", [&](Canvas& t) { PaintStripe(t, SIDE_S | SIDE_W, ctx); });
+    FloorTile(sheet, 31, "corridor stripe north-west turn", [&](Canvas& t) { PaintStripe(t, SIDE_N | SIDE_W, ctx); });
+    FloorTile(sheet, 7, "hazard stripes", [&](Canvas& t) { PaintHazard(t, ctx); });
+    FloorTile(sheet, 10, "engineering floor", [&](Canvas& t) {
         PaintPlating(t, ctx.Paint("deck.engineering"), 16, 10, 0.5f);
         t.FillRect(0, 30, 32, 32, ctx.Paint("hazard.light") * 0.8f);
     });
-    floorTile(11, "medical floor", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.medical"), 8, 11, 0.1f); });
-    floorTile(12, "quarters floor", [&](Canvas& t) {
+    FloorTile(sheet, 11, "medical floor", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.medical"), 8, 11, 0.1f); });
+    FloorTile(sheet, 12, "quarters floor", [&](Canvas& t) {
         for (int y = 0; y < TILE_SIZE; ++y)
             for (int x = 0; x < TILE_SIZE; ++x) {
                 float grain = TileableFbm(x / 12.0f, y / 1.5f, 3, 3, 12 + y / 8);
@@ -205,35 +196,48 @@ bool WriteShipTiles(const ContentContext& ctx)
                 t.Set(x, y, c);
             }
     });
-    floorTile(13, "cargo floor", [&](Canvas& t) {
+    FloorTile(sheet, 13, "cargo floor", [&](Canvas& t) {
         PaintPlating(t, ctx.Paint("deck.dark"), 32, 13, 0.6f);
         for (Vec2 p : {Vec2{6, 6}, Vec2{26, 6}, Vec2{6, 26}, Vec2{26, 26}})
             t.Draw(0, 0, 32, 32, [=](float px, float py) { return SdRing(px, py, p.x, p.y, 2.0f, 0.6f); },
                    Flat{ctx.Paint("deck.floor")});
     });
-    floorTile(14, "floor vent", [&](Canvas& t) { PaintFloorDetail(t, 0, ctx); });
-    floorTile(15, "floor light panel", [&](Canvas& t) { PaintFloorDetail(t, 1, ctx); });
-    floorTile(26, "floor hatch", [&](Canvas& t) { PaintFloorDetail(t, 2, ctx); });
-    floorTile(27, "floor drain", [&](Canvas& t) { PaintFloorDetail(t, 3, ctx); });
-    floorTile(25, "tread plate", [&](Canvas& t) { PaintFloorDetail(t, 4, ctx); });
-    floorTile(18, "outer hull", [&](Canvas& t) { PaintHull(t, false, ctx); });
-    floorTile(19, "outer hull with windows", [&](Canvas& t) { PaintHull(t, true, ctx); });
+    FloorTile(sheet, 14, "floor vent", [&](Canvas& t) { PaintFloorDetail(t, 0, ctx); });
+    FloorTile(sheet, 15, "floor light panel", [&](Canvas& t) { PaintFloorDetail(t, 1, ctx); });
+    FloorTile(sheet, 26, "floor hatch", [&](Canvas& t) { PaintFloorDetail(t, 2, ctx); });
+    FloorTile(sheet, 27, "floor drain", [&](Canvas& t) { PaintFloorDetail(t, 3, ctx); });
+    FloorTile(sheet, 25, "tread plate", [&](Canvas& t) { PaintFloorDetail(t, 4, ctx); });
+    FloorTile(sheet, 18, "outer hull", [&](Canvas& t) { PaintHull(t, false, ctx); });
+    FloorTile(sheet, 19, "outer hull with windows", [&](Canvas& t) { PaintHull(t, true, ctx); });
+}
+
+// The emblem in four quarters and the teleport pads and platform.
+void PutEmblemAndTeleportPads(TileSheet& sheet, const ContentContext& ctx)
+{
     Canvas emblem = PaintEmblem(ctx);
-    put(34, CutTile(emblem, 0, 0), TileKind::Floor, "emblem, north-west quarter");
-    put(35, CutTile(emblem, 1, 0), TileKind::Floor, "emblem, north-east quarter");
+    sheet.Put(34, CutTile(emblem, 0, 0), TileKind::Floor, "emblem, north-west quarter");
+    sheet.Put(35, CutTile(emblem, 1, 0), TileKind::Floor, "emblem, north-east quarter");
     // The bottom half sits at 36 and 37: row 2 belongs to the walls.
-    put(36, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
-    put(37, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
-    floorTile(40, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
-    floorTile(41, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
-    floorTile(42, "teleport platform", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.dark"), 32, 61, 0.2f); });
+    sheet.Put(36, CutTile(emblem, 0, 1), TileKind::Floor, "emblem, south-west quarter");
+    sheet.Put(37, CutTile(emblem, 1, 1), TileKind::Floor, "emblem, south-east quarter");
+    FloorTile(sheet, 40, "teleport pad", [&](Canvas& t) { PaintTeleportPad(t, true, ctx); });
+    FloorTile(sheet, 41, "teleport pad, dim", [&](Canvas& t) { PaintTeleportPad(t, false, ctx); });
+    FloorTile(sheet, 42, "teleport platform", [&](Canvas& t) { PaintPlating(t, ctx.Paint("deck.dark"), 32, 61, 0.2f); });
+}
 
-    objectTile(8, TileKind::Seat, "command chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Command, ctx); });
-    objectTile(9, TileKind::Seat, "crew chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Crew, ctx); });
-    objectTile(32, TileKind::Seat, "stool", [&](Canvas& t) { PaintSeat(t, SeatStyle::Stool, ctx); });
-    objectTile(33, TileKind::Seat, "console operator chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Operator, ctx); });
+// The four seats of row 0 and 1.
+void PutShipSeats(TileSheet& sheet, const ContentContext& ctx)
+{
+    PaintTile(sheet, 8, TileKind::Seat, "command chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Command, ctx); });
+    PaintTile(sheet, 9, TileKind::Seat, "crew chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Crew, ctx); });
+    PaintTile(sheet, 32, TileKind::Seat, "stool", [&](Canvas& t) { PaintSeat(t, SeatStyle::Stool, ctx); });
+    PaintTile(sheet, 33, TileKind::Seat, "console operator chair", [&](Canvas& t) { PaintSeat(t, SeatStyle::Operator, ctx); });
+}
 
-    // Rows 2 and 3: walls. 48 + sides facing the floor (N 1, E 2, S 4, W 8).
+// Rows 2 and 3: walls, 48 + the sides facing the floor (N 1, E 2, S 4, W 8), their inner
+// corners and the walls with viewports, lights and conduits.
+void PutShipWalls(TileSheet& sheet, const ContentContext& ctx)
+{
     BlockPaint wall{ctx.Paint("wall.top"), ctx.Paint("wall.top.dark"), ctx.Paint("wall.rim"), ctx.Paint("wall.trim"), 4.5f, 7};
     wall.plate = 16;
     static const char* sideNames[16] = {"solid", "N", "E", "N E", "S", "N S", "E S", "N E S",
@@ -249,7 +253,7 @@ bool WriteShipTiles(const ContentContext& ctx)
         PaintBlockInnerCorner(t, corner, wall);
         sheet.Put(64 + corner, t, TileKind::Object, std::string("wall, inner corner ") + cornerNames[corner]);
     }
-    objectTile(68, TileKind::Object, "wall with viewport, west-east", [&](Canvas& t) {
+    PaintTile(sheet, 68, TileKind::Object, "wall with viewport, west-east", [&](Canvas& t) {
         PaintBlock(t, SIDE_N | SIDE_S, wall);
         for (int y = 10; y < 22; ++y)
             for (int x = 0; x < 32; ++x)
@@ -257,7 +261,7 @@ bool WriteShipTiles(const ContentContext& ctx)
         t.FillRect(0, 9, 32, 10, ctx.Paint("wall.rim"));
         t.FillRect(0, 22, 32, 23, ctx.Paint("wall.rim"));
     });
-    objectTile(69, TileKind::Object, "wall with viewport, north-south", [&](Canvas& t) {
+    PaintTile(sheet, 69, TileKind::Object, "wall with viewport, north-south", [&](Canvas& t) {
         PaintBlock(t, SIDE_E | SIDE_W, wall);
         for (int y = 0; y < 32; ++y)
             for (int x = 10; x < 22; ++x)
@@ -265,17 +269,20 @@ bool WriteShipTiles(const ContentContext& ctx)
         t.FillRect(9, 0, 10, 32, ctx.Paint("wall.rim"));
         t.FillRect(22, 0, 23, 32, ctx.Paint("wall.rim"));
     });
-    objectTile(70, TileKind::Object, "wall with light, open south", [&](Canvas& t) {
+    PaintTile(sheet, 70, TileKind::Object, "wall with light, open south", [&](Canvas& t) {
         PaintBlock(t, SIDE_S, wall);
         t.FillRect(8, 25, 24, 28, ctx.Paint("deck.light"));
     });
-    objectTile(71, TileKind::Object, "wall with conduit, open south", [&](Canvas& t) {
+    PaintTile(sheet, 71, TileKind::Object, "wall with conduit, open south", [&](Canvas& t) {
         PaintBlock(t, SIDE_S, wall);
         t.FillRect(0, 18, 32, 22, ctx.Paint("pipe"));
         t.FillRect(0, 18, 32, 19, ctx.Paint("pipe") * 1.3f);
     });
+}
 
-    // Rows 3 and 4: fittings and consoles.
+// Rows 3 and 4: fittings, bunks and medical beds, the reactor and the main viewscreen.
+void PutShipFittings(TileSheet& sheet, const ContentContext& ctx)
+{
     const struct {
         int code;
         Fitting f;
@@ -291,22 +298,27 @@ bool WriteShipTiles(const ContentContext& ctx)
         {86, Fitting::WallScreen, "wall screen"}, {87, Fitting::Pillar, "pillar"},
     };
     for (const auto& f : fittings)
-        objectTile(f.code, TileKind::Object, f.name, [&](Canvas& t) { PaintFitting(t, f.f, ctx); });
+        PaintTile(sheet, f.code, TileKind::Object, f.name, [&](Canvas& t) { PaintFitting(t, f.f, ctx); });
     Canvas bunk = PaintBunk(ctx, false), medBed = PaintBunk(ctx, true);
-    put(88, CutTile(bunk, 0, 0), TileKind::Object, "bunk, head (west)");
-    put(89, CutTile(bunk, 1, 0), TileKind::Object, "bunk, foot (east)");
-    put(90, CutTile(medBed, 0, 0), TileKind::Object, "medical bed, head (west)");
-    put(91, CutTile(medBed, 1, 0), TileKind::Object, "medical bed, foot (east)");
+    sheet.Put(88, CutTile(bunk, 0, 0), TileKind::Object, "bunk, head (west)");
+    sheet.Put(89, CutTile(bunk, 1, 0), TileKind::Object, "bunk, foot (east)");
+    sheet.Put(90, CutTile(medBed, 0, 0), TileKind::Object, "medical bed, head (west)");
+    sheet.Put(91, CutTile(medBed, 1, 0), TileKind::Object, "medical bed, foot (east)");
     Canvas reactor = PaintReactor(ctx);
-    put(92, CutTile(reactor, 0, 0), TileKind::Object, "reactor, north-west quarter");
-    put(93, CutTile(reactor, 1, 0), TileKind::Object, "reactor, north-east quarter");
-    put(116, CutTile(reactor, 0, 1), TileKind::Object, "reactor, south-west quarter");
-    put(117, CutTile(reactor, 1, 1), TileKind::Object, "reactor, south-east quarter");
+    sheet.Put(92, CutTile(reactor, 0, 0), TileKind::Object, "reactor, north-west quarter");
+    sheet.Put(93, CutTile(reactor, 1, 0), TileKind::Object, "reactor, north-east quarter");
+    sheet.Put(116, CutTile(reactor, 0, 1), TileKind::Object, "reactor, south-west quarter");
+    sheet.Put(117, CutTile(reactor, 1, 1), TileKind::Object, "reactor, south-east quarter");
     Canvas screen = PaintViewscreen(ctx);
-    put(94, CutTile(screen, 0, 0), TileKind::Object, "main viewscreen, west end (in a wall, facing south)");
-    put(95, CutTile(screen, 1, 0), TileKind::Object, "main viewscreen, middle");
-    put(118, CutTile(screen, 2, 0), TileKind::Object, "main viewscreen, east end");
+    sheet.Put(94, CutTile(screen, 0, 0), TileKind::Object, "main viewscreen, west end (in a wall, facing south)");
+    sheet.Put(95, CutTile(screen, 1, 0), TileKind::Object, "main viewscreen, middle");
+    sheet.Put(118, CutTile(screen, 2, 0), TileKind::Object, "main viewscreen, east end");
+}
 
+// The console desks, each with its operator to the west; the plain console also
+// turned to the other three sides.
+void PutShipConsoles(TileSheet& sheet, const ContentContext& ctx)
+{
     const struct {
         int code;
         ConsoleScreen s;
@@ -322,15 +334,18 @@ bool WriteShipTiles(const ContentContext& ctx)
     for (const auto& c : consoles) {
         Canvas desk = NewTile();
         PaintConsoleDesk(desk, c.s, ctx);
-        put(c.code, desk, TileKind::Object, (std::string(c.name) + ", operator to the west").c_str());
+        sheet.Put(c.code, desk, TileKind::Object, (std::string(c.name) + ", operator to the west").c_str());
         if (c.s == ConsoleScreen::Generic) {
-            put(102, RotateQuarter(desk, 2), TileKind::Object, "console, operator to the east");
-            put(103, RotateQuarter(desk, 1), TileKind::Object, "console, operator to the south");
-            put(104, RotateQuarter(desk, 3), TileKind::Object, "console, operator to the north");
+            sheet.Put(102, RotateQuarter(desk, 2), TileKind::Object, "console, operator to the east");
+            sheet.Put(103, RotateQuarter(desk, 1), TileKind::Object, "console, operator to the south");
+            sheet.Put(104, RotateQuarter(desk, 3), TileKind::Object, "console, operator to the north");
         }
     }
+}
 
-    // Rows 8 to 15: doors, closed and four opening frames each.
+// Rows 8 to 15: doors, closed and four opening frames each.
+void PutShipDoors(TileSheet& sheet, const ContentContext& ctx)
+{
     Colour jamb = ctx.Paint("wall.top"), rim = ctx.Paint("wall.rim");
     const DoorLook looks[4] = {{ctx.Paint("door.standard"), jamb, rim, false},
                                {ctx.Paint("door.bridge"), jamb, rim, false},
@@ -350,5 +365,19 @@ bool WriteShipTiles(const ContentContext& ctx)
                                (frame == 0 ? ", closed" : ", opening frame " + std::to_string(frame));
             sheet.Put(row * TILE_SHEET_COLUMNS + frame, door, TileKind::Door, name);
         }
+}
+
+}  // namespace
+
+bool WriteShipTiles(const ContentContext& ctx)
+{
+    TileSheet sheet;
+    PutShipFloors(sheet, ctx);
+    PutEmblemAndTeleportPads(sheet, ctx);
+    PutShipSeats(sheet, ctx);
+    PutShipWalls(sheet, ctx);
+    PutShipFittings(sheet, ctx);
+    PutShipConsoles(sheet, ctx);
+    PutShipDoors(sheet, ctx);
     return SavePicture(sheet.Sheet(), ctx.ImagePath("tiles2.bmp"));
 }

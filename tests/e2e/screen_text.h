@@ -9,19 +9,18 @@
 
 #include <string>
 
+#include "engine/sheet_geometry.h"
+#include "engine/text.h"
 #include "harness.h"
 
 namespace e2e {
 
-constexpr int FONT_VARIANT_STEP = 36;
-constexpr int FONT_VARIANTS = 7;
+constexpr int FONT_VARIANT_STEP = FONT_COLOUR_STRIDE;
+constexpr int FONT_VARIANTS = FONT_COLOUR_VARIANTS;
 
-struct GlyphRect {
-    int x1, y1, x2, y2;  // in colour variant 0; x2 and y2 exclusive
-};
-
-// The glyph of a character; false for characters without one (outside 32..93).
-bool GlyphFor(char c, GlyphRect* rect);
+// The glyph of a character from the game's glyph table (engine/text.h), in
+// colour variant 0; false for characters without one (outside 32..93).
+bool GlyphFor(char c, SheetRect* rect);
 // Width of a left-aligned string (characters without a glyph do not move the pen).
 int TextWidth(const std::string& text);
 // Pen x of a string centred across the 800-pixel screen (x 0, width 800): the

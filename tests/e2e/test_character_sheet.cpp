@@ -121,12 +121,12 @@ bool BlackElsewhere(const Image& screen, const std::vector<SheetText>& items, st
     cover(PORTRAIT_X, PORTRAIT_Y, PORTRAIT_SOURCE.w, PORTRAIT_SOURCE.h);
     for (const SheetText& item : items) {
         int pen = item.x;
-        GlyphRect g;
+        SheetRect g;
         for (char c : item.text) {
             if (!GlyphFor(c, &g))
                 continue;
-            cover(pen, item.y, g.x2 - g.x1, g.y2 - g.y1);
-            pen += g.x2 - g.x1;
+            cover(pen, item.y, g.right - g.left, g.bottom - g.top);
+            pen += g.right - g.left;
         }
     }
     for (int y = 0; y < SCREEN_H; ++y) {

@@ -170,8 +170,8 @@ TEST_F(CommsConsoleTest, EmptyListSaysSoInTheMiddleOfTheMessageArea)
     PassAfter(1);
     EXPECT_TRUE(TextAt("NO MESSAGES", CentredX("NO MESSAGES", 792), 285, CONSOLE_TEXT));
     EXPECT_FALSE(Green(156, 100) || Green(400, 86)) << "no lines without messages";
-    ButtonPicture unlit = ConsoleButtonPicture(BUTTON_SMALL, false);
-    EXPECT_TRUE(RegionShows(175, 523, GetImage(IMAGE_STATUS), unlit.left, unlit.top, unlit.width, unlit.height));
+    SheetRect unlit = ConsoleButtonPicture(BUTTON_SMALL, false);
+    EXPECT_TRUE(RegionShows(175, 523, GetImage(IMAGE_STATUS), unlit.left, unlit.top, unlit.Width(), unlit.Height()));
 
     TapAfter(201, VKEY_ENTER);
     EXPECT_TRUE(MessageSingleView) << "Return still switches the view";

@@ -72,6 +72,6 @@ TEST_F(ConsoleFrameTest, ALightLeftOnGoesOutInTheNextConsoleThatDrawsItsIndex)
     EXPECT_TRUE(ConsoleButtonLit[2]);
     PassAfter(1);
     EXPECT_FALSE(ConsoleButtonLit[2]);
-    ButtonPicture unlit = ConsoleButtonPicture(BUTTON_SMALL, false);
-    EXPECT_TRUE(RegionShows(285, 523, GetImage(IMAGE_STATUS), unlit.left, unlit.top, unlit.width, unlit.height));
+    SheetRect unlit = ConsoleButtonPicture(BUTTON_SMALL, false);
+    EXPECT_TRUE(RegionShows(285, 523, GetImage(IMAGE_STATUS), unlit.left, unlit.top, unlit.Width(), unlit.Height()));
 }

@@ -130,10 +130,10 @@ TEST_F(ManualConsoleTest, ReadoutsShowSpeedAndHeading)
     ManualCursor = 1;
     TapAfter(201, VKEY_ENTER);
     PassAfter(1);
-    ButtonPicture lit = ConsoleButtonPicture(BUTTON_LARGE, true);
-    ButtonPicture unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
-    EXPECT_TRUE(RegionShows(175, 215, console, lit.left, lit.top, lit.width, lit.height));
-    EXPECT_TRUE(RegionShows(175, 140, console, unlit.left, unlit.top, unlit.width, unlit.height));
+    SheetRect lit = ConsoleButtonPicture(BUTTON_LARGE, true);
+    SheetRect unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
+    EXPECT_TRUE(RegionShows(175, 215, console, lit.left, lit.top, lit.Width(), lit.Height()));
+    EXPECT_TRUE(RegionShows(175, 140, console, unlit.left, unlit.top, unlit.Width(), unlit.Height()));
     SaveScreenshot("manual");
 }
 

@@ -195,8 +195,8 @@ TEST_F(NavigationConsoleTest, ReturnLightsTheButtonWhenTypingStarts)
     EXPECT_TRUE(NavTyping);
     EXPECT_GE(ManualClockValue() - before, 250u + 101) << "the 101 ms wait after Return";
     PassAfter(1);
-    ButtonPicture lit = ConsoleButtonPicture(BUTTON_SMALL, true);
-    EXPECT_TRUE(RegionShows(200, 500, GetImage(IMAGE_STATUS), lit.left, lit.top, lit.width, lit.height));
+    SheetRect lit = ConsoleButtonPicture(BUTTON_SMALL, true);
+    EXPECT_TRUE(RegionShows(200, 500, GetImage(IMAGE_STATUS), lit.left, lit.top, lit.Width(), lit.Height()));
 }
 
 TEST_F(NavigationConsoleTest, TheNameStopsAtTheEdgeOfItsBoxAndTheSaveLoadsBack)

@@ -238,25 +238,25 @@ TEST_F(StatusConsoleTest, ReturnChoosesOnlyADamagedSystemForRepair)
 TEST_F(StatusConsoleTest, ButtonsLightWithTheirKeysAndGoOutAfter150Ms)
 {
     ClientGraphic* status = GetImage(IMAGE_STATUS);
-    ButtonPicture litSmall = ConsoleButtonPicture(BUTTON_SMALL, true);
-    ButtonPicture unlitSmall = ConsoleButtonPicture(BUTTON_SMALL, false);
+    SheetRect litSmall = ConsoleButtonPicture(BUTTON_SMALL, true);
+    SheetRect unlitSmall = ConsoleButtonPicture(BUTTON_SMALL, false);
     PassAfter(1);
-    ASSERT_TRUE(RegionShows(285, 523, status, unlitSmall.left, unlitSmall.top, unlitSmall.width, unlitSmall.height));
-    ASSERT_FALSE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.width, litSmall.height))
+    ASSERT_TRUE(RegionShows(285, 523, status, unlitSmall.left, unlitSmall.top, unlitSmall.Width(), unlitSmall.Height()));
+    ASSERT_FALSE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.Width(), litSmall.Height()))
         << "the lit and unlit pictures must differ for this test to mean anything";
 
     TapAfter(101, VKEY_DOWN);  // lights Down after this pass's drawing
     PassAfter(1);
-    EXPECT_TRUE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.width, litSmall.height));
+    EXPECT_TRUE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.Width(), litSmall.Height()));
     PassAfter(149);  // 150 ms after the light: still lit
-    EXPECT_TRUE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.width, litSmall.height));
+    EXPECT_TRUE(RegionShows(285, 523, status, litSmall.left, litSmall.top, litSmall.Width(), litSmall.Height()));
     PassAfter(1);
-    EXPECT_TRUE(RegionShows(285, 523, status, unlitSmall.left, unlitSmall.top, unlitSmall.width, unlitSmall.height));
+    EXPECT_TRUE(RegionShows(285, 523, status, unlitSmall.left, unlitSmall.top, unlitSmall.Width(), unlitSmall.Height()));
 
-    ButtonPicture litLarge = ConsoleButtonPicture(BUTTON_LARGE, true);
+    SheetRect litLarge = ConsoleButtonPicture(BUTTON_LARGE, true);
     TapAfter(201, VKEY_ENTER);
     PassAfter(1);
-    EXPECT_TRUE(RegionShows(175, 516, status, litLarge.left, litLarge.top, litLarge.width, litLarge.height));
+    EXPECT_TRUE(RegionShows(175, 516, status, litLarge.left, litLarge.top, litLarge.Width(), litLarge.Height()));
 }
 
 TEST_F(StatusConsoleTest, ConsoleKeysComeBeforeTheCommandKeys)

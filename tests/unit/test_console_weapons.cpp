@@ -64,11 +64,11 @@ TEST_F(WeaponsConsoleTest, FireButtonFiresWeaponSlotOne)
     EXPECT_EQ(PlayerShip->weaponState[1], WeaponFiring);
     PassAfter(1);
     EXPECT_TRUE(TextAt("WEAPONS CHARGED", 190, 90, CONSOLE_TEXT)) << "a weapon is firing";
-    ButtonPicture lit = ConsoleButtonPicture(BUTTON_LARGE, true);
-    ButtonPicture unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
+    SheetRect lit = ConsoleButtonPicture(BUTTON_LARGE, true);
+    SheetRect unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
     ClientGraphic* status = GetImage(IMAGE_STATUS);
-    EXPECT_TRUE(RegionShows(175, 275, status, lit.left, lit.top, lit.width, lit.height));
-    EXPECT_TRUE(RegionShows(425, 395, status, unlit.left, unlit.top, unlit.width, unlit.height));
+    EXPECT_TRUE(RegionShows(175, 275, status, lit.left, lit.top, lit.Width(), lit.Height()));
+    EXPECT_TRUE(RegionShows(425, 395, status, unlit.left, unlit.top, unlit.Width(), unlit.Height()));
     // The weapons picture, below the charge line that runs into it.
     EXPECT_TRUE(RegionShows(310, 102, status, 327, 32, 179, 129));
     SaveScreenshot("weapons");

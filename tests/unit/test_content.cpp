@@ -25,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "consoles/console_frame.h"
+#include "consoles/status_schematic.h"
 #include "engine/images.h"
+#include "engine/sheet_geometry.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "platform/audio.h"
@@ -51,6 +54,9 @@ std::vector<uint8_t> Bytes(const std::string& path)
 struct Box {
     int x, y, w, h;
 };
+
+// A region of one of the game's tables as a box.
+Box BoxOf(const SheetRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
 
 // Pixel statistics of a region of a loaded surface.
 struct RegionStats {
@@ -92,7 +98,7 @@ bool CornersMasked(ClientGraphic* g, Box b)
            IsMask(_getpixel32(g->bitmap, b.x, b.y + b.h - 1)) && IsMask(_getpixel32(g->bitmap, b.x + b.w - 1, b.y + b.h - 1));
 }
 
-Box TileBox(int code) { return {1 + 33 * (code % 24), 1 + 33 * (code / 24), 32, 32}; }
+Box TileBox(int code) { return BoxOf(TileSheetRect(code)); }
 
 // The image set loaded by the game from the game directory, with logging off
 // so that nothing is written there.
@@ -128,9 +134,18 @@ TEST_F(ContentImages, EveryFileDecodesWithItsSizeAndTheSignatureTheLoaderChecks)
         const char* name;
         int w, h;
     } files[] = {
-        {"Title.jpg", 640, 480},   {"Fonts.bmp", 280, 252},   {"Pics1.bmp", 592, 77},     {"CharFrames.bmp", 364, 34},
-        {"tiles1.bmp", 793, 595},  {"tiles2.bmp", 793, 595},  {"Ships1.pcx", 568, 115},   {"Planet1.bmp", 454, 152},
-        {"Star1.bmp", 302, 100},   {"Controls.pcx", 160, 128}, {"Explode.pcx", 560, 412}, {"Console.jpg", 800, 600},
+        {"Title.jpg", TITLE_PICTURE_WIDTH, TITLE_PICTURE_HEIGHT},
+        {"Fonts.bmp", 280, FONT_COLOUR_VARIANTS * FONT_COLOUR_STRIDE},
+        {"Pics1.bmp", 592, 77},
+        {"CharFrames.bmp", CREW_SHEET_WIDTH, CREW_SHEET_HEIGHT},
+        {"tiles1.bmp", TILE_SHEET_WIDTH, TILE_SHEET_HEIGHT},
+        {"tiles2.bmp", TILE_SHEET_WIDTH, TILE_SHEET_HEIGHT},
+        {"Ships1.pcx", SHIP_SHEET_WIDTH, SHIP_SHEET_HEIGHT},
+        {"Planet1.bmp", 454, 152},
+        {"Star1.bmp", 302, 100},
+        {"Controls.pcx", 160, 128},
+        {"Explode.pcx", 560, 412},
+        {"Console.jpg", 800, 600},
         {"Status.jpg", 512, 384},
     };
     for (const auto& f : files) {
@@ -158,27 +173,29 @@ TEST_F(ContentImages, ShipFramesShowTheShipsOnTransparentFramesAndAnimate)
     for (int i = 0; i < SHIP_FRAME_COUNT; ++i) {
         ClientGraphic* f = &ShipFrames[i];
         ASSERT_TRUE(f->bitmap);
-        RegionStats s = Stats(f, {0, 0, 80, 80});
+        const Box whole{0, 0, SHIP_FRAME_SIZE, SHIP_FRAME_SIZE};
+        RegionStats s = Stats(f, whole);
         EXPECT_GT(s.pixels - s.mask, 1200) << "ship frame " << i << " is nearly empty";
         EXPECT_GT(s.mask, 1500) << "ship frame " << i << " has no transparent background";
         EXPECT_GT(s.distinct, 32) << "ship frame " << i;
-        EXPECT_TRUE(CornersMasked(f, {0, 0, 80, 80})) << "ship frame " << i;
+        EXPECT_TRUE(CornersMasked(f, whole)) << "ship frame " << i;
         std::vector<uint32_t> all;
-        for (int y = 0; y < 80; ++y)
-            for (int x = 0; x < 80; ++x)
+        for (int y = 0; y < SHIP_FRAME_SIZE; ++y)
+            for (int x = 0; x < SHIP_FRAME_SIZE; ++x)
                 all.push_back(_getpixel32(f->bitmap, x, y));
         pixels.push_back(all);
     }
     // The engine cycle changes the picture; the force wall frame differs again.
     for (int i = 1; i < SHIP_FRAME_COUNT; ++i)
         EXPECT_NE(pixels[i], pixels[i - 1]) << "ship frames " << i - 1 << " and " << i << " are the same";
+    const Box small{0, 0, SMALL_SHIP_FRAME_SIZE, SMALL_SHIP_FRAME_SIZE};
     for (int i = 0; i < SMALL_SHIP_FRAME_COUNT; ++i) {
-        RegionStats s = Stats(&SmallShipFrames[i], {0, 0, 32, 32});
+        RegionStats s = Stats(&SmallShipFrames[i], small);
         EXPECT_GT(s.pixels - s.mask, 150) << "hostile frame " << i;
-        EXPECT_TRUE(CornersMasked(&SmallShipFrames[i], {0, 0, 32, 32})) << "hostile frame " << i;
+        EXPECT_TRUE(CornersMasked(&SmallShipFrames[i], small)) << "hostile frame " << i;
     }
-    EXPECT_GT(Stats(&SmallShipFrames[1], {0, 0, 32, 32}).pixels - Stats(&SmallShipFrames[1], {0, 0, 32, 32}).mask,
-              Stats(&SmallShipFrames[0], {0, 0, 32, 32}).pixels - Stats(&SmallShipFrames[0], {0, 0, 32, 32}).mask)
+    EXPECT_GT(Stats(&SmallShipFrames[1], small).pixels - Stats(&SmallShipFrames[1], small).mask,
+              Stats(&SmallShipFrames[0], small).pixels - Stats(&SmallShipFrames[0], small).mask)
         << "the shielded hostile should cover more than the plain one";
 }
 
@@ -188,13 +205,14 @@ TEST_F(ContentImages, CrewFramesStandWalkAndSitOnTransparentBackground)
     for (int i = 0; i < CREW_FRAME_COUNT; ++i) {
         ClientGraphic* f = &CrewFrames[i];
         ASSERT_TRUE(f->bitmap);
-        RegionStats s = Stats(f, {0, 0, 32, 32});
+        const Box whole{0, 0, CREW_FRAME_SIZE, CREW_FRAME_SIZE};
+        RegionStats s = Stats(f, whole);
         EXPECT_GT(s.pixels - s.mask, 120) << "crew frame " << i;
         EXPECT_GT(s.mask, 400) << "crew frame " << i << " (black must have become transparent)";
-        EXPECT_TRUE(CornersMasked(f, {0, 0, 32, 32})) << "crew frame " << i;
+        EXPECT_TRUE(CornersMasked(f, whole)) << "crew frame " << i;
         std::vector<uint32_t> all;
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
+        for (int y = 0; y < CREW_FRAME_SIZE; ++y)
+            for (int x = 0; x < CREW_FRAME_SIZE; ++x)
                 all.push_back(_getpixel32(f->bitmap, x, y));
         pixels.push_back(all);
     }
@@ -209,12 +227,12 @@ TEST_F(ContentImages, FontSheetHasEveryGlyphInSevenDistinctColours)
     ASSERT_TRUE(font && font->bitmap);
     // Space is blank; every other character from '!' to ']' has ink.
     const SheetRect& space = GlyphRects[0];
-    EXPECT_EQ(Stats(font, {space.left, space.top, space.right - space.left, space.bottom - space.top}).maxChannel, 0);
-    std::vector<uint32_t> brightest(7, 0);
+    EXPECT_EQ(Stats(font, BoxOf(space)).maxChannel, 0);
+    std::vector<uint32_t> brightest(FONT_COLOUR_VARIANTS, 0);
     for (int c = GLYPH_FIRST + 1; c <= GLYPH_LAST; ++c) {
         const SheetRect& r = GlyphRects[c - GLYPH_FIRST];
-        for (int v = 0; v < 7; ++v) {
-            Box b{r.left, r.top + 36 * v, r.right - r.left, r.bottom - r.top};
+        for (int v = 0; v < FONT_COLOUR_VARIANTS; ++v) {
+            Box b{r.left, r.top + FONT_COLOUR_STRIDE * v, r.Width(), r.Height()};
             RegionStats s = Stats(font, b);
             EXPECT_EQ(s.mask, 0) << "glyph '" << static_cast<char>(c) << "' colour " << v;
             EXPECT_GT(s.pixels - s.dark, 2) << "glyph '" << static_cast<char>(c) << "' colour " << v << " has no ink";
@@ -228,8 +246,8 @@ TEST_F(ContentImages, FontSheetHasEveryGlyphInSevenDistinctColours)
         }
     }
     // The full-strength colour of each variant differs clearly from the others.
-    for (int a = 0; a < 7; ++a)
-        for (int b = a + 1; b < 7; ++b) {
+    for (int a = 0; a < FONT_COLOUR_VARIANTS; ++a)
+        for (int b = a + 1; b < FONT_COLOUR_VARIANTS; ++b) {
             int d = std::abs(getr32(brightest[a]) - getr32(brightest[b])) + std::abs(getg32(brightest[a]) - getg32(brightest[b])) +
                     std::abs(getb32(brightest[a]) - getb32(brightest[b]));
             EXPECT_GT(d, 60) << "font colours " << a << " and " << b << " are too alike";
@@ -249,10 +267,10 @@ TEST_F(ContentImages, HudPiecesSitAtTheirRectanglesWithMaskAroundTheSmallOnes)
         {"HudBarDark", HudBarDark, true},   {"HudBarHalf", HudBarHalf, true},     {"HudScanner", HudScanner, true},
         {"HudBlipShip", HudBlipShip, false}, {"HudBlipSun", HudBlipSun, false},  {"HudBlipPlanet", HudBlipPlanet, false},
         {"HudStar0", HudStar0, false},      {"HudStar1", HudStar1, false},       {"HudStar2", HudStar2, false},
-        {"bolt", {1, 8, 7, 13}, false},     {"navigation grid cell", {42, 18, 67, 43}, true},
+        {"bolt", HUD_BOLT, false},          {"navigation grid cell", NAV_GRID_CELL, true},
     };
     for (const auto& p : pieces) {
-        Box b{p.r.left, p.r.top, p.r.right - p.r.left, p.r.bottom - p.r.top};
+        Box b = BoxOf(p.r);
         ASSERT_GT(b.w, 0) << p.name;
         RegionStats s = Stats(controls, b);
         EXPECT_GT(s.pixels - s.mask, 0) << p.name << " is empty";
@@ -263,11 +281,12 @@ TEST_F(ContentImages, HudPiecesSitAtTheirRectanglesWithMaskAroundTheSmallOnes)
             EXPECT_TRUE(CornersMasked(controls, b)) << p.name << " is not cut out";
     }
     // The four bar states and the half mark look different.
-    RegionStats lit1 = Stats(controls, {29, 17, 10, 3}), dark = Stats(controls, {29, 35, 10, 3});
+    RegionStats lit1 = Stats(controls, BoxOf(HudBarLit1)), dark = Stats(controls, BoxOf(HudBarDark));
     EXPECT_GT(lit1.maxChannel, dark.maxChannel + 60);
-    EXPECT_NE(_getpixel32(controls->bitmap, 30, 18), _getpixel32(controls->bitmap, 30, 24));
-    EXPECT_NE(_getpixel32(controls->bitmap, 30, 24), _getpixel32(controls->bitmap, 30, 30));
-    EXPECT_NE(_getpixel32(controls->bitmap, 30, 42), _getpixel32(controls->bitmap, 37, 42));
+    auto inside = [&](const SheetRect& r, int dx) { return _getpixel32(controls->bitmap, r.left + dx, r.top + 1); };
+    EXPECT_NE(inside(HudBarLit1, 1), inside(HudBarLit2, 1));
+    EXPECT_NE(inside(HudBarLit2, 1), inside(HudBarLit3, 1));
+    EXPECT_NE(inside(HudBarHalf, 1), inside(HudBarHalf, 8));
 }
 
 TEST_F(ContentImages, SunAndPlanetsAreSolidDiscsOnTransparentBlack)
@@ -275,13 +294,17 @@ TEST_F(ContentImages, SunAndPlanetsAreSolidDiscsOnTransparentBlack)
     ClientGraphic* sun = GetImage(IMAGE_STAR);
     ClientGraphic* planets = GetImage(IMAGE_PLANET);
     ASSERT_TRUE(sun && sun->bitmap && planets && planets->bitmap);
-    EXPECT_TRUE(CornersMasked(sun, {0, 0, 100, 100}));
-    EXPECT_EQ(Stats(sun, {35, 35, 30, 30}).mask, 0);
-    EXPECT_GT(Stats(sun, {35, 35, 30, 30}).maxChannel, 200);
-    for (int left : {1, 152, 303}) {
-        EXPECT_TRUE(CornersMasked(planets, {left, 1, 150, 150})) << "planet at " << left;
+    const SheetRect sunRect = SunPictureRect(DEFAULT_SUN_PICTURE);
+    const Box sunCore{sunRect.left + 35, sunRect.top + 35, 30, 30};
+    EXPECT_TRUE(CornersMasked(sun, BoxOf(sunRect)));
+    EXPECT_EQ(Stats(sun, sunCore).mask, 0);
+    EXPECT_GT(Stats(sun, sunCore).maxChannel, 200);
+    for (int i = 0; i < PLANET_PICTURE_COUNT; ++i) {
+        const SheetRect r = PlanetPictureRect(i);
+        const int left = r.left;
+        EXPECT_TRUE(CornersMasked(planets, BoxOf(r))) << "planet at " << left;
         // No hole anywhere inside the disc, night side included.
-        RegionStats inner = Stats(planets, {left + 30, 31, 90, 90});
+        RegionStats inner = Stats(planets, {r.left + 30, r.top + 30, 90, 90});
         EXPECT_EQ(inner.mask, 0) << "planet at " << left << " has transparent pixels inside";
         EXPECT_GT(inner.distinct, 40) << "planet at " << left << " is flat";
     }
@@ -291,12 +314,9 @@ TEST_F(ContentImages, ExplosionCellsHoldSixFramesInThreeSizesAndRows)
 {
     ClientGraphic* sheet = GetImage(IMAGE_EXPLOSIONS);
     ASSERT_TRUE(sheet && sheet->bitmap);
-    const struct {
-        int size, x1, y1;
-    } sizes[] = {{21, 316, 274}, {44, 1, 274}, {90, 1, 1}};
-    for (const auto& s : sizes)
-        for (int row = 0; row < 3; ++row)
-            for (int frame = 0; frame < 6; ++frame) {
+    for (const ExplosionCell& s : EXPLOSION_CELLS)
+        for (int row = 0; row < EXPLOSION_VARIANTS; ++row)
+            for (int frame = 0; frame < EXPLOSION_FRAMES; ++frame) {
                 Box b{s.x1 + frame * (s.size + 1), s.y1 + row * (s.size + 1), s.size, s.size};
                 RegionStats st = Stats(sheet, b);
                 EXPECT_GT(st.pixels - st.mask, s.size) << "size " << s.size << " row " << row << " frame " << frame;
@@ -313,7 +333,7 @@ TEST_F(ContentImages, TileSheetsHoldFloorsSeatsAndOpeningDoors)
     for (const auto& sheet : sheets) {
         ClientGraphic* g = GetImage(sheet.id);
         ASSERT_TRUE(g && g->bitmap);
-        ASSERT_EQ(g->GetWidth(), 793);
+        ASSERT_EQ(g->GetWidth(), TILE_SHEET_WIDTH);
         for (int code : sheet.floors)
             EXPECT_EQ(Stats(g, TileBox(code)).mask, 0) << "image " << sheet.id << " floor " << code << " has holes";
         for (int code : {8, 9, 32, 33}) {
@@ -351,21 +371,6 @@ TEST_F(ContentImages, SenderPicturesFillTheirRectangles)
     }
 }
 
-// Rectangles the status console fills for the selected system (screen
-// coordinates, corners included); the schematic is drawn at (140, 70).
-const int SCHEMATIC[][4] = {
-    {290, 158, 367, 180}, {237, 323, 314, 345}, {544, 158, 569, 182}, {261, 195, 312, 219}, {610, 198, 636, 220},
-    {294, 360, 345, 384}, {477, 198, 503, 220}, {260, 80, 311, 104},  {293, 246, 344, 270}, {543, 83, 569, 105},
-    {320, 195, 371, 219}, {477, 359, 503, 381}, {234, 360, 285, 384}, {609, 359, 635, 381}, {320, 80, 371, 104},
-    {234, 246, 285, 270}, {544, 244, 570, 266}, {201, 160, 220, 179}, {379, 81, 385, 103},  {384, 324, 403, 343},
-    {380, 196, 386, 218}, {219, 247, 225, 269}, {218, 361, 224, 383}, {481, 359, 499, 381}, {613, 359, 631, 381},
-    {548, 244, 566, 266}, {546, 160, 567, 180}, {233, 159, 272, 179}, {333, 324, 372, 344}, {399, 137, 458, 200},
-    {145, 302, 204, 365}, {523, 299, 592, 362}, {141, 169, 200, 171}, {453, 160, 465, 176}, {139, 326, 151, 342},
-    {404, 333, 464, 335}, {524, 321, 590, 339}, {556, 170, 558, 172}, {221, 162, 232, 177}, {373, 326, 383, 341},
-    {551, 164, 563, 177}, {224, 89, 252, 97},   {352, 253, 380, 261}, {552, 90, 560, 99},   {224, 205, 252, 213},
-    {619, 204, 627, 213}, {352, 368, 380, 376}, {486, 204, 494, 213},
-};
-
 TEST_F(ContentImages, ConsolePicturesHoldButtonsABlackDisplayAndTheSchematicUnderEveryHighlight)
 {
     ClientGraphic* console = GetImage(IMAGE_CONSOLE);
@@ -378,22 +383,25 @@ TEST_F(ContentImages, ConsolePicturesHoldButtonsABlackDisplayAndTheSchematicUnde
     struct Pair {
         ClientGraphic* g;
         Box lit, unlit;
-    } pairs[] = {{console, {0, 328, 45, 55}, {46, 328, 45, 55}},
-                 {status, {0, 328, 45, 55}, {46, 328, 45, 55}},
-                 {status, {91, 328, 39, 39}, {131, 328, 40, 39}}};
+    } pairs[] = {{console, BoxOf(ConsoleButtonPicture(BUTTON_LARGE, true)), BoxOf(ConsoleButtonPicture(BUTTON_LARGE, false))},
+                 {status, BoxOf(ConsoleButtonPicture(BUTTON_LARGE, true)), BoxOf(ConsoleButtonPicture(BUTTON_LARGE, false))},
+                 {status, BoxOf(ConsoleButtonPicture(BUTTON_SMALL, true)), BoxOf(ConsoleButtonPicture(BUTTON_SMALL, false))}};
     for (const Pair& p : pairs) {
         RegionStats lit = Stats(p.g, p.lit), unlit = Stats(p.g, p.unlit);
         EXPECT_EQ(lit.mask + unlit.mask, 0);
         EXPECT_GT(lit.maxChannel, unlit.maxChannel + 80) << "button at " << p.lit.x << ", " << p.lit.y;
     }
-    // Each highlight rectangle lies on a drawn part, not on black.
-    for (const auto& r : SCHEMATIC) {
-        int x1 = std::max(r[0], 140) - 140, y1 = r[1] - 70;
-        RegionStats s = Stats(status, {x1, y1, r[2] - std::max(r[0], 140) + 1, r[3] - r[1] + 1});
-        EXPECT_LT(s.dark * 4, s.pixels) << "highlight " << r[0] << ", " << r[1] << " falls on empty schematic";
+    // Each highlight rectangle the status console fills lies on a drawn part,
+    // not on black (the part of it left of the schematic is not looked at).
+    for (const SchematicPart& part : SCHEMATIC_PARTS) {
+        const SheetRect& r = part.screen;
+        const int left = std::max(r.left, STATUS_SCHEMATIC_X);
+        RegionStats s = Stats(status, {STATUS_SCHEMATIC.left + left - STATUS_SCHEMATIC_X,
+                                       STATUS_SCHEMATIC.top + r.top - STATUS_SCHEMATIC_Y, r.right - left, r.Height()});
+        EXPECT_LT(s.dark * 4, s.pixels) << "highlight " << r.left << ", " << r.top << " falls on empty schematic";
     }
     // The weapons picture (the bow view) holds a drawing too.
-    EXPECT_GT(Stats(status, {327, 0, 179, 161}).distinct, 16);
+    EXPECT_GT(Stats(status, BoxOf(STATUS_WEAPONS)).distinct, 16);
 }
 
 TEST_F(ContentImages, TitleLeavesTheMenuRowsDarkAndShowsTheName)
@@ -406,7 +414,7 @@ TEST_F(ContentImages, TitleLeavesTheMenuRowsDarkAndShowsTheName)
         for (const char* p = items[i]; *p; ++p)
             width += GlyphRects[*p - GLYPH_FIRST].right - GlyphRects[*p - GLYPH_FIRST].left;
         // Screen box of the centred item, in picture coordinates.
-        Box b{400 - width / 2 - 80, 348 + 32 * i - 60, width, 12};
+        Box b{400 - width / 2 - TITLE_PICTURE_X, TITLE_MENU_TOP + TITLE_MENU_STEP * i - TITLE_PICTURE_Y, width, 12};
         RegionStats s = Stats(title, b);
         EXPECT_EQ(s.dark, s.pixels) << items[i] << " would show its glyph boxes on the picture";
     }

@@ -17,6 +17,7 @@
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "space/ship_kind.h"
 #include "support/headless.h"
 
 namespace {
