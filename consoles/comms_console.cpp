@@ -163,6 +163,11 @@ ScreenKeysResult RunCommsConsole()
     return HandleCommsConsoleKeys();
 }
 
+void CloseCommsConsole()
+{
+    MessageSingleView = false;
+}
+
 void ResetCommsConsole()
 {
     MessageScroll = 0;

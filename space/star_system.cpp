@@ -160,11 +160,8 @@ void ApplyTemplate(Ship* ship, const ShipTemplate& t)
     ship->maxDetectorRange = t.maxDetectorRange;
     ship->inRangeCount = 0;
     ship->modeTime = 0;
-    ship->commsOperator = nullptr;
-    ship->manualOperator = nullptr;
-    ship->navigationOperator = nullptr;
-    ship->statusOperator = nullptr;
-    ship->weaponsOperator = nullptr;
+    for (CrewMember*& seated : ship->operators)
+        seated = nullptr;
     ship->target = nullptr;
 }
 

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <string>
 
+#include "space/console_slot.h"
+
 struct CrewMember;
 
 enum ShipMode {
@@ -138,11 +140,10 @@ struct Ship {
     int32_t maxDetectorRange = 0;
     int32_t inRangeCount = 0;
     int64_t modeTime = 0;
-    CrewMember* commsOperator = nullptr;
-    CrewMember* manualOperator = nullptr;
-    CrewMember* navigationOperator = nullptr;
-    CrewMember* statusOperator = nullptr;
-    CrewMember* weaponsOperator = nullptr;
+    // The crew member seated at each bridge console, or null; written by the
+    // deck map when a crew member sits down or stands up. Only the player's
+    // ship has any.
+    CrewMember* operators[CONSOLE_SLOT_COUNT] = {};
     Ship* target = nullptr;
     Ship* next = nullptr;
     Ship* leader = nullptr;

@@ -38,15 +38,15 @@ TEST_F(SavedGameFixtureTest, WriteTheFixtureWhenAsked)
     const char* out = std::getenv("VANTRELL_WRITE_SAVE_FIXTURE");
     if (!out || !*out)
         GTEST_SKIP() << "set VANTRELL_WRITE_SAVE_FIXTURE to write the saved-game fixture";
-    ASSERT_NO_FATAL_FAILURE(OpenConsole(&Ship::manualOperator, VKEY_M, STATE_MANUAL_CONSOLE));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole(CONSOLE_MANUAL, VKEY_M, STATE_MANUAL_CONSOLE));
     TapAfter(250, VKEY_ENTER);
     TapAfter(250, VKEY_ENTER);
     TapAfter(250, VKEY_M);
     ASSERT_EQ(GameState, STATE_SPACE_VIEW);
-    ASSERT_NO_FATAL_FAILURE(SeatOperator(MIRRA_OSTVALE, &Ship::weaponsOperator));
+    ASSERT_NO_FATAL_FAILURE(SeatOperator(MIRRA_OSTVALE, CONSOLE_WEAPONS));
     for (int pass = 0; pass < 20; ++pass)
         PassAfter(100);
-    ASSERT_NO_FATAL_FAILURE(OpenConsole(&Ship::weaponsOperator, VKEY_W, STATE_WEAPONS_CONSOLE));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole(CONSOLE_WEAPONS, VKEY_W, STATE_WEAPONS_CONSOLE));
     // The console tests hold the repair tick an hour off; a game saves only
     // times near its clock.
     PlayerShip->repairTime = GameClock.now;
@@ -66,11 +66,11 @@ TEST_F(SavedGameFixtureTest, AnEarlierBuildsSaveLoadsWithItsOperatorsShipAndCons
     ASSERT_EQ(LoadSavedGame(), LOAD_RESUMED);
     ASSERT_NE(PlayerShip, nullptr);
 
-    EXPECT_EQ(PlayerShip->manualOperator, RosterMember(BRUN_HOL));
-    EXPECT_EQ(PlayerShip->weaponsOperator, RosterMember(MIRRA_OSTVALE));
-    EXPECT_EQ(PlayerShip->statusOperator, nullptr);
-    EXPECT_EQ(PlayerShip->commsOperator, nullptr);
-    EXPECT_EQ(PlayerShip->navigationOperator, nullptr);
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_MANUAL], RosterMember(BRUN_HOL));
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_WEAPONS], RosterMember(MIRRA_OSTVALE));
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_STATUS], nullptr);
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_COMMS], nullptr);
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_NAVIGATION], nullptr);
     EXPECT_EQ(RosterMember(BRUN_HOL)->posture, POSTURE_SEATED);
     EXPECT_EQ(RosterMember(MIRRA_OSTVALE)->posture, POSTURE_SEATED);
 
