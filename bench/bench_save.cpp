@@ -45,7 +45,7 @@ void SeatCrewAndOpenDoors()
         m->posture = POSTURE_SEATED;
         m->x = seat.column * MAP_CELL_SIZE + 16;
         m->y = seat.row * MAP_CELL_SIZE + 16;
-        PlayerShip->*seat.field = m;
+        PlayerShip->operators[seat.slot] = m;
         m->ship = PlayerShip;
     }
     for (MapNode* n = DeckMaps[MAP_SLOT_SHIP].nodes; n; n = n->next)

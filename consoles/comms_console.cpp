@@ -1,6 +1,7 @@
 #include "consoles/comms_console.h"
 
 #include "consoles/console_frame.h"
+#include "consoles/console_key.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -138,40 +139,33 @@ const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT] = {
 // nothing (and keep the command keys from running).
 ScreenKeysResult HandleCommsConsoleKeys()
 {
-    if (KeyHeld(COMMS_KEYS[COMMS_KEY_NEWER])) {
-        if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            if (MessageScroll > 0)
-                --MessageScroll;
-            LightConsoleButton(BUTTON_UP);
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    if (KeyHeld(COMMS_KEYS[COMMS_KEY_OLDER])) {
-        if (!MessageSingleView && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            // Stops at the oldest message; with no messages it stays at 0.
-            if (MessageScroll + 1 < MessageCount)
-                ++MessageScroll;
-            LightConsoleButton(BUTTON_DOWN);
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    if (KeyHeld(COMMS_KEYS[COMMS_KEY_VIEW])) {
-        if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
-            LightConsoleButton(BUTTON_RETURN);
-            MessageSingleView = !MessageSingleView;
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    return SCREEN_KEYS_COMMAND_KEYS;
+    bool held = ConsoleKey(COMMS_KEYS[COMMS_KEY_NEWER], CONSOLE_MOVE_DEBOUNCE_MS, BUTTON_UP,
+                           [] {
+                               if (MessageScroll > 0)
+                                   --MessageScroll;
+                           },
+                           !MessageSingleView) ||
+                ConsoleKey(COMMS_KEYS[COMMS_KEY_OLDER], CONSOLE_MOVE_DEBOUNCE_MS, BUTTON_DOWN,
+                           [] {
+                               // Stops at the oldest message; with no messages it stays at 0.
+                               if (MessageScroll + 1 < MessageCount)
+                                   ++MessageScroll;
+                           },
+                           !MessageSingleView) ||
+                ConsoleKey(COMMS_KEYS[COMMS_KEY_VIEW], CONSOLE_RETURN_DEBOUNCE_MS, BUTTON_RETURN,
+                           [] { MessageSingleView = !MessageSingleView; });
+    return held ? SCREEN_KEYS_DONE : SCREEN_KEYS_COMMAND_KEYS;
 }
 
 ScreenKeysResult RunCommsConsole()
 {
     DrawCommsConsole();
     return HandleCommsConsoleKeys();
+}
+
+void CloseCommsConsole()
+{
+    MessageSingleView = false;
 }
 
 void ResetCommsConsole()

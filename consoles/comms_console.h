@@ -27,5 +27,7 @@ extern const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT];
 
 ScreenKeysResult HandleCommsConsoleKeys();
 ScreenKeysResult RunCommsConsole();
+// Closing the console with its key: it reopens in the list view.
+void CloseCommsConsole();
 
 void ResetCommsConsole();

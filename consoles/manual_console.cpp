@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "consoles/console_frame.h"
+#include "consoles/console_key.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -90,19 +91,15 @@ void DrawReadouts(const Ship* ship)
 
 void MoveCursor()
 {
-    if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_UP])) {
-        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            if (ManualCursor > 0)
-                --ManualCursor;
-            LastActionTime = GameClock.now;
-        }
-    } else if (KeyHeld(MANUAL_KEYS[MANUAL_KEY_DOWN])) {
-        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
+    bool up = ConsoleKey(MANUAL_KEYS[MANUAL_KEY_UP], CONSOLE_MOVE_DEBOUNCE_MS, NO_CONSOLE_LIGHT, [] {
+        if (ManualCursor > 0)
+            --ManualCursor;
+    });
+    if (!up)
+        ConsoleKey(MANUAL_KEYS[MANUAL_KEY_DOWN], CONSOLE_MOVE_DEBOUNCE_MS, NO_CONSOLE_LIGHT, [] {
             if (ManualCursor < MANUAL_COMMAND_COUNT - 1)
                 ++ManualCursor;
-            LastActionTime = GameClock.now;
-        }
-    }
+        });
 }
 
 int32_t WrapHeading(int32_t h)
@@ -191,14 +188,9 @@ ScreenKeysResult HandleManualConsoleKeys()
         return SCREEN_KEYS_COMMAND_KEYS;
     MoveCursor();
     FineTurn(ship);
-    if (!KeyHeld(MANUAL_KEYS[MANUAL_KEY_GIVE]))
-        return SCREEN_KEYS_COMMAND_KEYS;
-    if (!DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS))
-        return SCREEN_KEYS_DONE;
-    LightConsoleButton(ManualCursor);
-    CarryOutCommand(ship, ManualCursor);
-    LastActionTime = GameClock.now;
-    return SCREEN_KEYS_DONE;
+    bool held = ConsoleKey(MANUAL_KEYS[MANUAL_KEY_GIVE], CONSOLE_RETURN_DEBOUNCE_MS, ManualCursor,
+                           [ship] { CarryOutCommand(ship, ManualCursor); });
+    return held ? SCREEN_KEYS_DONE : SCREEN_KEYS_COMMAND_KEYS;
 }
 
 ScreenKeysResult RunManualConsole()

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "consoles/console_frame.h"
+#include "consoles/console_key.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -288,15 +289,12 @@ ScreenKeysResult HandleNavigationConsoleKeys()
         return SCREEN_KEYS_DONE;
     if (NavTyping)
         return HandleTyping();
-    if (!KeyHeld(NAV_KEYS[NAV_KEY_START_TYPING]))
-        return SCREEN_KEYS_COMMAND_KEYS;
-    if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
-        LightConsoleButton(BUTTON_RETURN);
+    // The stamp is the pass's time, from before the wait.
+    bool held = ConsoleKey(NAV_KEYS[NAV_KEY_START_TYPING], CONSOLE_RETURN_DEBOUNCE_MS, BUTTON_RETURN, [] {
         NavTyping = true;
         WaitUnlessClosing(START_TYPING_WAIT_MS);
-        LastActionTime = GameClock.now;  // the pass's time, from before the wait
-    }
-    return SCREEN_KEYS_DONE;
+    });
+    return held ? SCREEN_KEYS_DONE : SCREEN_KEYS_COMMAND_KEYS;
 }
 
 ScreenKeysResult RunNavigationConsole()

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "consoles/console_frame.h"
+#include "consoles/console_key.h"
 #include "consoles/status_schematic.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -215,31 +216,13 @@ const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT] = {
 ScreenKeysResult HandleStatusConsoleKeys()
 {
     Ship* ship = PlayerShip;
-    if (KeyHeld(STATUS_KEYS[STATUS_KEY_UP])) {
-        if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            LightConsoleButton(BUTTON_UP);
-            StatusCursor = MoveCursor(ship, StatusCursor, -1);
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    if (KeyHeld(STATUS_KEYS[STATUS_KEY_DOWN])) {
-        if (ship && DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            LightConsoleButton(BUTTON_DOWN);
-            StatusCursor = MoveCursor(ship, StatusCursor, +1);
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    if (KeyHeld(STATUS_KEYS[STATUS_KEY_REPAIR])) {
-        if (ship && DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
-            ChooseRepairTarget(ship);
-            LightConsoleButton(BUTTON_RETURN);
-            LastActionTime = GameClock.now;
-        }
-        return SCREEN_KEYS_DONE;
-    }
-    return SCREEN_KEYS_COMMAND_KEYS;
+    bool held = ConsoleKey(STATUS_KEYS[STATUS_KEY_UP], CONSOLE_MOVE_DEBOUNCE_MS, BUTTON_UP,
+                           [ship] { StatusCursor = MoveCursor(ship, StatusCursor, -1); }, ship != nullptr) ||
+                ConsoleKey(STATUS_KEYS[STATUS_KEY_DOWN], CONSOLE_MOVE_DEBOUNCE_MS, BUTTON_DOWN,
+                           [ship] { StatusCursor = MoveCursor(ship, StatusCursor, +1); }, ship != nullptr) ||
+                ConsoleKey(STATUS_KEYS[STATUS_KEY_REPAIR], CONSOLE_RETURN_DEBOUNCE_MS, BUTTON_RETURN,
+                           [ship] { ChooseRepairTarget(ship); }, ship != nullptr);
+    return held ? SCREEN_KEYS_DONE : SCREEN_KEYS_COMMAND_KEYS;
 }
 
 ScreenKeysResult RunStatusConsole()

@@ -1,6 +1,7 @@
 #include "consoles/weapons_console.h"
 
 #include "consoles/console_frame.h"
+#include "consoles/console_key.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -33,26 +34,19 @@ void DrawStatusLine(const char* text, int x)
 
 void MoveCursor()
 {
-    if (KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_UP])) {
-        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            WeaponsCursor = WeaponsCursor == 0 ? WEAPONS_BUTTON_COUNT - 1 : WeaponsCursor - 1;
-            LastActionTime = GameClock.now;
-        }
-    } else if (KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_DOWN])) {
-        if (DebouncePassed(CONSOLE_MOVE_DEBOUNCE_MS)) {
-            WeaponsCursor = WeaponsCursor == WEAPONS_BUTTON_COUNT - 1 ? 0 : WeaponsCursor + 1;
-            LastActionTime = GameClock.now;
-        }
-    }
+    bool up = ConsoleKey(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_UP], CONSOLE_MOVE_DEBOUNCE_MS, NO_CONSOLE_LIGHT,
+                         [] { WeaponsCursor = WeaponsCursor == 0 ? WEAPONS_BUTTON_COUNT - 1 : WeaponsCursor - 1; });
+    if (!up)
+        ConsoleKey(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_DOWN], CONSOLE_MOVE_DEBOUNCE_MS, NO_CONSOLE_LIGHT,
+                   [] { WeaponsCursor = WeaponsCursor == WEAPONS_BUTTON_COUNT - 1 ? 0 : WeaponsCursor + 1; });
 }
 
 // The fire button fires only what the space view's fire key would: a ready
-// weapon whose system works; otherwise it only lights. The force wall checks
+// weapon whose system works; otherwise the button only lights. The force wall checks
 // everything itself (the wall blocks firing; raising it needs a working
 // FORCEWALL and no beam in flight).
 void PressButton(int button)
 {
-    LightConsoleButton(button);
     if (!PlayerShip)
         return;
     if (button == BUTTON_FIRE && WeaponCanFire(PlayerShip, FIRED_SLOT))
@@ -103,13 +97,9 @@ void DrawWeaponsConsole()
 ScreenKeysResult HandleWeaponsConsoleKeys()
 {
     MoveCursor();
-    if (!KeyHeld(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_PRESS]))
-        return SCREEN_KEYS_COMMAND_KEYS;
-    if (DebouncePassed(CONSOLE_RETURN_DEBOUNCE_MS)) {
-        PressButton(WeaponsCursor);
-        LastActionTime = GameClock.now;
-    }
-    return SCREEN_KEYS_DONE;
+    bool held = ConsoleKey(WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_PRESS], CONSOLE_RETURN_DEBOUNCE_MS, WeaponsCursor,
+                           [] { PressButton(WeaponsCursor); });
+    return held ? SCREEN_KEYS_DONE : SCREEN_KEYS_COMMAND_KEYS;
 }
 
 ScreenKeysResult RunWeaponsConsole()

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "consoles/comms_console.h"
 #include "core/game_state.h"
 #include "core/screens.h"
 #include "crew/crew.h"
@@ -42,6 +41,11 @@ void OpenScreen(int state)
     GameState = state;
 }
 
+bool OperatorSeated(const ConsoleRow& console)
+{
+    return PlayerShip && PlayerShip->operators[console.slot];
+}
+
 // A console opens only with a crew member seated at it; the character sheet
 // needs nobody.
 void ToggleScreen(const ScreenRow& screen)
@@ -50,9 +54,9 @@ void ToggleScreen(const ScreenRow& screen)
         return;
     if (GameState == screen.state) {
         GameState = ReturnState;
-        if (screen.state == STATE_COMMS_CONSOLE)
-            MessageSingleView = false;
-    } else if (!screen.operatorField || (PlayerShip && PlayerShip->*screen.operatorField)) {
+        if (screen.console && screen.console->close)
+            screen.console->close();
+    } else if (!screen.console || OperatorSeated(*screen.console)) {
         OpenScreen(screen.state);
     } else {
         PostMessage(NO_OPERATOR_TEXT, 0, 0);

@@ -1,11 +1,7 @@
 #include "core/new_game.h"
 
-#include "consoles/comms_console.h"
 #include "consoles/console_frame.h"
-#include "consoles/manual_console.h"
-#include "consoles/navigation_console.h"
-#include "consoles/status_console.h"
-#include "consoles/weapons_console.h"
+#include "core/console_table.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/save_game.h"
@@ -98,11 +94,8 @@ void DiscardGame()
     ResetDeckMaps();
     ResetCrew();
     // The consoles' cursors, views and lights, before the tables they show.
-    ResetCommsConsole();
-    ResetWeaponsConsole();
-    ResetManualConsole();
-    ResetNavigationConsole();
-    ResetStatusConsole();
+    for (const ConsoleRow& console : CONSOLES)
+        console.reset();
     ResetConsoleFrame();
     ResetMessages();
     // Projectiles and explosions before the ships they may point at.

@@ -1,29 +1,47 @@
 // The screens of the running game, one row per game state: what the main loop
 // runs for it, and, for a screen the command keys open and close, its key and
-// the operator field of the player's ship that must hold a seated crew member.
+// the console whose operator must be seated for it to open.
 //
-// Adding a console is adding a row; the command keys find their letters here.
+// The consoles' rows come from the console table (core/console_table.h); a
+// new console is a row there, not here.
 #pragma once
 
+#include <array>
+
+#include "core/console_table.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
-
-struct CrewMember;
-struct Ship;
-
-using OperatorField = CrewMember* Ship::*;
 
 struct ScreenRow {
     int state;
     // Draws the whole frame, presents it and reads the screen's own keys.
     ScreenKeysResult (*run)();
-    const KeyHelp* toggle;       // command key that opens and closes it; null for none
-    OperatorField operatorField; // null when nobody needs to sit anywhere
+    const KeyHelp* toggle;     // command key that opens and closes it; null for none
+    const ConsoleRow* console; // the console it is, null for a screen nobody needs to sit at
 };
 
-// The toggle keys of the screens that have one, in the table's order.
-extern const KeyHelp SCREEN_TOGGLE_KEYS[];
-extern const int SCREEN_TOGGLE_KEY_COUNT;
+inline constexpr KeyHelp SHEET_TOGGLE_KEY = OneKey(VKEY_I, "I", "THE CREW'S CHARACTER SHEET, OPEN OR CLOSE");
+
+// The consoles' toggle keys in game-state order, then the character sheet's.
+constexpr std::array<KeyHelp, CONSOLE_COUNT + 1> ScreenToggleKeys()
+{
+    std::array<KeyHelp, CONSOLE_COUNT + 1> keys{};
+    int n = 0;
+    for (int lowest = 0; n < CONSOLE_COUNT; ++n) {
+        const ConsoleRow* next = nullptr;
+        for (const ConsoleRow& c : CONSOLES)
+            if (c.state > lowest && (!next || c.state < next->state))
+                next = &c;
+        keys[n] = next->toggle;
+        lowest = next->state;
+    }
+    keys[n] = SHEET_TOGGLE_KEY;
+    return keys;
+}
+
+// The toggle keys of the screens that have one, as the tutorial lists them.
+inline constexpr std::array<KeyHelp, CONSOLE_COUNT + 1> SCREEN_TOGGLE_KEYS = ScreenToggleKeys();
+inline constexpr int SCREEN_TOGGLE_KEY_COUNT = static_cast<int>(SCREEN_TOGGLE_KEYS.size());
 
 // The row of a game state, or null for a state without a screen.
 const ScreenRow* ScreenForState(int state);

@@ -1,11 +1,9 @@
 #include "core/tutorial_pages.h"
 
-#include "consoles/comms_console.h"
-#include "consoles/manual_console.h"
-#include "consoles/navigation_console.h"
-#include "consoles/status_console.h"
-#include "consoles/weapons_console.h"
+#include <array>
+
 #include "core/command_keys.h"
+#include "core/console_table.h"
 #include "core/game_state.h"
 #include "core/screens.h"
 #include "deckmap/crew_movement.h"
@@ -36,21 +34,34 @@ const TutorialKeyList DECK_MAP_KEYS[] = {
     {"DECK MAP", STATE_DECK_MAP, DECK_KEYS, DECK_KEY_COUNT},
 };
 
-const TutorialKeyList FIRST_CONSOLE_KEYS[] = {
-    {"SHIP STATUS CONSOLE", STATE_STATUS_CONSOLE, STATUS_KEYS, STATUS_KEY_COUNT},
-    {"NAVIGATION CONSOLE", STATE_NAVIGATION_CONSOLE, NAV_KEYS, NAV_KEY_COUNT},
-    {"NAVIGATION CONSOLE, WHILE TYPING", STATE_NAVIGATION_CONSOLE, NAV_TYPING_KEYS, NAV_TYPING_KEY_COUNT},
-};
+// The key lists of the consoles a page describes, in console-table order.
+constexpr int ConsoleListCount(ConsoleTutorialPage page)
+{
+    int n = 0;
+    for (const ConsoleRow& console : CONSOLES)
+        for (const ConsoleKeyList& list : console.tutorialKeys)
+            n += console.tutorialPage == page && list.heading;
+    return n;
+}
 
-const TutorialKeyList SECOND_CONSOLE_KEYS[] = {
-    {"MANUAL CONTROL CONSOLE", STATE_MANUAL_CONSOLE, MANUAL_KEYS, MANUAL_KEY_COUNT},
-    {"WEAPONS CONSOLE", STATE_WEAPONS_CONSOLE, WEAPONS_CONSOLE_KEYS, WEAPONS_KEY_COUNT},
-    {"COMMUNICATIONS CONSOLE", STATE_COMMS_CONSOLE, COMMS_KEYS, COMMS_KEY_COUNT},
-};
+template <ConsoleTutorialPage Page>
+constexpr std::array<TutorialKeyList, ConsoleListCount(Page)> ConsoleKeyLists()
+{
+    std::array<TutorialKeyList, ConsoleListCount(Page)> lists{};
+    int n = 0;
+    for (const ConsoleRow& console : CONSOLES)
+        for (const ConsoleKeyList& list : console.tutorialKeys)
+            if (console.tutorialPage == Page && list.heading)
+                lists[n++] = {list.heading, console.state, list.keys, list.count};
+    return lists;
+}
+
+constexpr auto FIRST_CONSOLE_KEYS = ConsoleKeyLists<CONSOLE_PAGE_FIRST>();
+constexpr auto MORE_CONSOLE_KEYS = ConsoleKeyLists<CONSOLE_PAGE_MORE>();
 
 const TutorialKeyList ANYWHERE_KEYS[] = {
     {"ON EVERY SCREEN OF THE GAME", STATE_SPACE_VIEW, COMMAND_KEYS, COMMAND_KEY_COUNT},
-    {"CONSOLES AND THE CHARACTER SHEET", STATE_SPACE_VIEW, SCREEN_TOGGLE_KEYS, SCREEN_TOGGLE_KEY_COUNT},
+    {"CONSOLES AND THE CHARACTER SHEET", STATE_SPACE_VIEW, SCREEN_TOGGLE_KEYS.data(), SCREEN_TOGGLE_KEY_COUNT},
 };
 
 constexpr int NO_PICTURE = -1;
@@ -63,6 +74,12 @@ template <int N>
 constexpr int CountOf(const TutorialKeyList (&)[N])
 {
     return N;
+}
+
+template <size_t N>
+constexpr int CountOf(const std::array<TutorialKeyList, N>&)
+{
+    return static_cast<int>(N);
 }
 
 const TutorialPage PAGES[] = {
@@ -99,12 +116,12 @@ const TutorialPage PAGES[] = {
      "CLOSES WITH THE SAME LETTER. SHIP STATUS SHOWS THE ENERGY BANKS AND THE CONDITION OF EVERY SYSTEM, AND "
      "TELLS THE CREW WHICH DAMAGED SYSTEM TO REPAIR FIRST. NAVIGATION LOOKS UP A PLANET BY ITS NAME AND GIVES "
      "ITS DISTANCE AND BEARING.",
-     NO_PICTURE, SheetRect{}, 0, 0, FIRST_CONSOLE_KEYS, CountOf(FIRST_CONSOLE_KEYS)},
+     NO_PICTURE, SheetRect{}, 0, 0, FIRST_CONSOLE_KEYS.data(), CountOf(FIRST_CONSOLE_KEYS)},
     {"MORE CONSOLES",
      "MANUAL CONTROL SETS THE SPEED AND TURNS THE SHIP IN STEPS OF 45 DEGREES OR ONE DEGREE AT A TIME. THE "
      "WEAPONS CONSOLE FIRES AND RAISES THE FORCE WALL. COMMUNICATIONS KEEPS EVERY MESSAGE THE SHIP HAS HAD, "
      "NEWEST FIRST.",
-     NO_PICTURE, SheetRect{}, 0, 0, SECOND_CONSOLE_KEYS, CountOf(SECOND_CONSOLE_KEYS)},
+     NO_PICTURE, SheetRect{}, 0, 0, MORE_CONSOLE_KEYS.data(), CountOf(MORE_CONSOLE_KEYS)},
     {"PAUSING, THE STORY, QUITTING AND RESUMING",
      "THESE KEYS WORK ON EVERY SCREEN WHILE NO CONSOLE IS TAKING THEM FOR ITSELF. THE PAUSE STOPS THE WHOLE "
      "GAME UNTIL THE SAME KEY IS PRESSED AGAIN. QUITTING, OR CLOSING THE WINDOW, SAVES THE GAME; CHOOSE LOAD "

@@ -15,8 +15,8 @@ int64_t MoveTime = 0;
 int64_t TurnTime = 0;
 
 const ConsoleSeat CONSOLE_SEATS[CONSOLE_SEAT_COUNT] = {
-    {61, 64, &Ship::commsOperator},   {64, 64, &Ship::statusOperator},     {63, 65, &Ship::manualOperator},
-    {61, 66, &Ship::weaponsOperator}, {64, 66, &Ship::navigationOperator},
+    {61, 64, CONSOLE_COMMS},   {64, 64, CONSOLE_STATUS},     {63, 65, CONSOLE_MANUAL},
+    {61, 66, CONSOLE_WEAPONS}, {64, 66, CONSOLE_NAVIGATION},
 };
 
 const TeleportCell TELEPORT_CELLS[TELEPORT_CELL_COUNT] = {
@@ -146,21 +146,21 @@ bool IsTeleportCell(int32_t map, int32_t column, int32_t row)
 
 void SetOperator(CrewMember& m, int32_t column, int32_t row, CrewMember* value)
 {
-    ConsoleOperatorField field = ConsoleFieldAt(m.mapIndex, column, row);
-    if (field && m.ship)
-        m.ship->*field = value;
+    int slot = ConsoleSlotAt(m.mapIndex, column, row);
+    if (slot >= 0 && m.ship)
+        m.ship->operators[slot] = value;
 }
 
 }  // namespace
 
-ConsoleOperatorField ConsoleFieldAt(int32_t mapIndex, int32_t column, int32_t row)
+int ConsoleSlotAt(int32_t mapIndex, int32_t column, int32_t row)
 {
     if (mapIndex != MAP_SLOT_SHIP)
-        return nullptr;
+        return -1;
     for (const ConsoleSeat& seat : CONSOLE_SEATS)
         if (seat.column == column && seat.row == row)
-            return seat.field;
-    return nullptr;
+            return seat.slot;
+    return -1;
 }
 
 int32_t ProbeAt(double px, double py)

@@ -15,6 +15,7 @@
 
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
+#include "space/console_slot.h"
 
 struct CrewMember;
 struct Ship;
@@ -42,14 +43,14 @@ constexpr int64_t FORWARD_FRAME_MS = 50;
 constexpr int64_t BACKWARD_FRAME_MS = 100;
 constexpr int32_t FRAME_SEATED = 10;
 
-using ConsoleOperatorField = CrewMember* Ship::*;
-
+// The seat of each bridge console on the ship deck: the crew member who sits
+// on it is the console's operator (Ship::operators[slot]).
 struct ConsoleSeat {
     int32_t column;
     int32_t row;
-    ConsoleOperatorField field;
+    ConsoleSlot slot;
 };
-constexpr int CONSOLE_SEAT_COUNT = 5;
+constexpr int CONSOLE_SEAT_COUNT = CONSOLE_SLOT_COUNT;
 extern const ConsoleSeat CONSOLE_SEATS[CONSOLE_SEAT_COUNT];
 
 struct TeleportCell {
@@ -60,8 +61,8 @@ struct TeleportCell {
 constexpr int TELEPORT_CELL_COUNT = 5;
 extern const TeleportCell TELEPORT_CELLS[TELEPORT_CELL_COUNT];
 
-// The operator field of the ship-deck console seat at a cell, or null.
-ConsoleOperatorField ConsoleFieldAt(int32_t mapIndex, int32_t column, int32_t row);
+// The console slot of the ship-deck console seat at a cell, or -1.
+int ConsoleSlotAt(int32_t mapIndex, int32_t column, int32_t row);
 
 // The object-layer value under a map pixel point of the current map: 0 free,
 // anything else blocked. A point whose cell index falls outside the layer is

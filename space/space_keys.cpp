@@ -141,7 +141,7 @@ ScreenKeysResult HandleSpaceKeys()
     Ship* ship = PlayerShip;
     if (!ship)
         return SCREEN_KEYS_COMMAND_KEYS;
-    if (ship->manualOperator && SystemWorking(ship, SYSTEM_WARP_DRIVE)) {
+    if (ship->operators[CONSOLE_MANUAL] && SystemWorking(ship, SYSTEM_WARP_DRIVE)) {
         SpeedKeys(ship);
         HeadingKeys(ship);
     }
@@ -149,9 +149,9 @@ ScreenKeysResult HandleSpaceKeys()
     // key stamp.
     if (GameClock.now - LastActionTime < SPACE_KEY_MS)
         return SCREEN_KEYS_DONE;
-    if (ship->navigationOperator)
+    if (ship->operators[CONSOLE_NAVIGATION])
         DetectorKeys(ship);
-    if (ship->weaponsOperator)
+    if (ship->operators[CONSOLE_WEAPONS])
         HandleWeaponKeys();
     return SCREEN_KEYS_COMMAND_KEYS;
 }

@@ -16,7 +16,7 @@
 
 #include "engine/tokens.h"
 
-#include "space/star_system.h"
+#include "space/star_system_files.h"
 
 namespace {
 

@@ -65,9 +65,6 @@ void VisitShip(A& a, Ship& s)
     a.IoTime(s.modeTime);
 }
 
-CrewMember* Ship::*const OPERATOR_FIELDS[] = {&Ship::commsOperator, &Ship::manualOperator, &Ship::navigationOperator,
-                                              &Ship::statusOperator, &Ship::weaponsOperator};
-
 template <class A>
 void VisitPlanet(A& a, Planet& p)
 {
@@ -172,8 +169,8 @@ void SaveStarSystem(SaveWriter& w)
         VisitShip(out, *s);
         w.I32(ShipIndex(s->target));
         w.I32(ShipIndex(s->leader));
-        for (CrewMember* Ship::*field : OPERATOR_FIELDS)
-            w.I32(CrewSlot(s->*field));
+        for (const CrewMember* seated : s->operators)
+            w.I32(CrewSlot(seated));
     }
     VisitTables(out);
 }
@@ -205,11 +202,11 @@ bool LoadSavedStarSystem(SaveReader& r)
             return false;
         s->target = ShipAt(target);
         s->leader = ShipAt(leader);
-        for (CrewMember* Ship::*field : OPERATOR_FIELDS) {
+        for (CrewMember*& seated : s->operators) {
             int32_t slot = -1;
             if (!r.Index(slot, CHARACTER_SLOTS, "a console operator"))
                 return false;
-            s->*field = slot >= 0 ? &Characters[slot] : nullptr;
+            seated = slot >= 0 ? &Characters[slot] : nullptr;
         }
     }
     VisitTables(in);

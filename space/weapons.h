@@ -108,7 +108,8 @@ enum WeaponKey {
 };
 extern const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT];
 
-// The weapon keys of the space view; the caller has checked weaponsOperator.
+// The weapon keys of the space view; the caller has checked that somebody
+// sits at the weapons console.
 void HandleWeaponKeys();
 void UpdateBolts();
 void UpdateBeams();

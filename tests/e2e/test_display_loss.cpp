@@ -82,7 +82,7 @@ std::string NavigationConsoleSave()
         brun.x = NAVIGATION_SEAT_COLUMN * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
         brun.y = NAVIGATION_SEAT_ROW * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
         SitOrOpenDoor(brun);
-        if (PlayerShip && PlayerShip->navigationOperator == &brun) {
+        if (PlayerShip && PlayerShip->operators[CONSOLE_NAVIGATION] == &brun) {
             GameState = STATE_NAVIGATION_CONSOLE;
             ReturnState = STATE_DECK_MAP;
             LastActionTime = GameClock.now;

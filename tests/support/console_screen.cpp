@@ -167,10 +167,10 @@ void ConsoleTest::TapAfter(uint32_t ms, int vk)
 
 namespace {
 
-const ConsoleSeat* SeatOf(CrewMember* Ship::*field)
+const ConsoleSeat* SeatOf(ConsoleSlot slot)
 {
     for (const ConsoleSeat& s : CONSOLE_SEATS)
-        if (s.field == field)
+        if (s.slot == slot)
             return &s;
     return nullptr;
 }
@@ -184,24 +184,24 @@ int OperatorFor(const ConsoleSeat& seat) { return seat.column <= 61 ? MIRRA_OSTV
 
 }  // namespace
 
-void ConsoleTest::OpenConsole(CrewMember* Ship::*field, int vk, int state)
+void ConsoleTest::OpenConsole(ConsoleSlot slot, int vk, int state)
 {
-    const ConsoleSeat* seat = SeatOf(field);
-    ASSERT_NE(seat, nullptr) << "no seat for that operator field";
-    if ((PlayerShip->*field) == nullptr) {
-        ASSERT_NO_FATAL_FAILURE(SeatOperator(OperatorFor(*seat), field));
+    const ConsoleSeat* seat = SeatOf(slot);
+    ASSERT_NE(seat, nullptr) << "no seat for that console";
+    if (PlayerShip->operators[slot] == nullptr) {
+        ASSERT_NO_FATAL_FAILURE(SeatOperator(OperatorFor(*seat), slot));
     }
     TapAfter(250, vk);
     ASSERT_EQ(GameState, state);
 }
 
-void ConsoleTest::SeatOperator(int rosterIndex, CrewMember* Ship::*field)
+void ConsoleTest::SeatOperator(int rosterIndex, ConsoleSlot slot)
 {
-    const ConsoleSeat* seat = SeatOf(field);
-    ASSERT_NE(seat, nullptr) << "no seat for that operator field";
+    const ConsoleSeat* seat = SeatOf(slot);
+    ASSERT_NE(seat, nullptr) << "no seat for that console";
     CrewMember* m = RosterMember(rosterIndex);
     ASSERT_NE(m, nullptr);
-    if (PlayerShip->*field == m)
+    if (PlayerShip->operators[slot] == m)
         return;
     ASSERT_EQ(GameState, STATE_SPACE_VIEW) << "operators are seated from the space view";
 
@@ -211,7 +211,7 @@ void ConsoleTest::SeatOperator(int rosterIndex, CrewMember* Ship::*field)
         ASSERT_TRUE(driver.LeaveSeat()) << driver.Failure();
     }
     ASSERT_TRUE(driver.SitAt({seat->column, seat->row})) << driver.Failure();
-    ASSERT_EQ(PlayerShip->*field, m) << "sitting down did not name " << m->name << " the operator";
+    ASSERT_EQ(PlayerShip->operators[slot], m) << "sitting down did not name " << m->name << " the operator";
 
     // The first pass with 0 leaves the map; the space view's command keys
     // take the still-held 0 once the selection delay has passed and drop the

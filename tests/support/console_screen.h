@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "space/console_slot.h"
 #include "support/game_world.h"
 
 class ClientGraphic;
@@ -31,18 +32,18 @@ protected:
     void PassAfter(uint32_t ms);
     // Holds vk for exactly one pass, ms after the previous reading.
     void TapAfter(uint32_t ms, int vk);
-    // Unless somebody already sits at the console whose operator field is
-    // given, seats the crew member whose start place is nearest to it there
-    // (SeatOperator; it leaves another seat first); then opens the console
-    // with its key from the space view.
-    void OpenConsole(CrewMember* Ship::*field, int vk, int state);
+    // Unless somebody already sits at the console of the slot, seats the
+    // crew member whose start place is nearest to it there (SeatOperator; it
+    // leaves another seat first); then opens the console with its key from
+    // the space view.
+    void OpenConsole(ConsoleSlot slot, int vk, int state);
     // As a player seats an operator: from the space view the roster member's
     // digit shows its deck map, the route driver walks it to the console's
     // seat with the arrow keys (standing it up first when it sits elsewhere)
     // and seats it with Space, and 0 goes back to the space view with the
     // selection dropped. Nothing happens when it already sits there. The
     // walk moves the manual clock on by some seconds of game time.
-    void SeatOperator(int rosterIndex, CrewMember* Ship::*field);
+    void SeatOperator(int rosterIndex, ConsoleSlot slot);
 
     // Writes the back buffer as console-<name>.png into the directory named
     // by VANTRELL_SCREENSHOT_DIR, when that is set.

@@ -142,7 +142,7 @@ protected:
         WriteFile("DAT/ships.dat", ShipsDat());
         LoadWorld();
         std::srand(20261215);
-        PlayerShip->weaponsOperator = &Characters[0];
+        PlayerShip->operators[CONSOLE_WEAPONS] = &Characters[0];
         GameClock.last = ManualClockValue();
     }
 
@@ -266,8 +266,8 @@ TEST_F(BattleTest, APatrolAttacksThePlayerFightsBackAndTenMinutesOfRandomKeysKee
     SaveBestFrame();
 
     // Ten minutes of game time with a random space-view key every pass.
-    PlayerShip->manualOperator = &Characters[1];
-    PlayerShip->navigationOperator = &Characters[2];
+    PlayerShip->operators[CONSOLE_MANUAL] = &Characters[1];
+    PlayerShip->operators[CONSOLE_NAVIGATION] = &Characters[2];
     const int keys[] = {VKEY_UP,        VKEY_DOWN,      VKEY_LEFT,     VKEY_RIGHT,     VKEY_BACKSPACE, VKEY_F1,
                         VKEY_F1 + 4,    VKEY_F1 + 11,   VKEY_PAD_1,    VKEY_PAD_1 + 7, VKEY_PAD_1 + 5, VKEY_COMMA,
                         VKEY_STOP,      VKEY_MINUS,     VKEY_PLUS,     VKEY_PAD_MINUS, VKEY_PAD_PLUS,  VKEY_CONTROL,

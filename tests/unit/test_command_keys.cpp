@@ -50,7 +50,7 @@ protected:
         ReleaseKey(vk);
     }
 
-    void Seat(CrewMember* Ship::*field, int crewSlot) { PlayerShip->*field = &Characters[crewSlot]; }
+    void Seat(ConsoleSlot field, int crewSlot) { PlayerShip->operators[field] = &Characters[crewSlot]; }
 
     int Count(const char* text)
     {
@@ -85,8 +85,8 @@ TEST_F(CommandKeysTest, ConsoleWithoutOperatorPostsAMessageAboutEvery200Ms)
 
 TEST_F(CommandKeysTest, OpeningAConsoleFromAnotherKeepsTheReturnState)
 {
-    Seat(&Ship::statusOperator, 3);
-    Seat(&Ship::weaponsOperator, 4);
+    Seat(CONSOLE_STATUS, 3);
+    Seat(CONSOLE_WEAPONS, 4);
     GameState = STATE_DECK_MAP;
     TapAfter(0, VKEY_S);
     EXPECT_EQ(GameState, STATE_STATUS_CONSOLE);
@@ -104,7 +104,7 @@ TEST_F(CommandKeysTest, OpeningAConsoleFromAnotherKeepsTheReturnState)
 
 TEST_F(CommandKeysTest, ClosingTheCommsConsoleLeavesTheSingleView)
 {
-    Seat(&Ship::commsOperator, 5);
+    Seat(CONSOLE_COMMS, 5);
     TapAfter(0, VKEY_C);
     EXPECT_EQ(GameState, STATE_COMMS_CONSOLE);
     EXPECT_EQ(ReturnState, STATE_SPACE_VIEW);

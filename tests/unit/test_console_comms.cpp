@@ -25,7 +25,7 @@ protected:
         ConsoleTest::SetUp();
         if (IsSkipped())
             return;
-        OpenConsole(&Ship::commsOperator, VKEY_C, STATE_COMMS_CONSOLE);
+        OpenConsole(CONSOLE_COMMS, VKEY_C, STATE_COMMS_CONSOLE);
     }
 
     // Posts messages "MESSAGE 1" (oldest) to "MESSAGE n" (newest), sender

@@ -22,17 +22,17 @@ class ConsoleFrameTest : public ConsoleTest {};
 TEST_F(ConsoleFrameTest, EachConsoleOpensWithItsKeyAndShowsItsTitle)
 {
     struct Case {
-        CrewMember* Ship::*field;
+        ConsoleSlot field;
         int key;
         int state;
         const char* title;
     };
     const Case cases[] = {
-        {&Ship::statusOperator, VKEY_S, STATE_STATUS_CONSOLE, "SHIP STATUS CONSOLE"},
-        {&Ship::commsOperator, VKEY_C, STATE_COMMS_CONSOLE, "COMMUNICATIONS CONSOLE"},
-        {&Ship::navigationOperator, VKEY_N, STATE_NAVIGATION_CONSOLE, "NAVIGATION CONSOLE"},
-        {&Ship::weaponsOperator, VKEY_W, STATE_WEAPONS_CONSOLE, "WEAPONS CONSOLE"},
-        {&Ship::manualOperator, VKEY_M, STATE_MANUAL_CONSOLE, "MANUAL CONTROL CONSOLE"},
+        {CONSOLE_STATUS, VKEY_S, STATE_STATUS_CONSOLE, "SHIP STATUS CONSOLE"},
+        {CONSOLE_COMMS, VKEY_C, STATE_COMMS_CONSOLE, "COMMUNICATIONS CONSOLE"},
+        {CONSOLE_NAVIGATION, VKEY_N, STATE_NAVIGATION_CONSOLE, "NAVIGATION CONSOLE"},
+        {CONSOLE_WEAPONS, VKEY_W, STATE_WEAPONS_CONSOLE, "WEAPONS CONSOLE"},
+        {CONSOLE_MANUAL, VKEY_M, STATE_MANUAL_CONSOLE, "MANUAL CONTROL CONSOLE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -47,7 +47,7 @@ TEST_F(ConsoleFrameTest, EachConsoleOpensWithItsKeyAndShowsItsTitle)
 
 TEST_F(ConsoleFrameTest, NavigationGridFillsSixteenBySixteenCells)
 {
-    OpenConsole(&Ship::navigationOperator, VKEY_N, STATE_NAVIGATION_CONSOLE);
+    OpenConsole(CONSOLE_NAVIGATION, VKEY_N, STATE_NAVIGATION_CONSOLE);
     PassAfter(1);
     ClientGraphic* controls = GetImage(IMAGE_CONTROLS);
     // Away from the NO INFORMATION line along the top row, every cell shows
@@ -61,8 +61,8 @@ TEST_F(ConsoleFrameTest, NavigationGridFillsSixteenBySixteenCells)
 
 TEST_F(ConsoleFrameTest, ALightLeftOnGoesOutInTheNextConsoleThatDrawsItsIndex)
 {
-    ASSERT_NO_FATAL_FAILURE(SeatOperator(1, &Ship::statusOperator));
-    OpenConsole(&Ship::commsOperator, VKEY_C, STATE_COMMS_CONSOLE);
+    ASSERT_NO_FATAL_FAILURE(SeatOperator(1, CONSOLE_STATUS));
+    OpenConsole(CONSOLE_COMMS, VKEY_C, STATE_COMMS_CONSOLE);
     TapAfter(201, VKEY_ENTER);  // lights index 2, which the comms console never draws
     ASSERT_TRUE(ConsoleButtonLit[2]);
     PassAfter(500);

@@ -20,7 +20,7 @@ protected:
         ConsoleTest::SetUp();
         if (IsSkipped())
             return;
-        OpenConsole(&Ship::manualOperator, VKEY_M, STATE_MANUAL_CONSOLE);
+        OpenConsole(CONSOLE_MANUAL, VKEY_M, STATE_MANUAL_CONSOLE);
     }
 
     // The ship at rest on a heading, not turning.

@@ -37,7 +37,7 @@ protected:
         p.government = 1;
         p.x = 20000;
         p.y = 30000;
-        OpenConsole(&Ship::navigationOperator, VKEY_N, STATE_NAVIGATION_CONSOLE);
+        OpenConsole(CONSOLE_NAVIGATION, VKEY_N, STATE_NAVIGATION_CONSOLE);
     }
 
     // Puts the ship at (planet + dx, planet + dy), facing heading, at rest.

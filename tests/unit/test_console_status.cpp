@@ -35,7 +35,7 @@ protected:
         ConsoleTest::SetUp();
         if (IsSkipped())
             return;
-        OpenConsole(&Ship::statusOperator, VKEY_S, STATE_STATUS_CONSOLE);
+        OpenConsole(CONSOLE_STATUS, VKEY_S, STATE_STATUS_CONSOLE);
     }
 
     // Moves the cursor with Up or Down, one key press per 101 ms.

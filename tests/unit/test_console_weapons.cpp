@@ -22,7 +22,7 @@ protected:
         ConsoleTest::SetUp();
         if (IsSkipped())
             return;
-        OpenConsole(&Ship::weaponsOperator, VKEY_W, STATE_WEAPONS_CONSOLE);
+        OpenConsole(CONSOLE_WEAPONS, VKEY_W, STATE_WEAPONS_CONSOLE);
     }
 
     void Select(int button)

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/controls_table.h"
+#include "tools/controls/controls_table.h"
 
 namespace {
 

@@ -287,7 +287,7 @@ TEST_F(SeatTest, ConsoleSeatsNameTheirOperatorWhileTaken)
         m.ship = &ship;
         EXPECT_EQ(Keys(1000, {VKEY_SPACE}), SCREEN_KEYS_DONE);
         ASSERT_EQ(m.posture, POSTURE_SEATED) << "seat " << s.column << "," << s.row;
-        EXPECT_EQ(ship.*s.field, &m);
+        EXPECT_EQ(ship.operators[s.slot], &m);
         EXPECT_EQ(m.frame, 10);
         EXPECT_DOUBLE_EQ(m.x, s.column * 32 + 16);
         EXPECT_DOUBLE_EQ(m.y, s.row * 32 + 16);
@@ -298,7 +298,7 @@ TEST_F(SeatTest, ConsoleSeatsNameTheirOperatorWhileTaken)
         MapNode* seat = m.seat;
 
         Keys(2000, {VKEY_UP, VKEY_LEFT});
-        EXPECT_EQ(ship.*s.field, nullptr);
+        EXPECT_EQ(ship.operators[s.slot], nullptr);
         EXPECT_EQ(m.posture, 0);
         EXPECT_EQ(m.frame, 0);
         EXPECT_EQ(seat->state, 0);
@@ -313,11 +313,11 @@ TEST_F(SeatTest, OtherSeatsAndTakenSeats)
     a.ship = &ship;
     Keys(1000, {VKEY_SPACE});
     EXPECT_EQ(a.posture, POSTURE_SEATED);
-    EXPECT_EQ(ship.commsOperator, nullptr);
-    EXPECT_EQ(ship.statusOperator, nullptr);
-    EXPECT_EQ(ship.manualOperator, nullptr);
-    EXPECT_EQ(ship.weaponsOperator, nullptr);
-    EXPECT_EQ(ship.navigationOperator, nullptr);
+    EXPECT_EQ(ship.operators[CONSOLE_COMMS], nullptr);
+    EXPECT_EQ(ship.operators[CONSOLE_STATUS], nullptr);
+    EXPECT_EQ(ship.operators[CONSOLE_MANUAL], nullptr);
+    EXPECT_EQ(ship.operators[CONSOLE_WEAPONS], nullptr);
+    EXPECT_EQ(ship.operators[CONSOLE_NAVIGATION], nullptr);
 
     CrewMember& b = PlaceCrew(1, MAP_SLOT_SHIP, 20 * 32 + 30, 20 * 32 + 2, 0);
     CurrentCrewMember = &b;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/controls_table.h"
-#include "core/manual_page.h"
+#include "tools/controls/controls_table.h"
+#include "tools/controls/manual_page.h"
 #include "core/options.h"
 
 namespace {

@@ -298,7 +298,7 @@ TEST_F(MapRouteTest, EveryCrewMemberWalksToEveryConsoleSeat)
                 ADD_FAILURE() << driver.Failure();
                 continue;
             }
-            EXPECT_EQ(PlayerShip->*(CONSOLE_SEATS[&c - CONSOLES].field), m) << who;
+            EXPECT_EQ(PlayerShip->operators[CONSOLE_SEATS[&c - CONSOLES].slot], m) << who;
 
             driver.Idle(250);
             driver.Pass({c.key});
@@ -309,7 +309,7 @@ TEST_F(MapRouteTest, EveryCrewMemberWalksToEveryConsoleSeat)
             EXPECT_EQ(GameState, STATE_DECK_MAP) << who << ": the console key did not close it again";
 
             EXPECT_TRUE(driver.StandUp()) << who << ": " << driver.Failure();
-            EXPECT_EQ(PlayerShip->*(CONSOLE_SEATS[&c - CONSOLES].field), nullptr) << who;
+            EXPECT_EQ(PlayerShip->operators[CONSOLE_SEATS[&c - CONSOLES].slot], nullptr) << who;
         }
     }
 }

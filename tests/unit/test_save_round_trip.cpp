@@ -162,11 +162,11 @@ const Field<Ship> SHIP_FIELDS[] = {
     FIELD(Ship, maxDetectorRange), FIELD(Ship, inRangeCount),  TIME_FIELD(Ship, modeTime),
     {"target", [](const Ship& s) { return ShipRef(s.target); }},
     {"leader", [](const Ship& s) { return ShipRef(s.leader); }},
-    {"commsOperator", [](const Ship& s) { return CrewRef(s.commsOperator); }},
-    {"manualOperator", [](const Ship& s) { return CrewRef(s.manualOperator); }},
-    {"navigationOperator", [](const Ship& s) { return CrewRef(s.navigationOperator); }},
-    {"statusOperator", [](const Ship& s) { return CrewRef(s.statusOperator); }},
-    {"weaponsOperator", [](const Ship& s) { return CrewRef(s.weaponsOperator); }},
+    {"commsOperator", [](const Ship& s) { return CrewRef(s.operators[CONSOLE_COMMS]); }},
+    {"manualOperator", [](const Ship& s) { return CrewRef(s.operators[CONSOLE_MANUAL]); }},
+    {"navigationOperator", [](const Ship& s) { return CrewRef(s.operators[CONSOLE_NAVIGATION]); }},
+    {"statusOperator", [](const Ship& s) { return CrewRef(s.operators[CONSOLE_STATUS]); }},
+    {"weaponsOperator", [](const Ship& s) { return CrewRef(s.operators[CONSOLE_WEAPONS]); }},
 };
 
 const Field<Bolt> BOLT_FIELDS[] = {
@@ -592,8 +592,8 @@ protected:
         const MapNode* door = CyclingDoor();
         ASSERT_NE(door, nullptr) << "no door mid-cycle";
         EXPECT_LT(door->state, 5) << "the door was opened just now";
-        EXPECT_EQ(PlayerShip->weaponsOperator, RosterMember(0));
-        EXPECT_EQ(PlayerShip->navigationOperator, RosterMember(1));
+        EXPECT_EQ(PlayerShip->operators[CONSOLE_WEAPONS], RosterMember(0));
+        EXPECT_EQ(PlayerShip->operators[CONSOLE_NAVIGATION], RosterMember(1));
         EXPECT_NE(RosterMember(0)->seat, nullptr);
         EXPECT_EQ(WeaponsCursor, 1);
         EXPECT_EQ(NavInput, "EAR");

@@ -269,7 +269,7 @@ TEST_F(SpaceViewTest, FlightKeysNeedAManualOperatorAndAWorkingWarpDrive)
     TapAfter(300, VKEY_F1 + 4);
     EXPECT_FLOAT_EQ(ship->targetSpeed, 0.0f) << "nobody at the manual console";
 
-    ship->manualOperator = &Characters[0];
+    ship->operators[CONSOLE_MANUAL] = &Characters[0];
     ship->systems[SYSTEM_WARP_DRIVE] = 9;  // below half of 20
     TapAfter(300, VKEY_F1 + 4);
     EXPECT_FLOAT_EQ(ship->targetSpeed, 0.0f) << "warp drive below half";
@@ -283,7 +283,7 @@ TEST_F(SpaceViewTest, FlightKeysNeedAManualOperatorAndAWorkingWarpDrive)
 TEST_F(SpaceViewTest, SpeedKeysStepFromTheCurrentSpeedAtMostEveryTwoHundredMilliseconds)
 {
     Ship* ship = PlayerShip;
-    ship->manualOperator = &Characters[0];
+    ship->operators[CONSOLE_MANUAL] = &Characters[0];
     struct Step {
         uint32_t after;
         int key;
@@ -311,7 +311,7 @@ TEST_F(SpaceViewTest, SpeedKeysStepFromTheCurrentSpeedAtMostEveryTwoHundredMilli
 TEST_F(SpaceViewTest, HeadingKeysTurnTheWishByADegreeOrToACompassPoint)
 {
     Ship* ship = PlayerShip;
-    ship->manualOperator = &Characters[0];
+    ship->operators[CONSOLE_MANUAL] = &Characters[0];
     struct Step {
         int key;
         int expectedWish;
@@ -345,7 +345,7 @@ TEST_F(SpaceViewTest, DetectorRangeKeysNeedANavigatorAndWaitForTheSharedStamp)
     TapAfter(300, VKEY_COMMA);
     EXPECT_EQ(ship->detectorRange, 1) << "nobody at the navigation console";
 
-    ship->navigationOperator = &Characters[0];
+    ship->operators[CONSOLE_NAVIGATION] = &Characters[0];
     struct Step {
         uint32_t after;
         int key;
@@ -364,7 +364,7 @@ TEST_F(SpaceViewTest, DetectorRangeKeysNeedANavigatorAndWaitForTheSharedStamp)
 
 TEST_F(SpaceViewTest, CommandKeysRunFromTheSpaceViewOnlyOnceTheStampAllows)
 {
-    PlayerShip->statusOperator = &Characters[0];
+    PlayerShip->operators[CONSOLE_STATUS] = &Characters[0];
     LastActionTime = GameClock.now;
     TapAfter(150, VKEY_S);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);

@@ -122,7 +122,7 @@ TEST_F(StarSystemTest, FullFilesFillShipsPlanetsAndSunsWithFormationLeaders)
         EXPECT_EQ(Hostile(n)->aiControlled, 1);
     }
     EXPECT_EQ(PlayerShip->leader, nullptr);
-    EXPECT_EQ(PlayerShip->commsOperator, nullptr);
+    EXPECT_EQ(PlayerShip->operators[CONSOLE_COMMS], nullptr);
 
     EXPECT_EQ(Planets[0].name, "VESTRA");
     EXPECT_EQ(Planets[0].government, 1);

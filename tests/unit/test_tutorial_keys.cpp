@@ -80,11 +80,10 @@ protected:
     // needs is the deck map's business, checked by its own tests.
     void SeatEveryOperator()
     {
-        CrewMember* Ship::*fields[] = {&Ship::statusOperator, &Ship::commsOperator, &Ship::navigationOperator,
-                                       &Ship::weaponsOperator, &Ship::manualOperator};
+        ConsoleSlot fields[] = {CONSOLE_STATUS, CONSOLE_COMMS, CONSOLE_NAVIGATION, CONSOLE_WEAPONS, CONSOLE_MANUAL};
         int slot = FIRST_CREW_SLOT;
         for (auto field : fields)
-            PlayerShip->*field = &Characters[slot++];
+            PlayerShip->operators[field] = &Characters[slot++];
     }
 
     // A ship in the middle of everything: half a speed step, a heading no key
@@ -139,7 +138,7 @@ protected:
         ASSERT_TRUE(driver.Select(0)) << driver.Failure();
         if (vk == DECK_KEYS[DECK_SIT_OR_OPEN].vk) {
             const ConsoleSeat& seat = CONSOLE_SEATS[2];
-            PlayerShip->*seat.field = nullptr;
+            PlayerShip->operators[seat.slot] = nullptr;
             ASSERT_TRUE(driver.WalkToCell({seat.column, seat.row})) << driver.Failure();
         }
         driver.Idle(300);

@@ -1,8 +1,8 @@
-// Prints the README's controls section (core/controls_table.h) to standard
-// output; scripts/update-readme-controls puts it into the README.
+// Prints the README's controls section (tools/controls/controls_table.h) to
+// standard output; scripts/update-readme-controls puts it into the README.
 #include <cstdio>
 
-#include "core/controls_table.h"
+#include "tools/controls/controls_table.h"
 
 int main()
 {

@@ -1,9 +1,9 @@
-// Writes the manual page vantrell(6) (core/manual_page.h) to the file named;
-// the build runs it and installs the page.
+// Writes the manual page vantrell(6) (tools/controls/manual_page.h) to the
+// file named; the build runs it and installs the page.
 #include <cstdio>
 #include <fstream>
 
-#include "core/manual_page.h"
+#include "tools/controls/manual_page.h"
 
 int main(int argc, char** argv)
 {

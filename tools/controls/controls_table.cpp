@@ -1,4 +1,4 @@
-#include "core/controls_table.h"
+#include "tools/controls/controls_table.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
-#include "core/manual_page.h"
+#include "tools/controls/manual_page.h"
 
-#include "core/controls_table.h"
+#include "tools/controls/controls_table.h"
 #include "core/options.h"
 
 namespace {
