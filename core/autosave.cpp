@@ -72,6 +72,7 @@ void WriterLoop()
         w.lines.insert(w.lines.end(), notes.begin(), notes.end());
         if (written) {
             ++w.counts.written;
+            w.lines.push_back("Autosaved the game to " + path);
         } else {
             ++w.counts.failed;
             w.lines.push_back("Warning: The game could not be autosaved: " + why +
@@ -96,7 +97,7 @@ void LogWriterLines()
         w.linesWaiting = false;
     }
     for (const std::string& line : lines)
-        WriteLog(line, 1);
+        WriteLog(line, line.rfind("Warning", 0) == 0 ? 1 : 0);
 }
 
 // Where the quit save goes: the working directory of this moment, so that

@@ -293,6 +293,7 @@ void LoadSettings()
                      1);
         return;
     }
+    WriteLog("Settings read from " + State.path, 0);
     std::string text(bytes.begin(), bytes.end());
     int lineNumber = 0;
     for (size_t start = 0; start < text.size();) {
