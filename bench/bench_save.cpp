@@ -5,7 +5,9 @@
 // safe way (temporary file, flushed, renamed); loading is reading the file,
 // checking its header and setting up a new game with the payload over it, as
 // LOAD SAVED GAME does from the title menu. Each should take at most 5 ms.
-// The file's size is reported as a counter.
+// The file's size is reported as a counter. The autosave's cost to the frame
+// is the payload made on the game thread and handed to the writer thread,
+// which frames, writes and flushes it meanwhile.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "bench_support.h"
 #include "consoles/navigation_console.h"
+#include "core/autosave.h"
 #include "core/new_game.h"
 #include "core/save_game.h"
 #include "crew/crew.h"
@@ -131,6 +134,27 @@ void BM_SaveBusyBattlePayload(benchmark::State& state)
     ResetGame();
 }
 BENCHMARK(BM_SaveBusyBattlePayload)->Unit(benchmark::kMillisecond);
+
+// What an autosave costs the pass that makes it: the payload and the hand
+// over, with the writer busy writing the previous one (a newer payload
+// replaces one it has not started on). Compare with BM_BareFrame.
+void BM_AutosaveHandOver(benchmark::State& state)
+{
+    StartBenchEngine();
+    BuildBusyBattle();
+    SaveDirectory dir;
+    const std::string path = dir.File();
+    for (auto _ : state)
+        HandAutosaveToWriter(SaveGamePayload(), path);
+    FinishAutosaveWrites();
+    AutosaveCounts counts = AutosaveStatistics();
+    state.counters["written"] = counts.written;
+    state.counters["replaced"] = counts.replaced;
+    if (counts.failed > 0)
+        state.SkipWithError("an autosave could not be written");
+    ResetGame();  // ends the writer too
+}
+BENCHMARK(BM_AutosaveHandOver)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBusyBattle(benchmark::State& state)
 {

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/autosave.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/new_game.h"
+#include "core/options.h"
 #include "core/save_game.h"
+#include "core/settings.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
@@ -70,6 +73,7 @@ void EndAfterDisplayLoss()
 
 void Shutdown()
 {
+    StopAutosaveWriter();            // the write in hand finished, the writer thread ended
     ShutdownGraphics();              // back buffer, screen, Allegro
     SoundSystem::Shutdown();         // every channel stopped, audio layer down
     std::printf("Shutting down Allegro Input\n");
@@ -118,6 +122,11 @@ int RunGame()
     // The log first, so every later failure can be written.
     OpenLog(settings.logFileName);
 
+    // The player's settings, read once; the display options of the command
+    // line win over the file and are remembered as the last choice.
+    LoadSettings();
+    ApplyDisplayChoice(ChosenDisplay);
+
     // Graphics mode, back buffer and the image set.
     if (!GraphicsStarted) {
         BackBuffer = new ClientGraphic();
@@ -148,6 +157,8 @@ int RunGame()
     // until the title picture is up.
     if (SoundSystem::Init(SoundSystem::AmbientLoading::Later) != 0)
         return FailStart("Failed to initialize audio. Terminating program.");
+    // The volumes and the mute of the settings, before the first sound plays.
+    ApplySoundSettings();
 
     std::srand(PlatformTimeMs());
     FillDirectionTables();
@@ -159,7 +170,8 @@ int RunGame()
     if (RunTitleMenu() != TITLE_RESUMED)
         StartNewGame();
 
-    // A game that was played is saved when the player quits it.
+    // A game that was played is saved when the player quits it (and every
+    // few minutes of play meanwhile, by the main loop's passes).
     if (!QuitRequested) {
         GameInPlay = true;
         RunMainLoop();

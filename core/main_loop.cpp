@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/autosave.h"
 #include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/screens.h"
@@ -62,6 +63,8 @@ void RunMainLoopPass()
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
         QuitRequested = true;
+    // Last, so that an autosave holds the state the pass leaves.
+    AutosaveAfterPass();
 }
 
 void StepSpaceSimulation()
@@ -91,4 +94,5 @@ void ResetMainLoop()
 {
     AmbientTrackTime = 0;
     MainLoopPasses = 0;
+    ResetAutosave();
 }

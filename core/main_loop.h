@@ -1,7 +1,8 @@
 // The main loop: one pass is one frame. Each pass updates the sound system,
 // reads the game clock, now and then starts an ambient track, advances the
-// space simulation in every game state and runs the screen of the current
-// GameState, which draws the whole frame, presents it and reads its keys.
+// space simulation in every game state, runs the screen of the current
+// GameState, which draws the whole frame, presents it and reads its keys, and
+// last counts the pass towards the next autosave.
 #pragma once
 
 #include <cstdint>
@@ -26,4 +27,5 @@ extern int64_t AmbientTrackTime;
 // Passes run by RunMainLoop since the last reset.
 extern int64_t MainLoopPasses;
 
+// Also resets the autosave, whose play time the passes count.
 void ResetMainLoop();

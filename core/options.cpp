@@ -40,7 +40,7 @@ const FileHelp FILES[] = {
     {"${XDG_DATA_HOME:-~/.local/share}/vantrell/vantrell.sav",
      "the saved game, written on quit and read by LOAD SAVED GAME"},
     {"${XDG_CONFIG_HOME:-~/.config}/vantrell/settings.ini",
-     "where the settings will be kept; nothing is written there yet"},
+     "the settings (volumes, mute, display, autosave interval), read at start and written whenever one changes"},
     {"/usr/share/games/vantrell/", "the installed pictures, sounds and tables, read-only"},
 };
 constexpr int FILE_COUNT = static_cast<int>(sizeof FILES / sizeof FILES[0]);
@@ -48,7 +48,7 @@ constexpr int FILE_COUNT = static_cast<int>(sizeof FILES / sizeof FILES[0]);
 const EnvironmentHelp ENVIRONMENT[] = {
     {"XDG_DATA_HOME", "the launcher keeps the game's working directory in $XDG_DATA_HOME/vantrell "
                       "(~/.local/share/vantrell when unset)"},
-    {"XDG_CONFIG_HOME", "the settings will be kept in $XDG_CONFIG_HOME/vantrell "
+    {"XDG_CONFIG_HOME", "the settings are kept in $XDG_CONFIG_HOME/vantrell "
                         "(~/.config/vantrell when unset)"},
 };
 constexpr int ENVIRONMENT_COUNT = static_cast<int>(sizeof ENVIRONMENT / sizeof ENVIRONMENT[0]);

@@ -1,6 +1,7 @@
 #include "core/save_game.h"
 
 #include "consoles/console_save.h"
+#include "core/autosave.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
 #include "deckmap/deck_map_save.h"
@@ -98,6 +99,8 @@ bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why)
 
 bool SaveGame()
 {
+    // An autosave still being written would otherwise land after this one.
+    StopAutosaveWriter();
     std::string why;
     if (!WriteFileAtomically(SaveFileName, FrameSavePayload(SaveGamePayload()), why)) {
         WriteLog(std::string("Warning: The game could not be saved: ") + why, 1);

@@ -22,7 +22,10 @@ void WriteGame(SaveWriter& w);
 // is then reset to its start values.
 bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why);
 
-// Saves to SaveFileName; one log line when it cannot be written.
+// Saves to SaveFileName on the calling thread, after the autosave writer has
+// finished the write it has in hand (a payload it has not started on is
+// dropped), so this save is the last one written. One log line when it
+// cannot be written. Autosaves between passes go through core/autosave.h.
 bool SaveGame();
 
 enum LoadResult {

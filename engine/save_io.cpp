@@ -51,9 +51,19 @@ int CreateNewFile(const std::string& path)
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
 }
 
+// A warning for the log, or for the caller to log when it writes from a
+// thread of its own.
+void Warn(std::vector<std::string>* notes, const std::string& text)
+{
+    if (notes)
+        notes->push_back(text);
+    else
+        WriteLog(text, 1);
+}
+
 // Removes what an earlier run left at the temporary name. A link goes, not
 // what it points at; a directory only when it is empty.
-bool RemoveStale(const std::string& path, std::string& why)
+bool RemoveStale(const std::string& path, std::string& why, std::vector<std::string>* notes)
 {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
@@ -68,7 +78,7 @@ bool RemoveStale(const std::string& path, std::string& why)
         why = std::string("cannot remove the ") + kind + " that stands at " + path + ": " + Errno();
         return false;
     }
-    WriteLog(std::string("Warning: Removed a stale ") + kind + " at " + path + " before saving", 1);
+    Warn(notes, std::string("Warning: Removed a stale ") + kind + " at " + path + " before saving");
     return true;
 }
 
@@ -278,20 +288,24 @@ bool SaveReader::Range(int32_t& v, int32_t min, int32_t max, const char* what)
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    static uint32_t table[256];
-    static bool filled = false;
-    if (!filled) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
+    // Filled once, safely on whichever thread comes first: the autosave
+    // writer frames its payloads on a thread of its own.
+    struct Table {
+        uint32_t entries[256];
+        Table()
+        {
+            for (uint32_t i = 0; i < 256; ++i) {
+                uint32_t c = i;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                entries[i] = c;
+            }
         }
-        filled = true;
-    }
+    };
+    static const Table table;
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+        crc = table.entries[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -332,12 +346,13 @@ bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why)
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why,
+                         std::vector<std::string>* notes)
 {
     std::string temporary = path + ".tmp";
     int fd = CreateNewFile(temporary);
     if (fd < 0 && errno == EEXIST) {
-        if (!RemoveStale(temporary, why))
+        if (!RemoveStale(temporary, why, notes))
             return false;
         fd = CreateNewFile(temporary);
     }
@@ -372,7 +387,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     // doubt, which is worth a line but does not make the save a failure.
     std::string syncWhy;
     if (!SyncDirectory(DirectoryOf(path), syncWhy))
-        WriteLog("Warning: The saved game may not survive a power cut: " + syncWhy, 1);
+        Warn(notes, "Warning: " + path + " may not survive a power cut: " + syncWhy);
     return true;
 }
 

@@ -171,8 +171,13 @@ bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
 // rename. Whatever stands at the temporary name from an earlier run (a file,
 // a link, a named pipe, an empty directory) is removed first, with a log line,
 // and never opened or followed. False with the reason when anything fails;
-// path is then untouched.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why);
+// path is then untouched. The warnings on the way (a stale temporary file
+// removed, a directory that could not be flushed) go to the log, or into
+// notes when given: the log is the game thread's, and a writer on another
+// thread hands them over to it. Touches no other state, so any thread may
+// call it, one at a time per path.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why,
+                         std::vector<std::string>* notes = nullptr);
 // Reads a regular file of at most maxSize bytes. False with the reason when it
 // is missing, not a regular file, too big or unreadable; missing is true when
 // there is no file at all.

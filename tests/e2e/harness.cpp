@@ -195,11 +195,14 @@ bool Game::Launch()
         argv.Add(a);
     ExecArgs envp;
     for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0)
             envp.Add(*e);
     }
     if (options.display)
         envp.Add("DISPLAY=" + XServer::Shared().DisplayName());
+    // The settings of a run stay in its working directory (a test writes
+    // config/vantrell/settings.ini there), never in the tester's own.
+    envp.Add("XDG_CONFIG_HOME=" + workDir + "/config");
     char** argvArray = argv.Build();
     char** envArray = envp.Build();
 

@@ -7,7 +7,8 @@
 //   * Game (harness.cpp): starts the game (by default VANTRELL_GAME_DIR/vantrell)
 //     in a fresh temporary working directory holding images/, sounds/ and DAT/
 //     as folders of symlinks to the built game's data (copies when run as
-//     `nobody`). Before the start a test may replace or drop single files,
+//     `nobody`), with XDG_CONFIG_HOME pointing at its config/ folder, so the
+//     game's settings file is the test's own. Before the start a test may replace or drop single files,
 //     leave the data folders out, run without a display, or run as `nobody` in
 //     a working directory it cannot write. Standard output and standard error
 //     are read by a thread into time-stamped lines; the log file and the exit

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/game_state.h"
+#include "core/settings.h"
 #include "engine/graphic.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -36,6 +37,11 @@ void StartHeadlessEngine(uint32_t startMs, uint32_t msPerRead)
     ReleaseAllKeys();
     ResetGameState();
     FillDirectionTables();
+    // Settings at their defaults and no file, but autosave off: a test that
+    // plays minutes of game time would otherwise leave saves behind, written
+    // on a thread of their own. The autosave tests switch it on.
+    ResetSettings();
+    SetSetting(SETTING_AUTOSAVE, 0);
 }
 
 void StopHeadlessEngine()

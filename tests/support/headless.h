@@ -10,7 +10,8 @@ struct BITMAP;
 
 // Installs Allegro with SYSTEM_NONE (once per process), sets 32-bit colour,
 // creates an 800 x 600 BackBuffer, switches to the manual clock (starting at
-// startMs, msPerRead per read) and scripted keys, and resets the game state.
+// startMs, msPerRead per read) and scripted keys, and resets the game state
+// and the settings (with autosave off).
 void StartHeadlessEngine(uint32_t startMs = 1000000, uint32_t msPerRead = 0);
 // Deletes the BackBuffer again and releases scripted keys.
 void StopHeadlessEngine();

@@ -1,0 +1,57 @@
+// Autosave: besides the save on quit, the running game is saved every few
+// minutes of play (the autosave setting; 0 turns it off), into the same
+// atomic, versioned file.
+//
+// The frame never waits for the disk. The payload is made on the game thread
+// at the end of a pass (a fraction of a millisecond) and handed to one writer
+// thread, which frames it, writes it through a temporary file, flushes and
+// renames it. The writer holds at most one payload waiting: a newer one
+// replaces a payload it has not started on. A write that fails leaves the
+// older save as it was and is logged (by the game thread, which owns the
+// log) with the reason; the next try comes at the next interval.
+//
+// Play time is the game clock's time summed over main-loop passes. A pass
+// whose clock step is longer than AUTOSAVE_MAX_PASS_MS is not play: it holds
+// a pause (which busy-waits inside a pass), or the title menu and the loading
+// of the game before the first pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int64_t AUTOSAVE_MAX_PASS_MS = 250;
+
+// Once per main-loop pass, after its screen: logs what the writer finished,
+// counts the pass's play time and, once the interval is reached, hands the
+// game's payload to the writer. Nothing when the pass asked to quit (the
+// quit save follows).
+void AutosaveAfterPass();
+
+// Hands a payload to the writer for the file at path, starting the writer if
+// it is not running. Returns at once.
+void HandAutosaveToWriter(std::vector<uint8_t>&& payload, const std::string& path);
+
+// Waits until the writer has written everything it holds, then logs its
+// results on the calling thread.
+void FinishAutosaveWrites();
+
+// Drops a payload the writer has not started on, waits for the write in hand
+// and ends the writer; logs its results. The quit save calls it first, so the
+// last save written is always the newest; shutdown calls it too.
+void StopAutosaveWriter();
+
+// What the writer has done since the last reset.
+struct AutosaveCounts {
+    int handedOver = 0;  // payloads given to the writer
+    int replaced = 0;    // payloads replaced before they were written
+    int written = 0;     // files written
+    int failed = 0;      // writes that failed
+};
+AutosaveCounts AutosaveStatistics();
+
+// Play time counted towards the next autosave.
+int64_t AutosavePlayTimeMs();
+
+// Stops the writer; no play time counted, no counts.
+void ResetAutosave();

@@ -1,0 +1,334 @@
+#include "core/settings.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/options.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+
+namespace {
+
+const char* const OFF_ON[] = {"off", "on"};
+const char* const DISPLAY_NAMES[] = {"window", "fullscreen"};
+
+// In the order of SettingId, and the order the file is written in.
+const SettingRow SETTINGS[SETTING_COUNT] = {
+    {"music_volume", 0, VOLUME_MAX, VOLUME_MAX, nullptr, "Music volume, 0 (silent) to 10 (full)."},
+    {"effects_volume", 0, VOLUME_MAX, VOLUME_MAX, nullptr, "Sound effects volume, 0 (silent) to 10 (full)."},
+    {"mute", SETTING_OFF, SETTING_ON, SETTING_OFF, OFF_ON, "Mute all sound: on or off."},
+    {"display", DISPLAY_SETTING_WINDOW, DISPLAY_SETTING_FULLSCREEN, DISPLAY_SETTING_WINDOW, DISPLAY_NAMES,
+     "Display: window or fullscreen."},
+    {"scale", 0, DISPLAY_SCALE_MAX, 0, nullptr,
+     "Window scale, 1 to 4 times 800 x 600; 0 picks the largest whole scale that fits the screen."},
+    {"autosave", 0, AUTOSAVE_MINUTES_MAX, 2, nullptr,
+     "Minutes of play between autosaves, 1 to 30; 0 turns autosave off."},
+};
+
+const char* const FILE_HEADER = "# Vantrell settings. The game rewrites this file whenever a setting changes.";
+const char* const KEPT_HEADER = "# Keys this version of the game does not know, kept as they were.";
+const char* const CONFIG_FOLDER = "vantrell";
+const char* const SETTINGS_FILE = "settings.ini";
+// A settings file is a few hundred bytes; anything this big is not one.
+constexpr size_t SETTINGS_MAX_BYTES = 64 * 1024;
+
+// What the process holds of the settings: the values, the file they came
+// from and go to, and the lines of keys the game does not know.
+struct SettingsState {
+    int values[SETTING_COUNT];
+    std::string path;                      // empty until LoadSettings: nothing is written
+    std::vector<std::string> unknownLines;  // "key = value", as read
+    bool writeFailing = false;             // the last write failed and was logged
+};
+
+void SetDefaults(SettingsState& state)
+{
+    for (int i = 0; i < SETTING_COUNT; ++i)
+        state.values[i] = SETTINGS[i].defaultValue;
+}
+
+// At the defaults from the start: the game reads settings before (and
+// without) a file.
+SettingsState State = [] {
+    SettingsState s;
+    SetDefaults(s);
+    return s;
+}();
+
+std::string Trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r";
+    size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return "";
+    size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+int FindSetting(const std::string& key)
+{
+    for (int i = 0; i < SETTING_COUNT; ++i)
+        if (key == SETTINGS[i].key)
+            return i;
+    return -1;
+}
+
+std::string ValueText(const SettingRow& row, int value)
+{
+    if (row.names)
+        return row.names[value - row.min];
+    return std::to_string(value);
+}
+
+// What the file may hold for a setting, for the log line of a bad value.
+std::string AllowedText(const SettingRow& row)
+{
+    if (row.names) {
+        std::string text;
+        for (int v = row.min; v <= row.max; ++v)
+            text += (v == row.min ? "" : (v == row.max ? " or " : ", ")) + std::string(row.names[v - row.min]);
+        return text;
+    }
+    return "a whole number from " + std::to_string(row.min) + " to " + std::to_string(row.max);
+}
+
+bool ParseValue(const SettingRow& row, const std::string& text, int& value)
+{
+    if (row.names) {
+        for (int v = row.min; v <= row.max; ++v)
+            if (strcasecmp(text.c_str(), row.names[v - row.min]) == 0) {
+                value = v;
+                return true;
+            }
+        return false;
+    }
+    if (text.empty() || text.size() > 9)
+        return false;
+    size_t start = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (start == text.size())
+        return false;
+    int v = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    v = text[0] == '-' ? -v : v;
+    if (v < row.min || v > row.max)
+        return false;
+    value = v;
+    return true;
+}
+
+void LogBadLine(int lineNumber, const std::string& key, const std::string& problem)
+{
+    WriteLog("Warning: Settings file " + State.path + " line " + std::to_string(lineNumber) + ", " + key + ": " +
+                 problem,
+             1);
+}
+
+void ReadLine(const std::string& raw, int lineNumber)
+{
+    std::string line = Trimmed(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';')
+        return;
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        std::string key = line.substr(0, line.find_first_of(" \t"));
+        int id = FindSetting(key);
+        if (id >= 0) {
+            State.values[id] = SETTINGS[id].defaultValue;
+            LogBadLine(lineNumber, key,
+                       "no '=' on the line; the default " + ValueText(SETTINGS[id], SETTINGS[id].defaultValue) +
+                           " is used");
+        } else {
+            LogBadLine(lineNumber, key, "no '=' on the line; the line is dropped");
+        }
+        return;
+    }
+    std::string key = Trimmed(line.substr(0, equals));
+    std::string value = Trimmed(line.substr(equals + 1));
+    if (key.empty()) {
+        LogBadLine(lineNumber, "(no key)", "nothing before the '='; the line is dropped");
+        return;
+    }
+    int id = FindSetting(key);
+    if (id < 0) {
+        // A key of a newer (or older) game: written back as it was.
+        State.unknownLines.push_back(key + " = " + value);
+        return;
+    }
+    const SettingRow& row = SETTINGS[id];
+    int parsed = 0;
+    if (ParseValue(row, value, parsed)) {
+        State.values[id] = parsed;
+        return;
+    }
+    State.values[id] = row.defaultValue;
+    LogBadLine(lineNumber, key,
+               "'" + value + "' is not " + AllowedText(row) + "; the default " + ValueText(row, row.defaultValue) +
+                   " is used");
+}
+
+std::string FileText()
+{
+    std::string text = std::string(FILE_HEADER) + "\n";
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        const SettingRow& row = SETTINGS[i];
+        text += "\n# " + std::string(row.comment) + "\n" + row.key + " = " + ValueText(row, State.values[i]) + "\n";
+    }
+    if (!State.unknownLines.empty()) {
+        text += "\n" + std::string(KEPT_HEADER) + "\n";
+        for (const std::string& line : State.unknownLines)
+            text += line + "\n";
+    }
+    return text;
+}
+
+// Makes every missing folder of dir, private to the player as the base
+// directory conventions ask.
+bool MakeFolders(const std::string& dir, std::string& why)
+{
+    for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+        std::string part = dir.substr(0, slash);
+        struct stat st;
+        if (::stat(part.c_str(), &st) != 0) {
+            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+                why = "cannot make the folder " + part + ": " + std::strerror(errno);
+                return false;
+            }
+        } else if (!S_ISDIR(st.st_mode)) {
+            why = part + " is not a folder";
+            return false;
+        }
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+void WriteSettingsFile()
+{
+    if (State.path.empty())
+        return;
+    std::string why;
+    std::string text = FileText();
+    std::string dir = State.path.substr(0, State.path.rfind('/'));
+    bool written = MakeFolders(dir, why) &&
+                   WriteFileAtomically(State.path, std::vector<uint8_t>(text.begin(), text.end()), why);
+    if (written) {
+        State.writeFailing = false;
+        return;
+    }
+    // One line for a run of failures: the player changing a volume step by
+    // step against a read-only folder does not fill the log.
+    if (!State.writeFailing)
+        WriteLog("Warning: The settings could not be written (" + why + "); they hold for this run only", 1);
+    State.writeFailing = true;
+}
+
+bool IsSoundSetting(SettingId id)
+{
+    return id == SETTING_MUSIC_VOLUME || id == SETTING_EFFECTS_VOLUME || id == SETTING_MUTE;
+}
+
+}  // namespace
+
+const SettingRow& SettingInfo(SettingId id) { return SETTINGS[id]; }
+
+int GetSetting(SettingId id) { return State.values[id]; }
+
+bool SetSetting(SettingId id, int value)
+{
+    const SettingRow& row = SETTINGS[id];
+    if (value < row.min || value > row.max)
+        return false;
+    if (State.values[id] == value)
+        return true;
+    State.values[id] = value;
+    WriteSettingsFile();
+    if (IsSoundSetting(id))
+        ApplySoundSettings();
+    return true;
+}
+
+std::string SettingsFilePath()
+{
+    // Relative values are ignored, as the base directory conventions say.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+            return "";
+        base = std::string(home) + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/" + CONFIG_FOLDER + "/" + SETTINGS_FILE;
+}
+
+void LoadSettings()
+{
+    ResetSettings();
+    State.path = SettingsFilePath();
+    if (State.path.empty()) {
+        WriteLog("Warning: Neither XDG_CONFIG_HOME nor HOME names a folder: the settings are the defaults and "
+                 "are not kept",
+                 1);
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    bool missing = false;
+    if (!ReadWholeFile(State.path, SETTINGS_MAX_BYTES, bytes, why, missing)) {
+        if (!missing)
+            WriteLog("Warning: Settings file " + State.path + " cannot be read (" + why + "); the defaults are used",
+                     1);
+        return;
+    }
+    WriteLog("Settings read from " + State.path, 0);
+    std::string text(bytes.begin(), bytes.end());
+    int lineNumber = 0;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ReadLine(text.substr(start, end - start), ++lineNumber);
+        start = end + 1;
+    }
+}
+
+void ApplyDisplayChoice(const DisplayChoice& choice)
+{
+    if (choice.fullscreenAsked)
+        SetSetting(SETTING_DISPLAY, DISPLAY_SETTING_FULLSCREEN);
+    // A scale is a window at that scale.
+    if (choice.windowAsked || choice.scale != 0)
+        SetSetting(SETTING_DISPLAY, DISPLAY_SETTING_WINDOW);
+    if (choice.scale != 0)
+        SetSetting(SETTING_SCALE, choice.scale);
+}
+
+// ---------------------------------------------------------------------------
+// NOT YET WIRED: the sound system's volume calls (SetMusicVolume,
+// SetEffectsVolume, SetMuted of engine/sound.h) are being added on another
+// branch. When they arrive this passes GetSetting(SETTING_MUSIC_VOLUME),
+// GetSetting(SETTING_EFFECTS_VOLUME) and GetSetting(SETTING_MUTE) to them.
+// Until then the sound settings are kept and written but not heard.
+// ---------------------------------------------------------------------------
+void ApplySoundSettings() {}
+
+void ResetSettings()
+{
+    SetDefaults(State);
+    State.path.clear();
+    State.unknownLines.clear();
+    State.writeFailing = false;
+}

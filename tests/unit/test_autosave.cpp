@@ -1,0 +1,201 @@
+// Autosave on real main-loop passes and the manual clock: a save after the
+// interval of play that loads back to the moment it was made; none when off;
+// a pause is not play; a failed write is logged once per attempt, keeps the
+// older save and is tried again at the next interval; the newest payload is
+// the one that lands, and the quit save is always the last one written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/autosave.h"
+#include "core/game_state.h"
+#include "core/main_loop.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "core/settings.h"
+#include "engine/game_clock.h"
+#include "engine/save_io.h"
+#include "platform/clock.h"
+#include "space/star_system.h"
+#include "support/game_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t MINUTE_MS = 60000;
+// Passes of 200 ms keep these tests short; any step up to
+// AUTOSAVE_MAX_PASS_MS counts whole.
+constexpr uint32_t PASS_MS = 200;
+
+class AutosaveTest : public GameWorldTest {
+protected:
+    void SetUp() override
+    {
+        GameWorldTest::SetUp();
+        LoadWorld();
+        GameState = STATE_SPACE_VIEW;
+        ResetMainLoop();
+        RunMainLoopPass();  // the first pass: its clock step is the title menu's
+    }
+
+    // Passes of PASS_MS until ms of play have been added.
+    void Play(int64_t ms)
+    {
+        for (int64_t played = 0; played < ms; played += PASS_MS) {
+            AdvanceManualClock(PASS_MS);
+            RunMainLoopPass();
+        }
+    }
+
+    // The saved game on the disk, loaded over the running one.
+    LoadResult LoadFromDisk()
+    {
+        DiscardGame();
+        return LoadSavedGame();
+    }
+};
+
+}  // namespace
+
+TEST_F(AutosaveTest, AfterTheIntervalOfPlayASaveExistsAndLoads)
+{
+    SetSetting(SETTING_AUTOSAVE, 1);
+    Play(MINUTE_MS - PASS_MS);
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().handedOver, 0) << "a pass before the minute is up";
+    EXPECT_FALSE(fs::exists(SaveFileName));
+
+    PlayerShip->x = 4321.5;
+    PlayerShip->heading = 77;
+    Play(PASS_MS);
+    const double x = PlayerShip->x;  // as the pass left it, when the payload was made
+    const int heading = PlayerShip->heading;
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().written, 1);
+    ASSERT_TRUE(fs::is_regular_file(SaveFileName));
+    EXPECT_FALSE(fs::exists(std::string(SaveFileName) + ".tmp"));
+    EXPECT_EQ(AutosavePlayTimeMs(), 0) << "the next interval starts at the save";
+
+    ASSERT_EQ(LoadFromDisk(), LOAD_RESUMED);
+    EXPECT_EQ(PlayerShip->x, x);
+    EXPECT_EQ(PlayerShip->heading, heading);
+
+    // The next one a whole interval later, not before.
+    ResetMainLoop();
+    RunMainLoopPass();
+    Play(MINUTE_MS - PASS_MS);
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().handedOver, 0);
+    Play(PASS_MS);
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().written, 1);
+}
+
+TEST_F(AutosaveTest, OffMeansNoSaveAndTheDefaultIsTwoMinutes)
+{
+    Play(3 * MINUTE_MS);
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().handedOver, 0);
+    EXPECT_FALSE(fs::exists(SaveFileName));
+
+    // Switched on, the first save is a whole interval away.
+    SetSetting(SETTING_AUTOSAVE, SettingInfo(SETTING_AUTOSAVE).defaultValue);
+    Play(2 * MINUTE_MS - PASS_MS);
+    FinishAutosaveWrites();
+    EXPECT_FALSE(fs::exists(SaveFileName));
+    Play(PASS_MS);
+    FinishAutosaveWrites();
+    EXPECT_TRUE(fs::exists(SaveFileName));
+}
+
+// Only a pass's clock step up to AUTOSAVE_MAX_PASS_MS is play: a longer one
+// holds a pause (which waits inside a pass) or the time before the loop.
+TEST_F(AutosaveTest, APauseIsNotPlayTime)
+{
+    SetSetting(SETTING_AUTOSAVE, 30);
+    struct Step {
+        uint32_t ms;
+        int64_t counted;
+    };
+    const Step steps[] = {{16, 16}, {0, 0}, {AUTOSAVE_MAX_PASS_MS, AUTOSAVE_MAX_PASS_MS},
+                          {AUTOSAVE_MAX_PASS_MS + 1, 0}, {10 * 60000, 0}, {17, 17}};
+    for (const Step& s : steps) {
+        int64_t before = AutosavePlayTimeMs();
+        AdvanceManualClock(s.ms);
+        RunMainLoopPass();
+        EXPECT_EQ(AutosavePlayTimeMs() - before, s.counted) << "a pass of " << s.ms << " ms";
+    }
+}
+
+TEST_F(AutosaveTest, AFailedWriteIsLoggedOncePerAttemptKeepsTheOlderSaveAndIsTriedAgain)
+{
+    PlayerShip->x = 111;
+    ASSERT_TRUE(SaveGame());
+    const std::string older = ReadFile(SaveFileName);
+    // A directory with something in it at the temporary name: the write
+    // fails, as in a folder that cannot be written (and for root too).
+    fs::create_directories(std::string(SaveFileName) + ".tmp/kept");
+
+    SetSetting(SETTING_AUTOSAVE, 1);
+    PlayerShip->x = 222;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Play(MINUTE_MS);
+        FinishAutosaveWrites();
+        EXPECT_EQ(AutosaveStatistics().failed, attempt);
+        EXPECT_EQ(CountLogLines("Warning: The game could not be autosaved: cannot remove the directory"), attempt)
+            << "one line per attempt";
+        EXPECT_EQ(ReadFile(SaveFileName), older) << "the older save stays as it was";
+    }
+
+    fs::remove_all(std::string(SaveFileName) + ".tmp");
+    Play(MINUTE_MS);
+    FinishAutosaveWrites();
+    EXPECT_EQ(AutosaveStatistics().written, 1);
+    ASSERT_EQ(LoadFromDisk(), LOAD_RESUMED);
+    EXPECT_NE(PlayerShip->x, 111) << "the save of the third interval replaced the older one";
+}
+
+// The writer holds one payload waiting at most: whatever it skips, the file
+// ends as the last payload handed over.
+TEST_F(AutosaveTest, TheNewestPayloadIsTheOneThatLands)
+{
+    const std::string path = fs::absolute(SaveFileName).string();
+    std::vector<uint8_t> last;
+    for (int i = 0; i < 40; ++i) {
+        PlayerShip->x = 1000 + i;
+        last = SaveGamePayload();
+        HandAutosaveToWriter(SaveGamePayload(), path);
+    }
+    FinishAutosaveWrites();
+    AutosaveCounts counts = AutosaveStatistics();
+    EXPECT_EQ(counts.handedOver, 40);
+    EXPECT_EQ(counts.written + counts.replaced, 40);
+    EXPECT_EQ(counts.failed, 0);
+    std::vector<uint8_t> file;
+    std::string why;
+    bool missing = false;
+    ASSERT_TRUE(ReadWholeFile(path, SAVE_HEADER_SIZE + SAVE_MAX_PAYLOAD, file, why, missing)) << why;
+    EXPECT_EQ(file, FrameSavePayload(last));
+}
+
+// The quit save waits for an autosave in hand and drops one waiting, so the
+// game as quit is what the file holds, however the two meet.
+TEST_F(AutosaveTest, TheQuitSaveIsAlwaysTheLastWritten)
+{
+    const std::string path = fs::absolute(SaveFileName).string();
+    for (int round = 0; round < 30; ++round) {
+        PlayerShip->x = 500;
+        HandAutosaveToWriter(SaveGamePayload(), path);
+        HandAutosaveToWriter(SaveGamePayload(), path);
+        PlayerShip->x = 600 + round;
+        ASSERT_TRUE(SaveGame()) << "round " << round;
+        ASSERT_EQ(LoadFromDisk(), LOAD_RESUMED) << "round " << round;
+        ASSERT_EQ(PlayerShip->x, 600 + round) << "round " << round;
+    }
+    // Nor did the two writers meet at the temporary name.
+    for (const char* line : {"Removed a stale", "could not be saved", "could not be autosaved"})
+        EXPECT_EQ(CountLogLines(line), 0) << line;
+}

@@ -1,0 +1,302 @@
+// The settings file: damaged files give the defaults with one log line per
+// bad line, naming the file, the line and the key; a change is written at once
+// (each key under a comment) and read back; keys the game does not know are
+// kept; a file that cannot be written is logged once and the game goes on;
+// the display options of the command line win over the file and are kept.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "core/options.h"
+#include "core/settings.h"
+#include "engine/log.h"
+#include "support/game_world.h"
+#include "support/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An environment variable set for the fixture's lifetime and put back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name)
+    {
+        if (const char* old = std::getenv(name))
+            previous = old;
+        Set(value);
+    }
+    ~ScopedEnv() { Set(previous ? previous->c_str() : nullptr); }
+    void Set(const char* value)
+    {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetLog();  // vantrell.log in the test's directory
+        ResetSettings();
+        config = dir.Path() + "/config";
+        xdg.Set(config.c_str());
+        file = config + "/vantrell/settings.ini";
+    }
+    void TearDown() override
+    {
+        ResetSettings();
+        ResetLog();
+    }
+
+    std::vector<int> Values() const
+    {
+        std::vector<int> v;
+        for (int i = 0; i < SETTING_COUNT; ++i)
+            v.push_back(GetSetting(static_cast<SettingId>(i)));
+        return v;
+    }
+
+    ScopedTempDir dir;
+    ScopedEnv xdg{"XDG_CONFIG_HOME", nullptr};
+    std::string config, file;
+};
+
+const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> prepare;
+        std::vector<int> values;  // music, effects, mute, display, scale, autosave
+        std::vector<std::string> logged;  // each once, after "Settings file <path> "
+    };
+    auto text = [](const char* t) { return [t](const std::string& f) { WriteFile(f, t); }; };
+    const Case cases[] = {
+        {"missing", [](const std::string&) {}, DEFAULTS, {}},
+        {"empty", text(""), DEFAULTS, {}},
+        {"every value set",
+         text("music_volume = 3\neffects_volume=7\nmute = on\ndisplay = FULLSCREEN\nscale = 2\nautosave = 0\n"),
+         {3, 7, SETTING_ON, DISPLAY_SETTING_FULLSCREEN, 2, 0},
+         {}},
+        {"blanks, tabs, CR LF and comments",
+         text("# mine\r\n\r\n  autosave\t=\t 7  \r\n; old style\r\nmusic_volume = 0\r\n"),
+         {0, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 7},
+         {}},
+        {"bad values",
+         text("music_volume = 11\neffects_volume = loud\nmute = maybe\nscale = -1\nautosave = 5\n"
+              "display\nmusic_volume = 99999999999\nautosave =\n= 4\n"),
+         DEFAULTS,
+         {"line 1, music_volume: '11' is not a whole number from 0 to 10; the default 10 is used",
+          "line 2, effects_volume: 'loud' is not a whole number from 0 to 10",
+          "line 3, mute: 'maybe' is not off or on; the default off is used",
+          "line 4, scale: '-1' is not a whole number from 0 to 4",
+          "line 6, display: no '=' on the line; the default window is used",
+          "line 7, music_volume: '99999999999' is not",
+          "line 8, autosave: '' is not a whole number from 0 to 30; the default 2 is used",
+          "line 9, (no key): nothing before the '='"}},
+        {"unknown keys among good ones", text("colour = blue\nmusic_volume = 6\nwidescreen yes\n"),
+         {6, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2},
+         {"line 3, widescreen: no '=' on the line; the line is dropped"}},
+        {"a directory in place of the file", [](const std::string& f) { fs::create_directories(f); }, DEFAULTS,
+         {"cannot be read (not a regular file); the defaults are used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        fs::remove("vantrell.log");
+        c.prepare(file);
+        LoadSettings();
+        EXPECT_EQ(Values(), c.values);
+        EXPECT_EQ(CountLogLines("Warning: Settings file " + file), static_cast<int>(c.logged.size()))
+            << ReadFile("vantrell.log");
+        for (const std::string& line : c.logged)
+            EXPECT_EQ(CountLogLines("Warning: Settings file " + file + " " + line), 1)
+                << line << "\n" << ReadFile("vantrell.log");
+    }
+}
+
+TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
+{
+    LoadSettings();
+    EXPECT_FALSE(fs::exists(file)) << "reading writes nothing";
+    ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 4));
+    ASSERT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
+    ASSERT_TRUE(fs::is_regular_file(file)) << "the folders are made and the file written";
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all)
+        << "a configuration folder the game makes is private";
+
+    // Every setting once, as "key = value" under a comment line.
+    const std::vector<std::string> lines = Lines(ReadFile(file));
+    std::vector<std::string> keyLines;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty() || lines[i][0] == '#')
+            continue;
+        keyLines.push_back(lines[i]);
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(lines[i - 1].rfind("# ", 0), 0u) << "no comment above " << lines[i];
+    }
+    EXPECT_EQ(keyLines, (std::vector<std::string>{"music_volume = 4", "effects_volume = 10", "mute = on",
+                                                  "display = window", "scale = 0", "autosave = 2"}));
+
+    // Out of range: refused, nothing changes.
+    const std::string before = ReadFile(file);
+    EXPECT_FALSE(SetSetting(SETTING_AUTOSAVE, 31));
+    EXPECT_FALSE(SetSetting(SETTING_EFFECTS_VOLUME, -1));
+    EXPECT_EQ(GetSetting(SETTING_AUTOSAVE), 2);
+    EXPECT_EQ(ReadFile(file), before);
+
+    ResetSettings();
+    LoadSettings();
+    EXPECT_EQ(Values(), (std::vector<int>{4, 10, SETTING_ON, DISPLAY_SETTING_WINDOW, 0, 2}));
+    EXPECT_EQ(CountLogLines("Settings file"), 0) << "the game reads its own file without a complaint";
+}
+
+TEST_F(SettingsTest, KeysTheGameDoesNotKnowAreKeptWhenTheFileIsWrittenAgain)
+{
+    WriteFile(file, "# a newer game's file\ncolour = deep blue\nmusic_volume = 6\nsubtitles=on\n");
+    LoadSettings();
+    ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 2));
+    ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 3));
+    const std::string written = ReadFile(file);
+    for (const char* kept : {"\ncolour = deep blue\n", "\nsubtitles = on\n"}) {
+        size_t at = written.find(kept);
+        ASSERT_NE(at, std::string::npos) << kept << " lost:\n" << written;
+        EXPECT_EQ(written.find(kept, at + 1), std::string::npos) << kept << " written twice:\n" << written;
+    }
+    ResetSettings();
+    LoadSettings();
+    EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 6);
+    EXPECT_EQ(GetSetting(SETTING_EFFECTS_VOLUME), 3);
+}
+
+// The player's changes still hold for the run; the log gets one line, not
+// one per change.
+TEST_F(SettingsTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheGameGoesOn)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a directory in place of the file", [&] { fs::create_directories(file + "/inside"); }, "cannot rename"},
+        {"a file in place of the folder", [&] { WriteFile(config + "/vantrell", "x"); }, "is not a folder"},
+        // Even root cannot make a folder in /proc.
+        {"a configuration folder nobody can write", [&] { xdg.Set("/proc"); }, "cannot make the folder /proc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(config);
+        fs::remove("vantrell.log");
+        xdg.Set(config.c_str());
+        c.prepare();
+        LoadSettings();
+        EXPECT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 3));
+        EXPECT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 2));
+        EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 2) << "the change holds for the run";
+        EXPECT_EQ(CountLogLines("Warning: The settings could not be written ("), 1) << ReadFile("vantrell.log");
+        EXPECT_EQ(CountLogLines(c.why), 1) << ReadFile("vantrell.log");
+    }
+    // Once a write works again, a later failure is worth a line again.
+    fs::remove_all(config);
+    xdg.Set(config.c_str());
+    fs::remove("vantrell.log");
+    LoadSettings();
+    ASSERT_TRUE(SetSetting(SETTING_SCALE, 1));
+    ASSERT_TRUE(fs::exists(file));
+    fs::remove(file);
+    fs::create_directories(file + "/inside");
+    SetSetting(SETTING_SCALE, 2);
+    SetSetting(SETTING_SCALE, 3);
+    EXPECT_EQ(CountLogLines("Warning: The settings could not be written ("), 1);
+}
+
+TEST_F(SettingsTest, CommandLineDisplayOptionsWinOverTheFileAndAreRemembered)
+{
+    const std::string original = "display = fullscreen\nscale = 3\n";
+    struct Case {
+        const char* name;
+        DisplayChoice choice;
+        int display, scale;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing asked", {false, false, 0}, DISPLAY_SETTING_FULLSCREEN, 3, false},
+        {"--window", {false, true, 0}, DISPLAY_SETTING_WINDOW, 3, true},
+        {"--scale 2", {false, false, 2}, DISPLAY_SETTING_WINDOW, 2, true},
+        {"--window --scale 1", {false, true, 1}, DISPLAY_SETTING_WINDOW, 1, true},
+        {"--fullscreen", {true, false, 0}, DISPLAY_SETTING_FULLSCREEN, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(file, original);
+        LoadSettings();
+        ApplyDisplayChoice(c.choice);
+        EXPECT_EQ(GetSetting(SETTING_DISPLAY), c.display);
+        EXPECT_EQ(GetSetting(SETTING_SCALE), c.scale);
+        EXPECT_EQ(ReadFile(file) != original, c.written) << "a file is written only when a choice changes";
+        ResetSettings();
+        LoadSettings();
+        EXPECT_EQ(GetSetting(SETTING_DISPLAY), c.display) << "remembered as the last choice";
+        EXPECT_EQ(GetSetting(SETTING_SCALE), c.scale);
+    }
+}
+
+TEST_F(SettingsTest, TheFileIsFoundThroughXdgConfigHomeOrHome)
+{
+    ScopedEnv home("HOME", "/home/pilot");
+    struct Case {
+        const char* xdgConfigHome;  // nullptr: unset
+        const char* home;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/cfg", "/home/pilot", "/cfg/vantrell/settings.ini"},
+        {"/cfg//", "/home/pilot", "/cfg/vantrell/settings.ini"},
+        {nullptr, "/home/pilot", "/home/pilot/.config/vantrell/settings.ini"},
+        {"", "/home/pilot", "/home/pilot/.config/vantrell/settings.ini"},
+        {"relative/cfg", "/home/pilot", "/home/pilot/.config/vantrell/settings.ini"},
+        {nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        xdg.Set(c.xdgConfigHome);
+        home.Set(c.home);
+        EXPECT_EQ(SettingsFilePath(), c.path) << (c.xdgConfigHome ? c.xdgConfigHome : "(unset)");
+    }
+    // Without a place for the file: the defaults, one line, and changes kept
+    // in memory only.
+    LoadSettings();
+    EXPECT_EQ(Values(), DEFAULTS);
+    EXPECT_EQ(CountLogLines("Neither XDG_CONFIG_HOME nor HOME names a folder"), 1);
+    EXPECT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
+    EXPECT_EQ(GetSetting(SETTING_MUTE), SETTING_ON);
+}
