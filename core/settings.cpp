@@ -11,6 +11,7 @@
 #include "core/options.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "engine/sound.h"
 
 namespace {
 
@@ -316,14 +317,14 @@ void ApplyDisplayChoice(const DisplayChoice& choice)
         SetSetting(SETTING_SCALE, choice.scale);
 }
 
-// ---------------------------------------------------------------------------
-// NOT YET WIRED: the sound system's volume calls (SetMusicVolume,
-// SetEffectsVolume, SetMuted of engine/sound.h) are being added on another
-// branch. When they arrive this passes GetSetting(SETTING_MUSIC_VOLUME),
-// GetSetting(SETTING_EFFECTS_VOLUME) and GetSetting(SETTING_MUTE) to them.
-// Until then the sound settings are kept and written but not heard.
-// ---------------------------------------------------------------------------
-void ApplySoundSettings() {}
+// The sound system takes the levels as they are: a change is heard at once,
+// on what is playing too.
+void ApplySoundSettings()
+{
+    SoundSystem::SetMusicVolume(GetSetting(SETTING_MUSIC_VOLUME));
+    SoundSystem::SetEffectsVolume(GetSetting(SETTING_EFFECTS_VOLUME));
+    SoundSystem::SetMuted(GetSetting(SETTING_MUTE) != 0);
+}
 
 void ResetSettings()
 {

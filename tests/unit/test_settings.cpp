@@ -18,6 +18,7 @@
 #include "core/options.h"
 #include "core/settings.h"
 #include "engine/log.h"
+#include "engine/sound.h"
 #include "support/game_world.h"
 #include "support/headless.h"
 
@@ -299,4 +300,26 @@ TEST_F(SettingsTest, TheFileIsFoundThroughXdgConfigHomeOrHome)
     EXPECT_EQ(CountLogLines("Neither XDG_CONFIG_HOME nor HOME names a folder"), 1);
     EXPECT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
     EXPECT_EQ(GetSetting(SETTING_MUTE), SETTING_ON);
+}
+
+// The sound settings reach the sound system when read and on every change, so
+// a change is heard at once.
+TEST_F(SettingsTest, SoundSettingsReachTheSoundSystemWhenReadAndOnEveryChange)
+{
+    fs::create_directories(config + "/vantrell");
+    WriteFile(file, "music_volume = 3\neffects_volume = 6\nmute = off\n");
+    LoadSettings();
+    ApplySoundSettings();  // as the start-up does once the sound system is up
+    EXPECT_EQ(SoundSystem::MusicVolume(), 3);
+    EXPECT_EQ(SoundSystem::EffectsVolume(), 6);
+    EXPECT_FALSE(SoundSystem::IsMuted());
+
+    ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 2));
+    EXPECT_EQ(SoundSystem::EffectsVolume(), 2);
+    ASSERT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
+    EXPECT_TRUE(SoundSystem::IsMuted());
+    ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 0));
+    EXPECT_EQ(SoundSystem::MusicVolume(), 0);
+
+    SoundSystem::Reset();
 }
