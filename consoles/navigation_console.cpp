@@ -119,8 +119,8 @@ const char* GovernmentText(int32_t government)
 
 void DrawPlanetInfo(const Planet& planet)
 {
-    const int32_t* pic = planet.picture;
-    GetImage(IMAGE_PLANET)->DrawRegion(INFO_X, PICTURE_Y, pic[0], pic[1], pic[2] - pic[0], pic[3] - pic[1]);
+    const SheetRect& pic = planet.picture;
+    GetImage(IMAGE_PLANET)->DrawRegion(INFO_X, PICTURE_Y, pic.left, pic.top, pic.Width(), pic.Height());
     DrawConsoleText("PLANET NAME:", INFO_X, NAME_Y);
     DrawConsoleText(planet.name.c_str(), VALUE_X, NAME_Y);
     DrawConsoleText("PLANET TYPE:", INFO_X, TYPE_Y);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/sheet_rect.h"
 #include "space/console_slot.h"
 
 struct CrewMember;
@@ -145,7 +146,7 @@ struct Planet {
     int32_t y = 0;
     int32_t screenX = 0;
     int32_t screenY = 0;
-    int32_t picture[4] = {};  // x1, y1, x2, y2 in the planet image
+    SheetRect picture;  // in the planet image
     uint8_t visible = 0;
 };
 
@@ -156,7 +157,7 @@ struct Sun {
     int32_t baseY = 0;
     int32_t screenX = 0;
     int32_t screenY = 0;
-    int32_t picture[4] = {};  // x1, y1, x2, y2 in the sun image
+    SheetRect picture;  // in the sun image
     uint8_t visible = 0;
     int32_t parallax = 0;  // divisor, never 0 after loading
 };

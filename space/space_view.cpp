@@ -174,8 +174,8 @@ void DrawSuns()
             continue;
         sun.screenX = ClampToInt(ScreenX(sun.x)) - 50;
         sun.screenY = ClampToInt(ScreenY(sun.y)) - 50;
-        Images[IMAGE_STAR].DrawRegion(sun.screenX, sun.screenY, sun.picture[0], sun.picture[1],
-                                      sun.picture[2] - sun.picture[0], sun.picture[3] - sun.picture[1]);
+        Images[IMAGE_STAR].DrawRegion(sun.screenX, sun.screenY, sun.picture.left, sun.picture.top,
+                                      sun.picture.Width(), sun.picture.Height());
     }
 }
 
@@ -186,9 +186,8 @@ void DrawPlanets()
             continue;
         planet.screenX = ClampToInt(ScreenX(planet.x)) - 75;
         planet.screenY = ClampToInt(ScreenY(planet.y)) - 75;
-        Images[IMAGE_PLANET].DrawRegion(planet.screenX, planet.screenY, planet.picture[0], planet.picture[1],
-                                        planet.picture[2] - planet.picture[0],
-                                        planet.picture[3] - planet.picture[1]);
+        Images[IMAGE_PLANET].DrawRegion(planet.screenX, planet.screenY, planet.picture.left, planet.picture.top,
+                                        planet.picture.Width(), planet.picture.Height());
     }
 }
 

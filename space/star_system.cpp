@@ -175,16 +175,6 @@ void LoadSuns()
 
 namespace {
 
-// A record's picture is four numbers as the data files list them: left, top,
-// right, bottom.
-void SetPicture(int32_t picture[4], const SheetRect& r)
-{
-    picture[0] = r.left;
-    picture[1] = r.top;
-    picture[2] = r.right;
-    picture[3] = r.bottom;
-}
-
 }  // namespace
 
 Planet DefaultPlanet(int index)
@@ -195,7 +185,7 @@ Planet DefaultPlanet(int index)
     p.government = 0;
     p.x = 5000 + 150 * index;
     p.y = 16000;
-    SetPicture(p.picture, PlanetPictureRect(DEFAULT_PLANET_PICTURE));
+    p.picture = PlanetPictureRect(DEFAULT_PLANET_PICTURE);
     p.visible = 0;
     return p;
 }
@@ -207,7 +197,7 @@ Sun DefaultSun(int index)
     s.y = 15050;
     s.baseX = s.x;
     s.baseY = s.y;
-    SetPicture(s.picture, SunPictureRect(DEFAULT_SUN_PICTURE));
+    s.picture = SunPictureRect(DEFAULT_SUN_PICTURE);
     s.visible = 0;
     s.parallax = 5;
     return s;

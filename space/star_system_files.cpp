@@ -184,9 +184,9 @@ DatReadResult ReadPlanetsDat(std::string_view text, Planet planets[PLANET_COUNT]
               t.Word(government, "government")))
             break;
         p.government = government == "FEDERATION" ? 1 : 0;
-        if (!(t.Int(p.x, "x") && t.Int(p.y, "y") && t.Int(p.picture[0], "picture x1") &&
-              t.Int(p.picture[1], "picture y1") && t.Int(p.picture[2], "picture x2") &&
-              t.Int(p.picture[3], "picture y2")))
+        if (!(t.Int(p.x, "x") && t.Int(p.y, "y") && t.Int(p.picture.left, "picture x1") &&
+              t.Int(p.picture.top, "picture y1") && t.Int(p.picture.right, "picture x2") &&
+              t.Int(p.picture.bottom, "picture y2")))
             break;
     }
     return t.result;

@@ -65,6 +65,16 @@ void VisitShip(A& a, Ship& s)
     a.IoTime(s.modeTime);
 }
 
+// A picture region as the data files list it: left, top, right, bottom.
+template <class A>
+void VisitPicture(A& a, SheetRect& r)
+{
+    a.Io(r.left);
+    a.Io(r.top);
+    a.Io(r.right);
+    a.Io(r.bottom);
+}
+
 template <class A>
 void VisitPlanet(A& a, Planet& p)
 {
@@ -75,7 +85,7 @@ void VisitPlanet(A& a, Planet& p)
     a.Io(p.y);
     a.Io(p.screenX);
     a.Io(p.screenY);
-    a.Io(p.picture);
+    VisitPicture(a, p.picture);
     a.Io(p.visible);
 }
 
@@ -88,7 +98,7 @@ void VisitSun(A& a, Sun& s)
     a.Io(s.baseY);
     a.Io(s.screenX);
     a.Io(s.screenY);
-    a.Io(s.picture);
+    VisitPicture(a, s.picture);
     a.Io(s.visible);
     a.Io(s.parallax);
 }

@@ -95,8 +95,8 @@ TEST_F(NavigationConsoleTest, PlanetLinesAndPicture)
     NavInput = "NOVA7";
     PlaceShip(-300, 0, 0);
     PassAfter(1);
-    const int32_t* pic = Planets[1].picture;
-    EXPECT_TRUE(RegionShows(205, 75, GetImage(IMAGE_PLANET), pic[0], pic[1], pic[2] - pic[0], pic[3] - pic[1]));
+    const SheetRect& pic = Planets[1].picture;
+    EXPECT_TRUE(RegionShows(205, 75, GetImage(IMAGE_PLANET), pic.left, pic.top, pic.Width(), pic.Height()));
     EXPECT_TRUE(TextAt("PLANET NAME:", 205, 230, TEXT_COLOUR));
     EXPECT_TRUE(TextAt("NOVA7", 350, 230, TEXT_COLOUR));
     EXPECT_TRUE(TextAt("PLANET TYPE:", 205, 243, TEXT_COLOUR));

@@ -84,6 +84,10 @@ std::string Text(int32_t v) { return std::to_string(v); }
 std::string Text(uint8_t v) { return std::to_string(v); }
 std::string Text(bool v) { return v ? "true" : "false"; }
 std::string Text(const std::string& v) { return "\"" + v + "\""; }
+std::string Text(const SheetRect& r)
+{
+    return "[" + Text(r.left) + " " + Text(r.top) + " " + Text(r.right) + " " + Text(r.bottom) + "]";
+}
 std::string Text(double v)
 {
     char s[40];

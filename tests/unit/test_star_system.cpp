@@ -71,7 +71,7 @@ TEST_F(StarSystemTest, WithoutFilesOnlyThePlayerShipAndTheDefaultsExist)
         EXPECT_EQ(Planets[i].name, "ABC");
         EXPECT_EQ(Planets[i].x, 5000 + 150 * i);
         EXPECT_EQ(Planets[i].y, 16000);
-        EXPECT_EQ(Planets[i].picture[0], 152);
+        EXPECT_EQ(Planets[i].picture.left, 152);
         EXPECT_EQ(Suns[i].x, 5000 + 150 * i);
         EXPECT_EQ(Suns[i].y, 15050);
         EXPECT_EQ(Suns[i].baseY, 15050);
@@ -130,7 +130,7 @@ TEST_F(StarSystemTest, FullFilesFillShipsPlanetsAndSunsWithFormationLeaders)
     EXPECT_EQ(Planets[2].government, 0) << "extra characters make a free world";
     EXPECT_EQ(Planets[1].planetType, 0);
     EXPECT_EQ(Planets[2].x, 9000);
-    EXPECT_EQ(Planets[2].picture[2], 453);
+    EXPECT_EQ(Planets[2].picture.right, 453);
     EXPECT_EQ(Suns[1].x, 16000);
     EXPECT_EQ(Suns[1].baseX, 16000);
     EXPECT_EQ(Suns[1].baseY, 4500);
