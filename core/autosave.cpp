@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/end_of_battle.h"
 #include "core/game_state.h"
 #include "core/save_game.h"
 #include "core/settings.h"
@@ -122,7 +123,8 @@ void AutosaveAfterPass()
         PlayMs = 0;
         return;
     }
-    if (QuitRequested)
+    // A finished game is never written back: its save is gone for good.
+    if (QuitRequested || BattleOver())
         return;
     if (GameClock.delta > 0 && GameClock.delta <= AUTOSAVE_MAX_PASS_MS)
         PlayMs += GameClock.delta;

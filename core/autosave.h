@@ -25,7 +25,7 @@ constexpr int64_t AUTOSAVE_MAX_PASS_MS = 250;
 // Once per main-loop pass, after its screen: logs what the writer finished,
 // counts the pass's play time and, once the interval is reached, hands the
 // game's payload to the writer. Nothing when the pass asked to quit (the
-// quit save follows).
+// quit save follows) or the battle is over (a finished game is not saved).
 void AutosaveAfterPass();
 
 // Hands a payload to the writer for the file at path, starting the writer if

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/autosave.h"
+#include "core/end_of_battle.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/new_game.h"
@@ -165,18 +166,25 @@ int RunGame()
     StartGameClock();
 
     ShowTitlePicture();
-    // A resumed game is set up already; otherwise the game proper is set up,
-    // even when EXIT GAME was chosen.
-    if (RunTitleMenu() != TITLE_RESUMED)
-        StartNewGame();
-
-    // A game that was played is saved when the player quits it (and every
-    // few minutes of play meanwhile, by the main loop's passes).
-    if (!QuitRequested) {
+    // Title menu, game, and back to the menu when a finished battle's end
+    // screen asks for it, until the player leaves.
+    for (;;) {
+        // A resumed game is set up already; otherwise the game proper is set
+        // up, even when EXIT GAME was chosen.
+        if (RunTitleMenu() != TITLE_RESUMED)
+            StartNewGame();
+        if (QuitRequested)
+            break;
+        // A game that was played is saved when the player quits it (and every
+        // few minutes of play meanwhile, by the main loop's passes); a
+        // finished one is not.
         GameInPlay = true;
         RunMainLoop();
         SaveGame();
         GameInPlay = false;
+        if (QuitRequested)
+            break;
+        ReturnToTitleMenu();
     }
 
     LogQuitSignal();

@@ -3,6 +3,7 @@
 int GameState = STATE_SPACE_VIEW;
 int ReturnState = STATE_SPACE_VIEW;
 bool QuitRequested = false;
+bool TitleRequested = false;
 bool GraphicsStarted = false;
 
 void ResetGameState()
@@ -11,4 +12,5 @@ void ResetGameState()
     GameState = STATE_SPACE_VIEW;
     ReturnState = STATE_SPACE_VIEW;
     QuitRequested = false;
+    TitleRequested = false;
 }

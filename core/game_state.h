@@ -18,11 +18,15 @@ enum GameStateId {
     STATE_WEAPONS_CONSOLE = 6,
     STATE_MANUAL_CONSOLE = 7,
     STATE_CHARACTER_SHEET = 8,
+    // Apart from the eight screens of play: the battle is won or lost. Never
+    // saved.
+    STATE_END_SCREEN = 10,
 };
 
 extern int GameState;
 extern int ReturnState;        // where a console or the sheet returns: 1 or 2
 extern bool QuitRequested;     // set by Escape or EXIT GAME; nothing clears it
+extern bool TitleRequested;    // the end screen's key: the main loop ends and the title menu follows
 extern bool GraphicsStarted;
 
 // Start values of the state machine and of the game clock.

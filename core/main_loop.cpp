@@ -4,6 +4,7 @@
 
 #include "core/autosave.h"
 #include "core/command_keys.h"
+#include "core/end_of_battle.h"
 #include "core/game_state.h"
 #include "core/screens.h"
 #include "engine/frame_pacing.h"
@@ -58,7 +59,11 @@ void RunMainLoopPass()
     SoundSystem::Update();
     ReadGameClock();
     MaybeStartAmbientTrack();
-    StepSpaceSimulation();
+    // Once the battle is over the star system stands still behind the end
+    // screen, and its figures with it.
+    if (!BattleOver())
+        StepSpaceSimulation();
+    CheckEndOfBattle();
     RunScreen(GameState);
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
@@ -84,9 +89,9 @@ int RunMainLoop(int passLimit)
         RunMainLoopPass();
         ++passes;
         ++MainLoopPasses;
-        if (!QuitRequested && passes != passLimit)
+        if (!QuitRequested && !TitleRequested && passes != passLimit)
             HoldFrame(pacer);
-    } while (!QuitRequested && passes != passLimit);
+    } while (!QuitRequested && !TitleRequested && passes != passLimit);
     return passes;
 }
 
@@ -95,4 +100,5 @@ void ResetMainLoop()
     AmbientTrackTime = 0;
     MainLoopPasses = 0;
     ResetAutosave();
+    ResetEndOfBattle();
 }

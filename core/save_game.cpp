@@ -1,14 +1,21 @@
 #include "core/save_game.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "consoles/console_save.h"
 #include "core/autosave.h"
+#include "core/end_of_battle.h"
 #include "core/game_state.h"
 #include "core/new_game.h"
 #include "deckmap/deck_map_save.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "space/battle_record.h"
 #include "space/crew_save.h"
 #include "space/message_save.h"
+#include "space/ship_records.h"
 #include "space/space_save.h"
 #include "space/star_system_save.h"
 
@@ -28,6 +35,7 @@ struct Section {
     const char* name;
     void (*save)(SaveWriter&);
     bool (*load)(SaveReader&);
+    uint32_t since;  // the first format version that holds the section
 };
 
 void SaveCore(SaveWriter& w)
@@ -43,16 +51,37 @@ bool LoadCore(SaveReader& r)
            r.Range(ReturnState, STATE_SPACE_VIEW, STATE_DECK_MAP, "the return state") && r.Time(LastActionTime);
 }
 
+// The battle's counters (format version 2).
+void SaveBattleRecord(SaveWriter& w)
+{
+    w.I64(Battle.playTimeMs);
+    w.I32(Battle.hostilesDestroyed);
+    w.I32(Battle.hitsTaken);
+}
+
+bool LoadBattleRecord(SaveReader& r)
+{
+    int64_t played = 0;
+    if (!r.I64(played))
+        return false;
+    if (played < 0)
+        return r.Fail("the time played is negative");
+    Battle.playTimeMs = played;
+    return r.Range(Battle.hostilesDestroyed, 0, HOSTILE_SHIP_COUNT, "the hostiles destroyed") &&
+           r.Range(Battle.hitsTaken, 0, INT32_MAX, "the hits taken");
+}
+
 // In the order they are loaded: ships before everything that points at them,
 // crew records before the maps that list and seat them.
 const Section SECTIONS[] = {
-    {Tag("CORE"), "game state", SaveCore, LoadCore},
-    {Tag("SHIP"), "star system", SaveStarSystem, LoadSavedStarSystem},
-    {Tag("SPAC"), "space", SaveSpace, LoadSavedSpace},
-    {Tag("MESG"), "messages", SaveMessages, LoadSavedMessages},
-    {Tag("CREW"), "crew", SaveCrew, LoadSavedCrew},
-    {Tag("DECK"), "deck maps", SaveDeckMaps, LoadSavedDeckMaps},
-    {Tag("CONS"), "consoles", SaveConsoles, LoadSavedConsoles},
+    {Tag("CORE"), "game state", SaveCore, LoadCore, 1},
+    {Tag("SHIP"), "star system", SaveStarSystem, LoadSavedStarSystem, 1},
+    {Tag("SPAC"), "space", SaveSpace, LoadSavedSpace, 1},
+    {Tag("MESG"), "messages", SaveMessages, LoadSavedMessages, 1},
+    {Tag("CREW"), "crew", SaveCrew, LoadSavedCrew, 1},
+    {Tag("DECK"), "deck maps", SaveDeckMaps, LoadSavedDeckMaps, 1},
+    {Tag("CONS"), "consoles", SaveConsoles, LoadSavedConsoles, 1},
+    {Tag("TALY"), "battle record", SaveBattleRecord, LoadBattleRecord, 2},
 };
 
 }  // namespace
@@ -72,11 +101,14 @@ std::vector<uint8_t> SaveGamePayload()
     return w.Bytes();
 }
 
-bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why)
+bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why, uint32_t version)
 {
     SetUpNewGame();
+    ResetBattleRecord();
     SaveReader r(payload.data(), payload.size(), GameClock.now);
     for (const Section& s : SECTIONS) {
+        if (s.since > version)
+            continue;
         uint32_t tag = 0;
         if (!r.U32(tag) || tag != s.tag) {
             r.Fail(std::string("the ") + s.name + " section is missing");
@@ -101,6 +133,8 @@ bool SaveGame()
 {
     // An autosave still being written would otherwise land after this one.
     StopAutosaveWriter();
+    if (BattleOver())
+        return false;
     std::string why;
     if (!WriteFileAtomically(SaveFileName, FrameSavePayload(SaveGamePayload()), why)) {
         WriteLog(std::string("Warning: The game could not be saved: ") + why, 1);
@@ -120,9 +154,21 @@ LoadResult LoadSavedGame()
         WriteLog(std::string("Warning: Saved game ") + SaveFileName + " cannot be read: " + why, 1);
         return LOAD_UNREADABLE;
     }
-    if (!UnframeSavePayload(file, payload, why) || !LoadGamePayload(payload, why)) {
+    uint32_t version = 0;
+    if (!UnframeSavePayload(file, payload, why, &version) || !LoadGamePayload(payload, why, version)) {
         WriteLog(std::string("Warning: Saved game ") + SaveFileName + " cannot be read: " + why, 1);
         return LOAD_UNREADABLE;
     }
     return LOAD_RESUMED;
+}
+
+void RemoveSavedGame()
+{
+    // Stopped first, so that no autosave of the finished game lands after
+    // the file is gone.
+    StopAutosaveWriter();
+    if (std::remove(SaveFileName) != 0 && errno != ENOENT)
+        WriteLog(std::string("Warning: The saved game of the finished battle could not be removed: ") +
+                     std::strerror(errno),
+                 1);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-class SaveWriter;
+#include "engine/save_io.h"
 
 extern const char* const SaveFileName;  // "vantrell.sav"
 
@@ -17,16 +17,25 @@ extern const char* const SaveFileName;  // "vantrell.sav"
 std::vector<uint8_t> SaveGamePayload();
 // The same sections into a writer of the caller's.
 void WriteGame(SaveWriter& w);
-// Puts the running game into the state of a payload, on top of a fresh new
-// game; times are rebased onto GameClock.now. False with the reason; the game
-// is then reset to its start values.
-bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why);
+// Puts the running game into the state of a payload of the given format
+// version, on top of a fresh new game; times are rebased onto GameClock.now.
+// A payload of an older version lacks the sections added since; what they
+// hold starts at its start values. False with the reason; the game is then
+// reset to its start values.
+bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why,
+                     uint32_t version = SAVE_FORMAT_VERSION);
 
 // Saves to SaveFileName on the calling thread, after the autosave writer has
 // finished the write it has in hand (a payload it has not started on is
 // dropped), so this save is the last one written. One log line when it
 // cannot be written. Autosaves between passes go through core/autosave.h.
+// A battle that is over is not saved: false, and nothing written.
 bool SaveGame();
+
+// A finished game is not resumed: the autosave writer is stopped (a payload
+// it holds is dropped, the write in hand finished) and the saved game is
+// deleted. One log line when it was there and cannot be deleted.
+void RemoveSavedGame();
 
 enum LoadResult {
     LOAD_RESUMED = 0,

@@ -3,6 +3,7 @@
 #include "core/game_state.h"
 #include "deckmap/deck_map_screen.h"
 #include "screens/character_sheet.h"
+#include "screens/end_screen.h"
 #include "space/space_view.h"
 
 namespace {
@@ -13,10 +14,26 @@ ScreenKeysResult RunCharacterSheet()
     return SCREEN_KEYS_COMMAND_KEYS;
 }
 
-constexpr int SCREEN_COUNT = CONSOLE_COUNT + 3;
+// The end screen's choice becomes the core's request; no command keys there.
+ScreenKeysResult RunEndOfBattleScreen()
+{
+    switch (RunEndScreen()) {
+    case END_SCREEN_TITLE_MENU:
+        TitleRequested = true;
+        break;
+    case END_SCREEN_QUIT:
+        QuitRequested = true;
+        break;
+    case END_SCREEN_STAY:
+        break;
+    }
+    return SCREEN_KEYS_DONE;
+}
+
+constexpr int SCREEN_COUNT = CONSOLE_COUNT + 4;
 
 // The space view and the deck map, the consoles of the console table, then
-// the character sheet.
+// the character sheet and the end screen.
 constexpr std::array<ScreenRow, SCREEN_COUNT> BuildScreens()
 {
     std::array<ScreenRow, SCREEN_COUNT> rows{};
@@ -26,6 +43,7 @@ constexpr std::array<ScreenRow, SCREEN_COUNT> BuildScreens()
     for (const ConsoleRow& console : CONSOLES)
         rows[n++] = {console.state, console.run, &console.toggle, &console};
     rows[n++] = {STATE_CHARACTER_SHEET, RunCharacterSheet, &SHEET_TOGGLE_KEY, nullptr};
+    rows[n++] = {STATE_END_SCREEN, RunEndOfBattleScreen, nullptr, nullptr};
     return rows;
 }
 

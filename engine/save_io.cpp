@@ -319,18 +319,19 @@ std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload)
     return out;
 }
 
-bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why)
+bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why,
+                        uint32_t* version)
 {
     if (file.size() < SAVE_HEADER_SIZE || std::memcmp(file.data(), SAVE_MAGIC, sizeof SAVE_MAGIC) != 0) {
         why = "it is not a saved game of this game";
         return false;
     }
-    uint32_t version = ReadLe32(&file[8]);
+    uint32_t saved = ReadLe32(&file[8]);
     uint32_t length = ReadLe32(&file[12]);
     uint32_t crc = ReadLe32(&file[16]);
-    if (version != SAVE_FORMAT_VERSION) {
-        why = "it was saved in format version " + std::to_string(version) + ", this game reads version " +
-              std::to_string(SAVE_FORMAT_VERSION);
+    if (saved < SAVE_OLDEST_FORMAT_VERSION || saved > SAVE_FORMAT_VERSION) {
+        why = "it was saved in format version " + std::to_string(saved) + ", this game reads versions " +
+              std::to_string(SAVE_OLDEST_FORMAT_VERSION) + " to " + std::to_string(SAVE_FORMAT_VERSION);
         return false;
     }
     if (length != file.size() - SAVE_HEADER_SIZE) {
@@ -343,6 +344,8 @@ bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
         return false;
     }
     payload.assign(file.begin() + SAVE_HEADER_SIZE, file.end());
+    if (version)
+        *version = saved;
     return true;
 }
 

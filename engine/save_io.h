@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t SAVE_FORMAT_VERSION = 1;
+// Version 2 added the battle's counters; a version 1 save still loads, with
+// them at 0.
+constexpr uint32_t SAVE_FORMAT_VERSION = 2;
+constexpr uint32_t SAVE_OLDEST_FORMAT_VERSION = 1;
 constexpr size_t SAVE_HEADER_SIZE = 20;
 // No real save comes near this; a bigger file is not read into memory.
 constexpr size_t SAVE_MAX_PAYLOAD = 16u * 1024u * 1024u;
@@ -162,9 +165,12 @@ uint32_t Crc32(const uint8_t* data, size_t size);
 
 // Header plus payload, as they go into the file.
 std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload);
-// Checks the header of a whole file image and hands out the payload; false
-// with the reason (bad magic, another version, wrong length, bad checksum).
-bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why);
+// Checks the header of a whole file image and hands out the payload and, when
+// asked, its format version; false with the reason (bad magic, a version
+// outside SAVE_OLDEST_FORMAT_VERSION..SAVE_FORMAT_VERSION, wrong length, bad
+// checksum).
+bool UnframeSavePayload(const std::vector<uint8_t>& file, std::vector<uint8_t>& payload, std::string& why,
+                        uint32_t* version = nullptr);
 
 // Writes bytes to path through a temporary file (path + ".tmp") in the same
 // directory, synced and renamed over path; the directory is synced after the

@@ -7,6 +7,7 @@
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/sound.h"
+#include "space/battle_record.h"
 #include "space/motion.h"
 #include "space/record_list.h"
 #include "space/ship_kind.h"
@@ -142,6 +143,8 @@ void DamageShip(Ship* ship, int32_t amount)
 {
     if (!ship)
         return;
+    if (ship == PlayerShip)
+        ++Battle.hitsTaken;
     while (amount > 0) {
         // The player's hull is refilled by any hit that would go past zero:
         // only a hit that ends exactly at zero destroys the ship.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/game_clock.h"
+#include "space/battle_record.h"
 #include "space/damage.h"
 #include "space/detection.h"
 #include "space/energy.h"
@@ -157,6 +158,7 @@ bool RemoveOneShip()
     }
     ForgetShipInProjectiles(gone);
     delete gone;
+    ++Battle.hostilesDestroyed;
     return true;
 }
 

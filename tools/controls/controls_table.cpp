@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/tutorial_pages.h"
+#include "screens/end_screen.h"
 #include "screens/title_menu.h"
 
 namespace {
@@ -43,6 +44,7 @@ std::vector<ControlsList> ControlsLists()
         for (int l = 0; l < page.listCount; ++l)
             lists.push_back({page.lists[l].heading, page.lists[l].keys, page.lists[l].count});
     }
+    lists.push_back({"END OF THE BATTLE", END_SCREEN_KEYS, END_KEY_COUNT});
     return lists;
 }
 

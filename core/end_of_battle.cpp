@@ -1,0 +1,120 @@
+#include "core/end_of_battle.h"
+
+#include "core/autosave.h"
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/sound.h"
+#include "screens/end_screen.h"
+#include "space/battle_record.h"
+#include "space/damage.h"
+#include "space/ship_records.h"
+#include "space/star_system.h"
+
+namespace {
+
+BattleOutcome Outcome = BATTLE_GOING_ON;
+
+// The Kalveron's final blast, from the pass it was first seen removed: its
+// large explosion is the newest large one then (only a final blast makes
+// them), and all the blast's explosions, made in one pass, end in one pass.
+struct KalveronEnd {
+    bool lost = false;       // the ship has been removed once; it stays lost
+    bool blastFound = false;
+    double blastX = 0.0;
+    double blastY = 0.0;
+};
+KalveronEnd Kalveron;
+
+// A pass whose clock step is longer than the autosave's limit holds a pause
+// or the loading before the first pass, not play.
+void CountPlayTime()
+{
+    if (GameClock.delta > 0 && GameClock.delta <= AUTOSAVE_MAX_PASS_MS)
+        Battle.playTimeMs += GameClock.delta;
+}
+
+bool BlastStillShowing()
+{
+    if (!Kalveron.blastFound) {
+        for (const Explosion* e = ExplosionList; e; e = e->next) {
+            if (e->size == EXPLOSION_LARGE && e->alive) {
+                Kalveron.blastX = e->x;
+                Kalveron.blastY = e->y;
+                Kalveron.blastFound = true;
+                break;
+            }
+        }
+        if (!Kalveron.blastFound)
+            return false;
+    }
+    for (const Explosion* e = ExplosionList; e; e = e->next)
+        if (e->size == EXPLOSION_LARGE && e->alive && e->x == Kalveron.blastX && e->y == Kalveron.blastY)
+            return true;
+    return false;
+}
+
+bool KalveronLostAndBlastPlayed()
+{
+    if (PlayerShip->mode == ModeRemoved)
+        Kalveron.lost = true;
+    return Kalveron.lost && !BlastStillShowing();
+}
+
+// The Kalveron still flying and every hostile removed after at least one
+// was destroyed (a system that never had any is no battle to win).
+bool EveryHostileDestroyed()
+{
+    return !Kalveron.lost && PlayerShip->mode != ModeBreakingUp && Battle.hostilesDestroyed > 0 &&
+           HostileShipsLeft() == 0;
+}
+
+void EndBattle(BattleOutcome outcome)
+{
+    Outcome = outcome;
+    WriteLog(outcome == BATTLE_WON ? "The battle is won: no hostile ship is left"
+                                   : "The battle is lost: the Kalveron has broken up",
+             0);
+    RemoveSavedGame();
+    EndScreenFigures figures;
+    figures.won = outcome == BATTLE_WON;
+    figures.playTimeMs = Battle.playTimeMs;
+    figures.hostilesDestroyed = Battle.hostilesDestroyed;
+    figures.hitsTaken = Battle.hitsTaken;
+    figures.systemsWorking = WorkingSystemCount(PlayerShip);
+    ShowEndScreen(figures);
+    GameState = STATE_END_SCREEN;
+}
+
+}  // namespace
+
+BattleOutcome CurrentBattleOutcome() { return Outcome; }
+
+void CheckEndOfBattle()
+{
+    if (Outcome != BATTLE_GOING_ON || !PlayerShip)
+        return;
+    CountPlayTime();
+    if (KalveronLostAndBlastPlayed())
+        EndBattle(BATTLE_LOST);
+    else if (EveryHostileDestroyed())
+        EndBattle(BATTLE_WON);
+}
+
+void ReturnToTitleMenu()
+{
+    DiscardGame();
+    TitleRequested = false;
+    SoundSystem::StopAll(0.0f);
+    SoundSystem::Play(SOUND_TITLE);
+}
+
+void ResetEndOfBattle()
+{
+    Outcome = BATTLE_GOING_ON;
+    Kalveron = KalveronEnd();
+    ResetBattleRecord();
+    ResetEndScreen();
+}

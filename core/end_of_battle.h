@@ -1,0 +1,28 @@
+// The end of the battle: won when every hostile ship has broken up and been
+// removed, lost when the Kalveron has broken up and the explosions of its
+// final blast have played. The main loop asks once per pass, after the space
+// simulation; at the end the saved game is removed (a finished game is not
+// resumed), the end screen takes over and the simulation stops.
+#pragma once
+
+enum BattleOutcome {
+    BATTLE_GOING_ON = 0,
+    BATTLE_WON = 1,
+    BATTLE_LOST = 2,
+};
+
+BattleOutcome CurrentBattleOutcome();
+inline bool BattleOver() { return CurrentBattleOutcome() != BATTLE_GOING_ON; }
+
+// Once per main-loop pass, after the space simulation: counts the pass's
+// play time and, when the battle has just ended, removes the saved game and
+// switches to the end screen. Nothing once the battle is over.
+void CheckEndOfBattle();
+
+// After the main loop of a game the player left for the title menu: every
+// table of the game back to its start values, so NEW GAME starts clean, and
+// the title music again.
+void ReturnToTitleMenu();
+
+// The battle going on again, its counters at 0, the end screen forgotten.
+void ResetEndOfBattle();
