@@ -26,7 +26,7 @@ enum GameStateId {
 extern int GameState;
 extern int ReturnState;        // where a console or the sheet returns: 1 or 2
 extern bool QuitRequested;     // set by Escape or EXIT GAME; nothing clears it
-extern bool TitleRequested;    // the end screen's key: the main loop ends and the title menu follows
+extern bool TitleRequested;    // the end screen's Tab: the main loop ends and the title menu follows
 extern bool GraphicsStarted;
 
 // Start values of the state machine and of the game clock.

@@ -17,16 +17,8 @@ ScreenKeysResult RunCharacterSheet()
 // The end screen's choice becomes the core's request; no command keys there.
 ScreenKeysResult RunEndOfBattleScreen()
 {
-    switch (RunEndScreen()) {
-    case END_SCREEN_TITLE_MENU:
+    if (RunEndScreen() == END_SCREEN_TITLE_MENU)
         TitleRequested = true;
-        break;
-    case END_SCREEN_QUIT:
-        QuitRequested = true;
-        break;
-    case END_SCREEN_STAY:
-        break;
-    }
     return SCREEN_KEYS_DONE;
 }
 

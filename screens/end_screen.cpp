@@ -29,7 +29,7 @@ bool InPanel(int x, int y) { return x >= PANEL_LEFT && x <= PANEL_RIGHT && y >= 
 
 EndScreenFigures shown;
 BITMAP* backdrop = nullptr;
-bool keysLetGo = false;
+bool keyLetGo = false;
 
 // A copy of the back buffer at DARKEN_KEEP/256 brightness, made once when the
 // battle ends; the frames of the screen only copy it.
@@ -86,19 +86,15 @@ void DrawEndScreen()
     std::snprintf(value, sizeof value, "%d OF %d", shown.systemsWorking, SHIP_SYSTEM_COUNT);
     DrawFigure(3, "SYSTEMS WORKING", value);
     char hint[96];
-    std::snprintf(hint, sizeof hint, "PRESS %s FOR THE TITLE MENU  %s QUITS",
-                  END_SCREEN_KEYS[END_KEY_TITLE_MENU].key, END_SCREEN_KEYS[END_KEY_QUIT].key);
+    std::snprintf(hint, sizeof hint, "PRESS %s FOR THE TITLE MENU", END_SCREEN_KEYS[END_KEY_TITLE_MENU].key);
     DrawText(hint, 0, END_HINT_Y, FRAME_W, 0, ALIGN_CENTRE, END_COLOUR_HINT);
     PresentFrame();
 }
 
 }  // namespace
 
-// R is taken by no other screen of the running game, so a key held in the
-// battle means nothing else here.
 const KeyHelp END_SCREEN_KEYS[END_KEY_COUNT] = {
-    OneKey(VKEY_R, "R", "BACK TO THE TITLE MENU"),
-    OneKey(VKEY_ESCAPE, "ESCAPE", "QUIT THE GAME"),
+    OneKey(VKEY_TAB, "TAB", "BACK TO THE TITLE MENU"),
 };
 
 void ShowEndScreen(const EndScreenFigures& figures)
@@ -106,23 +102,18 @@ void ShowEndScreen(const EndScreenFigures& figures)
     DrawSpaceView();
     CaptureDarkenedBackBuffer();
     shown = figures;
-    keysLetGo = false;
+    keyLetGo = false;
 }
 
 EndScreenChoice RunEndScreen()
 {
     DrawEndScreen();
     bool title = KeyHeld(END_SCREEN_KEYS[END_KEY_TITLE_MENU]);
-    bool quit = KeyHeld(END_SCREEN_KEYS[END_KEY_QUIT]);
-    if (!keysLetGo) {
-        keysLetGo = !title && !quit;
+    if (!keyLetGo) {
+        keyLetGo = !title;
         return END_SCREEN_STAY;
     }
-    if (title)
-        return END_SCREEN_TITLE_MENU;
-    if (quit)
-        return END_SCREEN_QUIT;
-    return END_SCREEN_STAY;
+    return title ? END_SCREEN_TITLE_MENU : END_SCREEN_STAY;
 }
 
 const EndScreenFigures& EndScreenShown() { return shown; }
@@ -140,5 +131,5 @@ void ResetEndScreen()
         destroy_bitmap(backdrop);
     backdrop = nullptr;
     shown = EndScreenFigures();
-    keysLetGo = false;
+    keyLetGo = false;
 }

@@ -35,20 +35,23 @@ constexpr int END_COLOUR_TEXT = 4;
 constexpr int END_COLOUR_VALUE = 3;
 constexpr int END_COLOUR_HINT = 6;
 
-enum EndScreenKey { END_KEY_TITLE_MENU, END_KEY_QUIT, END_KEY_COUNT };
+// The one key of the screen. The screen can come up over any screen of the
+// game, so its key is one that no screen of the game takes (letters and
+// digits are typed at the navigation console, Escape and Enter mean other
+// things on other screens); the window's close button still quits.
+enum EndScreenKey { END_KEY_TITLE_MENU, END_KEY_COUNT };
 extern const KeyHelp END_SCREEN_KEYS[END_KEY_COUNT];
 
 // What the player chose on the end screen this pass.
 enum EndScreenChoice {
     END_SCREEN_STAY = 0,
     END_SCREEN_TITLE_MENU = 1,
-    END_SCREEN_QUIT = 2,
 };
 
 // Draws the space view once more and keeps a darkened copy of it as the
-// screen's background; from now on the screen shows these figures. The keys
-// count only once every one of them has been let go, so a key held in the
-// battle does not leave the screen at once.
+// screen's background; from now on the screen shows these figures. The key
+// counts only once it has been let go, so a key held in the battle does not
+// leave the screen at once.
 void ShowEndScreen(const EndScreenFigures& figures);
 
 // One frame: the background, the texts, presented; then the keys.

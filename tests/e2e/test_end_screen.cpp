@@ -1,7 +1,7 @@
 // The end of a battle in the real game under Xvfb with real keys: a saved
 // game in which the Kalveron has been breaking up for two seconds is loaded
 // from the title menu; when its final blast has played the defeat screen
-// shows its title and figures, the saved game is gone, R brings the title
+// shows its title and figures, the saved game is gone, Tab brings the title
 // menu back, LOAD SAVED GAME then says NO SAVED GAME, and the game exits
 // cleanly without writing the finished game back.
 #include <X11/keysym.h>
@@ -69,7 +69,7 @@ class EndScreenTest : public GameTest {};
 
 }  // namespace
 
-TEST_F(EndScreenTest, TheKalveronLostShowsTheDefeatScreenAndRReturnsToATitleMenuWithNoSavedGame)
+TEST_F(EndScreenTest, TheKalveronLostShowsTheDefeatScreenAndTabReturnsToATitleMenuWithNoSavedGame)
 {
     GameOptions options;
     Image font = FontSheetFor(options);
@@ -95,14 +95,14 @@ TEST_F(EndScreenTest, TheKalveronLostShowsTheDefeatScreenAndRReturnsToATitleMenu
     EXPECT_TRUE(TextShown(shot, font, "HITS TAKEN", END_LABEL_X, END_FIGURES_TOP + 2 * END_FIGURE_STEP,
                           END_COLOUR_TEXT));
     EXPECT_TRUE(TextShown(shot, font, "0", END_VALUE_X, END_FIGURES_TOP + 2 * END_FIGURE_STEP, END_COLOUR_VALUE));
-    const std::string hint = "PRESS R FOR THE TITLE MENU  ESCAPE QUITS";
+    const std::string hint = "PRESS TAB FOR THE TITLE MENU";
     EXPECT_TRUE(TextShown(shot, font, hint, CentredTextX(hint), END_HINT_Y, END_COLOUR_HINT));
     shot.SavePng(ArtifactDir() + "/endgame-defeat-screen.png");
     EXPECT_FALSE(std::filesystem::exists(save)) << "the finished game's save is still there";
 
-    game->Tap(XK_r);
+    game->Tap(XK_Tab);
     ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, STEP_TIMEOUT))
-        << "R did not bring the title menu back" << game->Describe();
+        << "Tab did not bring the title menu back" << game->Describe();
     ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, STEP_TIMEOUT)) << game->Describe();
     EXPECT_TRUE(game->WaitForScreen(
         [&](const Image& s) {

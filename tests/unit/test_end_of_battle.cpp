@@ -2,7 +2,8 @@
 // real pictures: the last hostile breaking up wins it, the Kalveron breaking
 // up loses it once its final blast has played. Either way the end screen
 // shows the figures, the saved game is gone and stays gone (no autosave, no
-// quit save), R goes back to the title menu and a new game starts clean.
+// quit save), Tab goes back to the title menu and a new game starts clean.
+// No screen the end screen can come up over takes Tab.
 // The counters survive a save and load; an older save loads with them at 0.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
+#include "tools/controls/controls_table.h"
 
 namespace fs = std::filesystem;
 
@@ -109,7 +111,7 @@ protected:
         EXPECT_TRUE(TextAt(hits, END_VALUE_X, FigureY(2), END_COLOUR_VALUE));
         EXPECT_TRUE(TextAt("SYSTEMS WORKING", END_LABEL_X, FigureY(3), END_COLOUR_TEXT));
         EXPECT_TRUE(TextAt(working + " OF 29", END_VALUE_X, FigureY(3), END_COLOUR_VALUE));
-        const std::string hint = "PRESS R FOR THE TITLE MENU  ESCAPE QUITS";
+        const std::string hint = "PRESS TAB FOR THE TITLE MENU";
         EXPECT_TRUE(TextAt(hint, CentredX(hint, 800), END_HINT_Y, END_COLOUR_HINT));
     }
 
@@ -135,18 +137,21 @@ protected:
         ASSERT_TRUE(SetSetting(SETTING_AUTOSAVE, 0));
     }
 
-    // Escape quits; R ends the loop for the title menu, which finds no saved
-    // game, and a new game from there is a fresh one.
-    void ExpectRLeadsToACleanNewGame()
+    // Escape, which the deck map takes for the space view, and the command
+    // keys do nothing here; Tab ends the loop for the title menu, which finds
+    // no saved game, and a new game from there is a fresh one.
+    void ExpectTabLeadsToACleanNewGame()
     {
-        TapAfter(PASS_MS, VKEY_ESCAPE);
-        ASSERT_TRUE(QuitRequested) << "Escape quits from the end screen";
-        QuitRequested = false;
+        for (int vk : {VKEY_ESCAPE, VKEY_S, VKEY_0, VKEY_1}) {
+            TapAfter(PASS_MS, vk);
+            EXPECT_FALSE(QuitRequested) << vk;
+            EXPECT_EQ(GameState, STATE_END_SCREEN) << vk;
+        }
 
-        PressKey(VKEY_R);
-        EXPECT_EQ(RunMainLoop(1), 1);
+        PressKey(VKEY_TAB);
+        EXPECT_EQ(RunMainLoop(100), 1) << "the loop ends after the pass that read Tab";
         EXPECT_TRUE(TitleRequested);
-        ReleaseKey(VKEY_R);
+        ReleaseKey(VKEY_TAB);
 
         ReturnToTitleMenu();
         EXPECT_FALSE(TitleRequested);
@@ -219,7 +224,7 @@ TEST_F(EndOfBattleTest, TheLastHostileBreakingUpWinsTheBattle)
     SaveScreenshot("end-victory");
 
     ExpectTheFinishedGameIsNeverSaved();
-    ExpectRLeadsToACleanNewGame();
+    ExpectTabLeadsToACleanNewGame();
 }
 
 TEST_F(EndOfBattleTest, AHitThatLeavesTheHullAtZeroLosesItOnceTheBreakUpHasPlayed)
@@ -234,8 +239,8 @@ TEST_F(EndOfBattleTest, AHitThatLeavesTheHullAtZeroLosesItOnceTheBreakUpHasPlaye
         if (j != SYSTEM_HULL)
             PlayerShip->systems[j] = before.systems[j];
 
-    // R held through the end: the screen stays until it is let go.
-    PressKey(VKEY_R);
+    // Tab held through the end: the screen stays until it is let go.
+    PressKey(VKEY_TAB);
     // Passes of 50 ms: through the break-up, the final blast and its six
     // frames. The screen comes in the pass the blast's last explosion goes.
     bool blastSeen = false;
@@ -267,8 +272,8 @@ TEST_F(EndOfBattleTest, AHitThatLeavesTheHullAtZeroLosesItOnceTheBreakUpHasPlaye
 
     for (int pass = 0; pass < 5; ++pass)
         PassAfter(PASS_MS);
-    EXPECT_FALSE(TitleRequested) << "R held from the battle left the end screen";
-    ReleaseKey(VKEY_R);
+    EXPECT_FALSE(TitleRequested) << "Tab held from the battle left the end screen";
+    ReleaseKey(VKEY_TAB);
     PassAfter(PASS_MS);
     char time[16];
     FormatPlayTime(Battle.playTimeMs, time, sizeof time);
@@ -276,7 +281,7 @@ TEST_F(EndOfBattleTest, AHitThatLeavesTheHullAtZeroLosesItOnceTheBreakUpHasPlaye
     SaveScreenshot("end-defeat");
 
     ExpectTheFinishedGameIsNeverSaved();
-    ExpectRLeadsToACleanNewGame();
+    ExpectTabLeadsToACleanNewGame();
 }
 
 TEST(EndScreenTest, PlayTimeReadsAsHoursMinutesAndSeconds)
@@ -362,4 +367,23 @@ TEST_F(FirstFormatSaveTest, TheKeptSaveOfTheFirstFormatStillLoadsWithTheCounters
     EXPECT_EQ(Battle.hitsTaken, 0);
     EXPECT_EQ(Battle.playTimeMs, 0);
     EXPECT_EQ(Battle.hostilesDestroyed, 0);
+}
+
+// The end screen comes up over whatever screen was showing, so a key another
+// screen gives a meaning of its own (or types at the navigation console)
+// could be pressed for that and taken as this.
+TEST(EndScreenTest, ItsKeyIsTakenByNoOtherScreen)
+{
+    const KeyHelp& key = END_SCREEN_KEYS[END_KEY_TITLE_MENU];
+    int listsChecked = 0;
+    for (const ControlsList& list : ControlsLists()) {
+        if (list.keys == END_SCREEN_KEYS)
+            continue;
+        ++listsChecked;
+        for (int k = 0; k < list.count; ++k)
+            EXPECT_FALSE(key.vk <= list.keys[k].lastVk && list.keys[k].vk <= key.lastVk)
+                << key.key << " is also " << list.keys[k].key << " (" << list.keys[k].action << ") under "
+                << list.heading;
+    }
+    EXPECT_GT(listsChecked, 5) << "the screens' key lists were not found";
 }
