@@ -37,6 +37,11 @@ const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 
+// While typing, the console reads the keys only in passes at least 50 ms
+// apart, so a 60 ms tap may fall between two reads; a typist's key stays down
+// longer. Under 150 ms, so that the held key does not repeat.
+const Ms TYPING_HOLD(110);
+
 constexpr int CONSOLE_TEXT_COLOUR = 2;
 constexpr int SELECTED_TEXT_COLOUR = 4;
 const char* const PAUSED = "PAUSED";
@@ -247,16 +252,16 @@ TEST_F(PlayerSignsTest, TheNavigationConsoleNamesThePlanetsAndShowsTheOneAskedFo
     ASSERT_TRUE(TapUntilScreen(*game, XK_Return, console, console, Clock::now() + COMMAND_KEY_SETTLE, STEP_TIMEOUT))
         << game->Describe();
     std::string typed;
-    Clock::time_point notBefore = Clock::now();
     for (char c : listed) {
         std::string before = typed + "-", after = typed + c + "-";
         auto inBox = [&](const std::string& text) {
             return [&, text](const Image& s) { return TextShown(s, font, text, 253, 513, CONSOLE_TEXT_COLOUR); };
         };
-        ASSERT_TRUE(TapUntilScreen(*game, KeysymFor(c), inBox(before), inBox(after), notBefore, STEP_TIMEOUT))
+        ASSERT_TRUE(game->WaitForScreen(inBox(before), STEP_TIMEOUT)) << game->Describe();
+        game->Tap(KeysymFor(c), TYPING_HOLD);
+        ASSERT_TRUE(game->WaitForScreen(inBox(after), STEP_TIMEOUT))
             << "typing " << c << " of " << listed << game->Describe();
         typed += c;
-        notBefore = Clock::now();
     }
     auto planetShown = [&](const Image& s) {
         return TextShown(s, font, "PLANET NAME:", 205, 230, CONSOLE_TEXT_COLOUR) &&
@@ -270,9 +275,7 @@ TEST_F(PlayerSignsTest, TheNavigationConsoleNamesThePlanetsAndShowsTheOneAskedFo
     // Still typing: Enter ends it, and N then closes the console instead of
     // typing an N.
     // Typing shows no sign of its own, so Enter is only seen by what N does.
-    ASSERT_TRUE(TapUntilScreen(*game, XK_Return, planetShown, planetShown, Clock::now() + COMMAND_KEY_SETTLE,
-                               STEP_TIMEOUT))
-        << game->Describe();
+    game->Tap(XK_Return, TYPING_HOLD);
     auto closed = [&](const Image& s) { return !TitleShown(s, font, "NAVIGATION CONSOLE"); };
     Image last;
     ASSERT_TRUE(TapUntilScreen(*game, XK_n, planetShown, closed, Clock::now() + COMMAND_KEY_SETTLE, STEP_TIMEOUT,

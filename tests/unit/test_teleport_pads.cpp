@@ -1,7 +1,8 @@
 // The teleport pads as the built game draws them, from its compiled deck maps
 // and tile sheets: every teleport cell, on the ship and on the planet, shows
 // the same pad picture, and no other cell shows anything a player could take
-// for a pad (a step onto it would do nothing).
+// for a pad (a step onto it would do nothing); and the map view draws the
+// ship's pad picture at the planet's two pads.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -13,8 +14,11 @@
 
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
+#include "deckmap/map_view.h"
+#include "crew/crew.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
+#include "support/console_screen.h"
 #include "support/game_world.h"
 
 namespace fs = std::filesystem;
@@ -118,4 +122,35 @@ TEST_F(TeleportPadTest, EveryTeleportCellShowsTheShipsPadAndNoOtherCellLooksLike
                                           << "but is no teleport cell";
             }
     }
+}
+
+// Drawn by the map view: a crew member on the planet just north of the pads
+// sees, at both teleport cells, the very picture the ship's pads have.
+class PlanetPadViewTest : public ConsoleTest {};
+
+TEST_F(PlanetPadViewTest, TheMapViewDrawsTheShipsPadAtBothPlanetPads)
+{
+    const TeleportCell& ship = TELEPORT_CELLS[0];
+    ASSERT_EQ(ship.map, MAP_SLOT_SHIP);
+    const int32_t shipPad = DeckMaps[MAP_SLOT_SHIP].baseLayer[ship.row * DeckMaps[MAP_SLOT_SHIP].width + ship.column];
+    const SheetRect& pad = TileRects[shipPad];
+
+    CrewMember& m = *CurrentCrewMember;
+    m.mapIndex = MAP_SLOT_PLANET;
+    CurrentMap = &DeckMaps[MAP_SLOT_PLANET];
+    LoadDeckMap(MAP_SLOT_PLANET);
+    m.x = 6 * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    m.y = 44 * MAP_CELL_SIZE;
+    DrawMapView();
+    const MapViewOrigin o = ComputeMapViewOrigin(m.x, m.y);
+    for (const TeleportCell& t : TELEPORT_CELLS) {
+        if (t.map != MAP_SLOT_PLANET)
+            continue;
+        SCOPED_TRACE(testing::Message() << "pad (" << t.column << ", " << t.row << ")");
+        const int x = MAP_VIEW_LEFT + (t.column - o.firstColumn) * MAP_CELL_SIZE - o.fracX;
+        const int y = MAP_VIEW_TOP + (t.row - o.firstRow) * MAP_CELL_SIZE - o.fracY;
+        ASSERT_TRUE(x >= MAP_VIEW_LEFT && y >= MAP_VIEW_TOP && x + 32 <= 784 && y + 32 <= 592) << "in view";
+        EXPECT_TRUE(RegionShows(x, y, GetImage(IMAGE_TILES_SHIP), pad.left, pad.top, 32, 32));
+    }
+    SaveScreenshot("planet-pads");
 }
