@@ -41,7 +41,6 @@ constexpr int PANEL_RIGHT = 665;
 // frames of two buttons above each other stay apart in the five pixels
 // between them; in the near-white of the font's selected colour, the colour
 // the other consoles show their selected line in.
-constexpr int FRAME_GAP = 0;
 constexpr int FRAME_WIDTH = 2;
 constexpr int FRAME_R = 222, FRAME_G = 222, FRAME_B = 217;
 
@@ -147,8 +146,7 @@ SheetRect WeaponsSelectionFrame(int button)
     if (!ValidButton(button))
         return {};
     SheetRect b = ButtonRect(button);
-    int grow = FRAME_GAP + FRAME_WIDTH;
-    return {b.left - grow, b.top - grow, b.right + grow, b.bottom + grow};
+    return {b.left - FRAME_WIDTH, b.top - FRAME_WIDTH, b.right + FRAME_WIDTH, b.bottom + FRAME_WIDTH};
 }
 
 bool WeaponsCharged(const Ship* ship)
