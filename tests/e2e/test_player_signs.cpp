@@ -39,8 +39,11 @@ const Ms EXIT_TIMEOUT = Seconds(30);
 
 // While typing, the console reads the keys only in passes at least 50 ms
 // apart, so a 60 ms tap may fall between two reads; a typist's key stays down
-// longer. Under 150 ms, so that the held key does not repeat.
+// longer. A letter is held until the box shows it (a key held 150 ms past
+// that would type it again); Enter, which shows nothing, this long.
 const Ms TYPING_HOLD(110);
+// The input box, grabbed alone while typing so that each look is quick.
+const Rect INPUT_BOX = {250, 510, 351, 17};
 
 constexpr int CONSOLE_TEXT_COLOUR = 2;
 constexpr int SELECTED_TEXT_COLOUR = 4;
@@ -257,10 +260,12 @@ TEST_F(PlayerSignsTest, TheNavigationConsoleNamesThePlanetsAndShowsTheOneAskedFo
         auto inBox = [&](const std::string& text) {
             return [&, text](const Image& s) { return TextShown(s, font, text, 253, 513, CONSOLE_TEXT_COLOUR); };
         };
-        ASSERT_TRUE(game->WaitForScreen(inBox(before), STEP_TIMEOUT)) << game->Describe();
-        game->Tap(KeysymFor(c), TYPING_HOLD);
-        ASSERT_TRUE(game->WaitForScreen(inBox(after), STEP_TIMEOUT))
-            << "typing " << c << " of " << listed << game->Describe();
+        ASSERT_TRUE(game->WaitForScreen(INPUT_BOX, inBox(before), STEP_TIMEOUT))
+            << "the box does not show " << before << game->Describe();
+        game->Press(KeysymFor(c));
+        bool taken = game->WaitForScreen(INPUT_BOX, inBox(after), STEP_TIMEOUT);
+        game->Release(KeysymFor(c));
+        ASSERT_TRUE(taken) << "typing " << c << " of " << listed << game->Describe();
         typed += c;
     }
     auto planetShown = [&](const Image& s) {
