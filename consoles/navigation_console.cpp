@@ -2,9 +2,11 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "consoles/console_frame.h"
 #include "consoles/console_key.h"
@@ -42,6 +44,18 @@ constexpr int TYPE_Y = 243;
 constexpr int GOVERNMENT_Y = 256;
 constexpr int DISTANCE_Y = 269;
 constexpr int BEARING_Y = 282;
+
+// The planet list: a heading under "NO INFORMATION", then the names, indented,
+// kept inside the grid.
+constexpr int LIST_HEADING_Y = 101;
+constexpr int LIST_INDENT = 10;
+constexpr int LIST_MARGIN = 5;
+constexpr int LIST_LINE = 13;
+constexpr int LIST_GLYPH_HEIGHT = 12;
+constexpr int LIST_COLUMN_GAP = 20;
+const char* const LIST_HEADING = "PLANETS OF THIS SYSTEM:";
+// A name is at most a token of the star-system files; longer ones are cut.
+constexpr int LIST_NAME_LIMIT = 255;
 
 constexpr int INPUT_LEFT = 250, INPUT_TOP = 510, INPUT_RIGHT = 600, INPUT_BOTTOM = 526;
 constexpr int INPUT_TEXT_X = 253, INPUT_TEXT_Y = 513;
@@ -139,11 +153,34 @@ void DrawPlanetInfo(const Planet& planet)
     DrawConsoleText(figure, VALUE_X, BEARING_Y);
 }
 
+// The typed name and the cursor, put together without allocating.
 void DrawInputBox()
 {
     FillConsoleRect(INPUT_LEFT, INPUT_TOP, INPUT_RIGHT, INPUT_BOTTOM, 0, 200, 0);
-    std::string shown = NavInput + INPUT_CURSOR;
-    DrawConsoleText(shown.c_str(), INPUT_TEXT_X, INPUT_TEXT_Y);
+    char shown[NAV_INPUT_LIMIT + 2];
+    size_t n = std::min(NavInput.size(), NAV_INPUT_LIMIT);
+    std::memcpy(shown, NavInput.data(), n);
+    shown[n] = INPUT_CURSOR;
+    shown[n + 1] = '\0';
+    DrawConsoleText(shown, INPUT_TEXT_X, INPUT_TEXT_Y);
+}
+
+int GlyphAdvance(char c);
+
+void DrawPlanetList()
+{
+    DrawConsoleText(LIST_HEADING, INFO_X, LIST_HEADING_Y);
+    PlanetListPlace places[PLANET_COUNT];
+    LayOutPlanetList(Planets, PLANET_COUNT, PlanetListBox(), places);
+    char name[LIST_NAME_LIMIT + 1];
+    for (int i = 0; i < PLANET_COUNT; ++i) {
+        if (places[i].length <= 0)
+            continue;
+        size_t n = std::min<size_t>(static_cast<size_t>(places[i].length), LIST_NAME_LIMIT);
+        std::memcpy(name, Planets[i].name.data(), n);
+        name[n] = '\0';
+        DrawConsoleText(name, places[i].x, places[i].y);
+    }
 }
 
 // A busy wait that gives up as soon as the window's close button is pressed,
@@ -211,6 +248,43 @@ const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT] = {
     OneKey(VKEY_ENTER, "ENTER", "STOP TYPING"),
 };
 
+SheetRect PlanetListBox()
+{
+    int top = LIST_HEADING_Y + LIST_LINE;
+    int gridRight = GRID_LEFT + GRID_CELLS * GRID_CELL, gridBottom = GRID_TOP + GRID_CELLS * GRID_CELL;
+    return {INFO_X + LIST_INDENT, top, gridRight - LIST_MARGIN, gridBottom - LIST_MARGIN};
+}
+
+void LayOutPlanetList(const Planet* planets, int count, const SheetRect& box, PlanetListPlace* places)
+{
+    const int rowsPerColumn =
+        box.Height() >= LIST_GLYPH_HEIGHT ? (box.Height() - LIST_GLYPH_HEIGHT) / LIST_LINE + 1 : 0;
+    int columnLeft = box.left, row = 0, widest = 0;
+    for (int i = 0; i < count; ++i) {
+        places[i] = PlanetListPlace{};
+        const std::string& name = planets[i].name;
+        if (name.empty() || rowsPerColumn == 0)
+            continue;
+        if (row == rowsPerColumn) {
+            columnLeft += widest + LIST_COLUMN_GAP;
+            row = 0;
+            widest = 0;
+        }
+        int width = 0, length = 0;
+        for (char c : name) {
+            if (length == LIST_NAME_LIMIT || columnLeft + width + GlyphAdvance(c) > box.right)
+                break;
+            width += GlyphAdvance(c);
+            ++length;
+        }
+        if (length == 0)
+            continue;  // no room left to the right
+        places[i] = {columnLeft, box.top + row * LIST_LINE, length};
+        widest = std::max(widest, width);
+        ++row;
+    }
+}
+
 const Planet* FindPlanetByName(const std::string& name)
 {
     for (const Planet& planet : Planets)
@@ -276,8 +350,10 @@ void DrawNavigationConsole()
     const Planet* planet = FindPlanetByName(NavInput);
     if (planet)
         DrawPlanetInfo(*planet);
-    else
+    else {
         DrawConsoleText("NO INFORMATION", INFO_X, PICTURE_Y);
+        DrawPlanetList();
+    }
     DrawInputBox();
     PresentFrame();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/key_help.h"
+#include "engine/sheet_rect.h"
 #include "engine/screen_keys.h"
 
 struct Planet;
@@ -22,6 +23,20 @@ extern bool NavTyping;          // the console is taking typed characters
 extern std::string NavInput;    // the name typed so far; kept across closing
 extern char NavLastKey;         // the character accepted last, 0 for none
 extern int64_t NavLastKeyTime;  // when it was accepted
+
+// While no planet is shown, the console lists the names of the star system's
+// planets inside the grid, so that the player knows what to ask for.
+struct PlanetListPlace {
+    int x = 0, y = 0;  // pen position of the name
+    int length = 0;    // characters of the name that fit; 0 for a name not shown
+};
+// The box the names are laid out in (right and bottom exclusive).
+SheetRect PlanetListBox();
+// Lays the names of count planets out top to bottom inside box, one a line,
+// in a new column right of the widest name so far when a column is full. A
+// name is cut short where it would cross the box's right edge; a planet
+// without a name, or one with no room left, gets length 0. Fills count places.
+void LayOutPlanetList(const Planet* planets, int count, const SheetRect& box, PlanetListPlace* places);
 
 // The first planet whose name is exactly name, or null.
 const Planet* FindPlanetByName(const std::string& name);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/game_state.h"
+#include "core/pause_sign.h"
 #include "core/screens.h"
 #include "crew/crew.h"
 #include "deckmap/deck_map.h"
@@ -100,14 +101,18 @@ bool WaitForPauseKey(bool down)
     return true;
 }
 
-// The whole game stands still until P is pressed again. The first wait lets
-// go of the key that started the pause; a P held longer than that must be
-// released before a new press can end the pause. The close button ends the
-// pause too, and the main loop then quits.
+// The whole game stands still until P is pressed again, with the PAUSED sign
+// over the last frame. The first wait lets go of the key that started the
+// pause; a P held longer than that must be released before a new press can
+// end the pause. The close button ends the pause too, and the main loop then
+// quits. Either way the sign comes down and the frame is as it was.
 void Pause()
 {
+    ShowPauseSign();
     WaitMs(PAUSE_RELEASE_WAIT_MS);
-    if (!WaitForPauseKey(false) || !WaitForPauseKey(true))
+    bool pressedAgain = WaitForPauseKey(false) && WaitForPauseKey(true);
+    HidePauseSign();
+    if (!pressedAgain)
         return;
     LastActionTime = GameClock.now;
     WaitMs(PAUSE_RELEASE_WAIT_MS);

@@ -4,6 +4,7 @@
 #include "core/console_table.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
+#include "core/pause_sign.h"
 #include "core/save_game.h"
 #include "core/tutorial_pages.h"
 #include "crew/crew.h"
@@ -114,6 +115,7 @@ void ResetGame()
 {
     DiscardGame();
     ResetGameState();
+    ResetPauseSign();
     ResetTextCache();
     ResetRotationCache();
     ResetFileLookup();

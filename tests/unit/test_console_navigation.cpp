@@ -1,5 +1,6 @@
 // The navigation console over real main-loop passes: the planet looked up by
-// the typed name, its distance and bearing from the player's ship, typing
+// the typed name, its distance and bearing from the player's ship, the list
+// of the planets' names while none is shown and its layout inside the grid, typing
 // with its 50 ms pass spacing and 150 ms key repeat, and the command keys
 // shut out while typing. A pass whose keys start a busy wait (Return,
 // Backspace) runs on a manual clock that moves on by 1 ms per read, so the
@@ -15,6 +16,7 @@
 #include "core/game_state.h"
 #include "core/save_game.h"
 #include "engine/images.h"
+#include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/star_system.h"
@@ -113,6 +115,117 @@ TEST_F(NavigationConsoleTest, PlanetLinesAndPicture)
     PassAfter(1);
     EXPECT_TRUE(TextAt("UNPOPULATED", 350, 243, TEXT_COLOUR));
     EXPECT_TRUE(TextAt("FREE WORLD", 350, 256, TEXT_COLOUR));
+}
+
+TEST_F(NavigationConsoleTest, WhileNoPlanetIsShownItListsThePlanetsNamesInsideTheGrid)
+{
+    const char* const names[PLANET_COUNT] = {"VESTRA", "NOVA7", "DUSKMERE"};
+    for (int i = 0; i < PLANET_COUNT; ++i)
+        Planets[i].name = names[i];
+    PlanetListPlace places[PLANET_COUNT];
+    LayOutPlanetList(Planets, PLANET_COUNT, PlanetListBox(), places);
+
+    for (const char* input : {"", "NOVA"}) {
+        SCOPED_TRACE(input);
+        NavInput = input;
+        PassAfter(1);
+        EXPECT_TRUE(TextAt("NO INFORMATION", 205, 75, TEXT_COLOUR));
+        EXPECT_TRUE(TextAt("PLANETS OF THIS SYSTEM:", 205, 101, TEXT_COLOUR));
+        for (int i = 0; i < PLANET_COUNT; ++i) {
+            ASSERT_EQ(places[i].length, static_cast<int>(std::string(names[i]).size()));
+            EXPECT_TRUE(TextAt(names[i], places[i].x, places[i].y, TEXT_COLOUR)) << names[i];
+            EXPECT_GT(places[i].y, 101 + 12) << "below the heading";
+            EXPECT_GE(places[i].x, 200);
+            EXPECT_LE(places[i].y + 12, 470) << "inside the grid";
+        }
+    }
+    SaveScreenshot("navigation-list");
+
+    // Asking for a listed name shows that planet, and the list gives way.
+    NavInput = "DUSKMERE";
+    PassAfter(1);
+    EXPECT_TRUE(TextAt("DUSKMERE", 350, 230, TEXT_COLOUR));
+    EXPECT_FALSE(TextAt("PLANETS OF THIS SYSTEM:", 205, 101, TEXT_COLOUR));
+    EXPECT_FALSE(TextAt("NO INFORMATION", 205, 75, TEXT_COLOUR));
+}
+
+namespace {
+
+int NameWidth(const std::string& name, int length)
+{
+    int w = 0;
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c >= GLYPH_FIRST && c <= GLYPH_LAST)
+            w += GLYPH_TABLE[c - GLYPH_FIRST].Width();
+    }
+    return w;
+}
+
+}  // namespace
+
+// The layout over boxes and names that force columns and cuts; whatever it
+// does, every name shown lies wholly inside the box and no two overlap.
+TEST(PlanetListLayout, KeepsEveryNameInsideTheBox)
+{
+    FillGlyphRects();
+    const std::string wide(40, 'W');  // 40 x 14 pixels, wider than any box here
+    struct Case {
+        const char* what;
+        SheetRect box;
+        std::string names[PLANET_COUNT];
+        int columnOf[PLANET_COUNT];  // -1: not shown
+        int rowOf[PLANET_COUNT];
+        bool whole[PLANET_COUNT];
+    };
+    const Case cases[] = {
+        {"the game's grid: one column", PlanetListBox(), {"VESTRA", "KORRATH", "DUSKMERE"}, {0, 0, 0}, {0, 1, 2},
+         {true, true, true}},
+        {"two lines a column", {215, 114, 595, 140}, {"VESTRA", "KORRATH", "DUSKMERE"}, {0, 0, 1}, {0, 1, 0},
+         {true, true, true}},
+        {"a name wider than the box is cut", {215, 114, 400, 465}, {"VESTRA", wide, "DUSKMERE"}, {0, 0, 0},
+         {0, 1, 2}, {true, false, true}},
+        {"no room for a second column", {215, 114, 300, 127}, {"VESTRA", wide, "DUSKMERE"}, {0, -1, -1},
+         {0, 0, 0}, {true, false, false}},
+        {"a planet without a name takes no line", {215, 114, 595, 465}, {"VESTRA", "", "DUSKMERE"}, {0, -1, 0},
+         {0, 0, 1}, {true, false, true}},
+        {"a box lower than a line shows nothing", {215, 114, 595, 120}, {"VESTRA", "KORRATH", "DUSKMERE"},
+         {-1, -1, -1}, {0, 0, 0}, {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Planet planets[PLANET_COUNT];
+        for (int i = 0; i < PLANET_COUNT; ++i)
+            planets[i].name = c.names[i];
+        PlanetListPlace places[PLANET_COUNT];
+        LayOutPlanetList(planets, PLANET_COUNT, c.box, places);
+        int columnLeft[PLANET_COUNT] = {c.box.left, -1, -1};
+        for (int i = 0; i < PLANET_COUNT; ++i) {
+            SCOPED_TRACE(testing::Message() << "planet " << i);
+            const PlanetListPlace& p = places[i];
+            if (c.columnOf[i] < 0) {
+                EXPECT_EQ(p.length, 0);
+                continue;
+            }
+            ASSERT_GT(p.length, 0);
+            const int size = static_cast<int>(c.names[i].size());
+            EXPECT_EQ(p.length == size, c.whole[i]);
+            EXPECT_GE(p.x, c.box.left);
+            EXPECT_LE(p.x + NameWidth(c.names[i], p.length), c.box.right);
+            EXPECT_GE(p.y, c.box.top);
+            EXPECT_LE(p.y + 12, c.box.bottom);
+            EXPECT_EQ(p.y, c.box.top + 13 * c.rowOf[i]);
+            if (columnLeft[c.columnOf[i]] < 0)
+                columnLeft[c.columnOf[i]] = p.x;
+            EXPECT_EQ(p.x, columnLeft[c.columnOf[i]]) << "names of a column stand one under the other";
+            for (int j = 0; j < i; ++j) {
+                if (places[j].length == 0 || places[j].y != p.y)
+                    continue;
+                EXPECT_GE(p.x, places[j].x + NameWidth(c.names[j], places[j].length))
+                    << "overlaps planet " << j;
+            }
+        }
+    }
 }
 
 TEST_F(NavigationConsoleTest, OnlyTheExactNameFindsAPlanet)

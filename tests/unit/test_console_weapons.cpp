@@ -1,13 +1,18 @@
-// The weapons console over real main-loop passes: the wrapping selection,
-// Return firing weapon slot 1 and raising and lowering the force wall, the
-// charge and force-wall lines, and the command keys after Up and Down.
+// The weapons console over real main-loop passes: the wrapping selection and
+// how it shows (a frame around the selected button, its label in the
+// selected colour), the labels of the two buttons that act, Return firing
+// weapon slot 1 and raising and lowering the force wall, the charge and
+// force-wall lines, and the command keys after Up and Down.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "consoles/console_frame.h"
 #include "consoles/weapons_console.h"
 #include "core/game_state.h"
 #include "engine/game_clock.h"
 #include "engine/images.h"
+#include "engine/text.h"
 #include "platform/keys.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -31,6 +36,24 @@ protected:
             TapAfter(101, VKEY_DOWN);
     }
 
+    // Whether the two-pixel ring of the button's selection frame is drawn in
+    // the selection's near-white: all of it (true) or none of it (false).
+    ::testing::AssertionResult Framed(int button, bool framed)
+    {
+        SheetRect f = WeaponsSelectionFrame(button);
+        const int l = f.left, t = f.top, r = f.right - 1, b = f.bottom - 1;
+        const int strips[4][4] = {{l, t, r, t + 1}, {l, b - 1, r, b}, {l, t, l + 1, b}, {r - 1, t, r, b}};
+        int lit = 0, all = 0;
+        for (const auto& s : strips)
+            for (int y = s[1]; y <= s[3]; ++y)
+                for (int x = s[0]; x <= s[2]; ++x, ++all)
+                    lit += ColourAt(x, y) == Colour(222, 222, 217);
+        if (lit == (framed ? all : 0))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << lit << " of the " << all << " ring pixels of button " << button
+                                             << " are drawn in the selection colour";
+    }
+
     int Beams()
     {
         int n = 0;
@@ -50,6 +73,67 @@ TEST_F(WeaponsConsoleTest, SelectionWrapsBothWays)
     EXPECT_EQ(WeaponsCursor, 0);
     for (bool lit : ConsoleButtonLit)
         EXPECT_FALSE(lit) << "moving the selection lights nothing";
+}
+
+TEST_F(WeaponsConsoleTest, TheSelectedButtonIsFramedAndItsLabelTakesTheSelectedColour)
+{
+    SheetRect unlit = ConsoleButtonPicture(BUTTON_LARGE, false);
+    ClientGraphic* status = GetImage(IMAGE_STATUS);
+    const int buttonX[WEAPONS_BUTTON_COUNT] = {175, 175, 175, 425, 425, 425};
+    const int buttonY[WEAPONS_BUTTON_COUNT] = {275, 335, 395, 275, 335, 395};
+    // Down walks the selection through all six and round to the first again.
+    for (int step = 0; step <= WEAPONS_BUTTON_COUNT; ++step) {
+        if (step > 0)
+            TapAfter(101, VKEY_DOWN);
+        PassAfter(1);
+        const int selected = step % WEAPONS_BUTTON_COUNT;
+        SCOPED_TRACE(testing::Message() << "selected " << selected);
+        ASSERT_EQ(WeaponsCursor, selected);
+        for (int button = 0; button < WEAPONS_BUTTON_COUNT; ++button) {
+            EXPECT_TRUE(Framed(button, button == selected));
+            EXPECT_TRUE(RegionShows(buttonX[button], buttonY[button], status, unlit.left, unlit.top, unlit.Width(),
+                                    unlit.Height()))
+                << "the frame leaves button " << button << " itself as it was";
+        }
+        for (int button : {0, 2}) {
+            SheetRect box = WeaponsLabelBox(button);
+            int colour = button == selected ? CONSOLE_TEXT_SELECTED : CONSOLE_TEXT;
+            EXPECT_TRUE(TextAt(WeaponsButtonLabel(button), box.left, box.top, colour)) << "label of button " << button;
+        }
+    }
+    SaveScreenshot("weapons-selection");
+}
+
+// The two buttons that act say so; each label fits its box, measured with the
+// font's own glyph widths, and the box stays clear of every button and its
+// frame and on the screen.
+TEST(WeaponsConsoleLabels, OnlyFireAndForcewallAreLabelledAndEachFitsItsBox)
+{
+    for (int button = 0; button < WEAPONS_BUTTON_COUNT; ++button) {
+        SCOPED_TRACE(testing::Message() << "button " << button);
+        const char* label = WeaponsButtonLabel(button);
+        SheetRect box = WeaponsLabelBox(button);
+        if (button != 0 && button != 2) {
+            EXPECT_EQ(label, nullptr);
+            EXPECT_TRUE(box.Empty());
+            continue;
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(std::string(label), button == 0 ? "FIRE" : "FORCEWALL");
+        int width = 0;
+        for (const char* c = label; *c; ++c)
+            width += GLYPH_TABLE[static_cast<unsigned char>(*c) - GLYPH_FIRST].Width();
+        EXPECT_LE(width, box.Width());
+        EXPECT_GE(box.Height(), 12) << "one line of glyphs";
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= 800 && box.bottom <= 600);
+        for (int other = 0; other < WEAPONS_BUTTON_COUNT; ++other) {
+            SheetRect f = WeaponsSelectionFrame(other);
+            bool overlaps = box.left < f.right && f.left < box.right && box.top < f.bottom && f.top < box.bottom;
+            EXPECT_FALSE(overlaps) << "runs into the frame of button " << other;
+        }
+    }
+    EXPECT_EQ(WeaponsButtonLabel(-1), nullptr);
+    EXPECT_EQ(WeaponsButtonLabel(WEAPONS_BUTTON_COUNT), nullptr);
 }
 
 TEST_F(WeaponsConsoleTest, FireButtonFiresWeaponSlotOne)
