@@ -159,6 +159,11 @@ protected:
             if (m->sender == SENDER_SHIP_COMPUTER)
                 reports.push_back(m->text);
         seenHead = MessageList;
+        // The first report, as the space view showed it in its pass.
+        if (!reports.empty() && !reportShown) {
+            SaveScreenshot("failure-report");
+            reportShown = true;
+        }
         for (int i = 0; i < SHIP_SYSTEM_COUNT; ++i) {
             if (now.systemMax[i] <= 0 || !SystemWorking(&before, i) || SystemWorking(&now, i))
                 continue;
@@ -229,6 +234,7 @@ protected:
 
     std::vector<std::string> rows;
     const MessageNode* seenHead = nullptr;
+    bool reportShown = false;
     int failures = 0;
     int reported = 0;
     int rises = 0;
