@@ -85,7 +85,7 @@ bool BeamHoldsWeapon(const Beam* beam)
 }
 
 // The beam's weapon recharges from now, unless it failed while the beam was
-// out: a hit that takes a weapon below half switches it off for good.
+// out: the hit that took it below half switched it off, and off it stays.
 void ReleaseBeamWeapon(Beam* beam)
 {
     Ship* owner = beam->owner;
