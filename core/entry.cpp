@@ -75,6 +75,7 @@ void EndAfterDisplayLoss()
 void Shutdown()
 {
     StopAutosaveWriter();            // the write in hand finished, the writer thread ended
+    ReleaseImageSet();               // the loaded pictures, while Allegro can still free them
     ShutdownGraphics();              // back buffer, screen, Allegro
     SoundSystem::Shutdown();         // every channel stopped, audio layer down
     std::printf("Shutting down Allegro Input\n");

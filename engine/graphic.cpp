@@ -224,7 +224,14 @@ void ResetGraphicsState()
 
 // --- surfaces ---------------------------------------------------------------
 
-ClientGraphic::~ClientGraphic() { Release(); }
+// A surface that holds no picture once Allegro is down (the image set, freed
+// in the ordered shutdown, dying at process exit) has nothing to release; only
+// one still holding a picture is a late release worth the warning.
+ClientGraphic::~ClientGraphic()
+{
+    if (bitmap || !AllegroShutDown)
+        Release();
+}
 
 void ClientGraphic::Release()
 {

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/sound.h"
 #include "space/battle_record.h"
+#include "space/messages.h"
 #include "space/motion.h"
 #include "space/record_list.h"
 #include "space/ship_kind.h"
@@ -35,6 +37,22 @@ const ExplosionCell& CellFor(int32_t size)
         if (cell.size == size)
             return cell;
     return EXPLOSION_CELLS[0];
+}
+
+const char* const SYSTEM_NAMES[SHIP_SYSTEM_COUNT] = {
+    "ENERGY BANK 1", "ENERGY BANK 2", "ENERGY BANK 3", "ENERGY BANK 4", "ENERGY BANK 5",
+    "ENERGY BANK 6", "ENERGY BANK 7", "ENERGY BANK 8", "ENERGY BANK 9", "ENERGY BANK 10",
+    "HULL", "FORCEWALL", "CONTROL", "WARP DRIVE", "COMPUTER",
+    "LIFE SUPPORT", "AUTO REPAIR", "DETECTOR 1", "DETECTOR 2", "DETECTOR 3",
+    "DETECTOR 4", "HULL SENSOR", "COMMUNICATION", "TELEPORT", "WEAPON 1",
+    "WEAPON 2", "WEAPON 3", "WEAPON 4", "WEAPON 5",
+};
+
+// Goes through the message list rather than the computer log: the log shows
+// nothing once the COMPUTER itself has failed, and that failure must be heard.
+void ReportFailure(int system)
+{
+    PostMessage(std::string(SystemName(system)) + " FAILED", SENDER_SHIP_COMPUTER, FAILURE_MESSAGE_COLOUR);
 }
 
 constexpr int64_t EXPLOSION_STEP_MS = 100;
@@ -128,6 +146,11 @@ void FinalBlast(Ship* ship, const SpriteCentre& c)
 
 }  // namespace
 
+const char* SystemName(int system)
+{
+    return system >= 0 && system < SHIP_SYSTEM_COUNT ? SYSTEM_NAMES[system] : "";
+}
+
 int HitTableSystem(int32_t kind, int r)
 {
     if (r < 0 || r > 99)
@@ -156,11 +179,17 @@ void DamageShip(Ship* ship, int32_t amount)
         const int system = HitTableSystem(ship->kind, rand() % 100);
         if (ship->systems[system] <= 0)
             continue;
+        const bool wasWorking = SystemWorking(ship, system);
         const int32_t absorbed = amount < ship->systems[system] ? amount : ship->systems[system];
         ship->systems[system] -= absorbed;
         amount -= absorbed;
-        if (!SystemWorking(ship, system))
+        if (!SystemWorking(ship, system)) {
             LoseSystem(ship, system);
+            // Said once, when it stops working; a system already out says
+            // nothing more until it has been mended and fails again.
+            if (wasWorking && ship == PlayerShip)
+                ReportFailure(system);
+        }
     }
     StartOrHastenBreakup(ship);
 }

@@ -84,14 +84,18 @@ bool BeamHoldsWeapon(const Beam* beam)
     return beam->state == BeamFlying || beam->state == BeamHit || beam->state == BeamSpent;
 }
 
-// The beam's weapon recharges from now.
+// The beam's weapon recharges from now, unless it failed while the beam was
+// out: the hit that took it below half switched it off, and off it stays.
 void ReleaseBeamWeapon(Beam* beam)
 {
     Ship* owner = beam->owner;
-    if (owner && ValidSlot(beam->weapon)) {
-        owner->weaponState[beam->weapon] = WeaponCharging;
-        owner->weaponTime[beam->weapon] = GameClock.now;
-    }
+    if (!owner || !ValidSlot(beam->weapon))
+        return;
+    const int system = SYSTEM_WEAPON_1 + beam->weapon;
+    if (owner->systemMax[system] != -1 && !SystemWorking(owner, system))
+        return;
+    owner->weaponState[beam->weapon] = WeaponCharging;
+    owner->weaponTime[beam->weapon] = GameClock.now;
 }
 
 void EndBeam(Beam* beam)

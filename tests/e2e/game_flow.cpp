@@ -12,11 +12,16 @@ namespace e2e {
 
 namespace {
 
-constexpr int STATIC_SURFACES = 36;  // 16 images, 7 + 2 ship frames, 11 crew frames
+// The warning a picture freed after the graphics library went down writes;
+// the ordered shutdown frees every loaded picture before that.
+const std::string LATE_RELEASE = "ClientGraphic::Release() called after Allegro shutdown";
 
-const std::string RELEASE_WARNING =
-    "WARNING: ClientGraphic::Release() called after Allegro shutdown. It is possible that global script object are "
-    "still referencing native graphics objects. Be sure to free all global objects in the onShutdown() function!";
+int CountContaining(const std::vector<std::string>& lines, const std::string& needle)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(needle) != std::string::npos;
+    }));
+}
 
 void WaitUntil(Clock::time_point moment)
 {
@@ -91,7 +96,7 @@ void ExpectNormalShutdown(Game& game)
     ASSERT_NE(first, out.end()) << "no \"Shutting down Allegro\" on standard output\n" << Listing(out);
     std::vector<std::string> expected = {"Shutting down Allegro", "Shutting down sound system: FMOD",
                                          "Shutting down Allegro Input"};
-    expected.insert(expected.end(), STATIC_SURFACES, RELEASE_WARNING);
+    EXPECT_EQ(CountContaining(out, LATE_RELEASE), 0) << "standard output:\n" << Listing(out);
     EXPECT_EQ(std::vector<std::string>(first, out.end()), expected) << "standard output:\n" << Listing(out);
 
     static const std::regex logFormat(R"(Client: \[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\] (.*))");
@@ -101,8 +106,8 @@ void ExpectNormalShutdown(Game& game)
         ASSERT_TRUE(std::regex_match(line, m, logFormat)) << "log line not in the log format: \"" << line << "\"";
         messages.push_back(m[1]);
     }
+    EXPECT_EQ(CountContaining(messages, LATE_RELEASE), 0) << "log:\n" << Listing(messages);
     std::vector<std::string> expectedLog = {"Shutting down sound system: FMOD"};
-    expectedLog.insert(expectedLog.end(), STATIC_SURFACES, RELEASE_WARNING);
     ASSERT_GE(messages.size(), expectedLog.size()) << "log:\n" << Listing(messages);
     EXPECT_EQ(std::vector<std::string>(messages.end() - static_cast<std::ptrdiff_t>(expectedLog.size()),
                                        messages.end()),

@@ -34,9 +34,9 @@ bool TapUntilScreen(Game& game, unsigned long key, const std::function<bool(cons
 bool QuitWithEscape(Game& game, Clock::time_point notBefore, Ms timeout, int* exitCode);
 
 // What a normal shutdown leaves: standard output ends with the three service
-// stop notices followed by the release warnings of the 36 image surfaces
-// destroyed at process exit; the log ends with the sound system's stop line
-// and the same 36 warnings. Adds test failures.
+// stop notices and the log with the sound system's stop line; neither holds a
+// warning of a picture released after the graphics library went down (the
+// image set is freed before it). Adds test failures.
 void ExpectNormalShutdown(Game& game);
 
 }  // namespace e2e

@@ -429,9 +429,10 @@ std::string Judge(Game& game, const PlannedRun& plan, int code, RunResult& resul
     if (logDamaged)
         return "";
     std::vector<std::string> log = game.LogLines();
-    if (log.empty() || log.back().find("ClientGraphic::Release() called after Allegro shutdown") == std::string::npos ||
-        !Contains(log, "Shutting down sound system: FMOD"))
+    if (log.empty() || !Contains(log, "Shutting down sound system: FMOD"))
         return "no shutdown lines in the log";
+    if (Contains(log, "ClientGraphic::Release() called after Allegro shutdown"))
+        return "a picture was released after the graphics library went down";
     if ((plan.ending == Ending::SigtermInGame || plan.ending == Ending::SigtermWhilePaused) &&
         !Contains(log, "Received SIGTERM"))
         return "signal not logged";

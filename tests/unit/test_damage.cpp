@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "space/damage.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 #include "support/game_world.h"
@@ -273,6 +276,109 @@ TEST_F(DamageTest, LosingControlDriftsOnlyATurningShipAndOnlyOnce)
         EXPECT_EQ(ship->driftHeading, c.driftAfter);
         EXPECT_FLOAT_EQ(ship->targetSpeed, c.targetAfter);
     }
+}
+
+// ------------------------------------------------------- failure reports ----
+
+namespace {
+
+// The texts of the list's messages from the ship computer, oldest first.
+std::vector<std::string> ComputerReports()
+{
+    std::vector<std::string> texts;
+    for (const MessageNode* m = MessageList; m; m = m->next)
+        if (m->sender == SENDER_SHIP_COMPUTER)
+            texts.insert(texts.begin(), m->text);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(DamageTest, TheComputerReportsASystemOfThePlayersShipOnceWhenItStopsWorking)
+{
+    struct Case {
+        const char* name;
+        int system;
+        int32_t condition;  // before the hit
+        int32_t damage;
+        std::vector<std::string> reports;
+    };
+    // Player maxima: CONTROL 20, COMPUTER 10, bank 3 20, HULL 50, weapon 5 10.
+    const Case cases[] = {
+        {"falls below half", SYSTEM_CONTROL, 20, 11, {"CONTROL FAILED"}},
+        {"keeps half", SYSTEM_CONTROL, 20, 10, {}},
+        {"already out", SYSTEM_CONTROL, 9, 5, {}},
+        {"the computer itself", SYSTEM_COMPUTER, 10, 6, {"COMPUTER FAILED"}},
+        {"a bank", 2, 20, 15, {"ENERGY BANK 3 FAILED"}},
+        {"the hull", SYSTEM_HULL, 30, 6, {"HULL FAILED"}},
+        {"weapon 5", SYSTEM_WEAPON_1 + 4, 10, 10, {"WEAPON 5 FAILED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetMessages();
+        const int seed = SeedWhoseFirstPick(SHIP_KIND_PLAYER, [&](int s) { return s == c.system; });
+        ASSERT_GT(seed, 0);
+        player->systems[c.system] = c.condition;
+        srand(seed);
+        DamageShip(player, c.damage);
+        EXPECT_EQ(ComputerReports(), c.reports);
+        EXPECT_EQ(MessageCount, static_cast<int32_t>(c.reports.size())) << "nothing else is posted";
+        player->systems[c.system] = player->systemMax[c.system];
+    }
+}
+
+TEST_F(DamageTest, AFailedSystemIsReportedAgainOnlyAfterItWasMendedAndFailsAgain)
+{
+    const int seed = SeedWhoseFirstPick(SHIP_KIND_PLAYER, [](int s) { return s == SYSTEM_CONTROL; });
+    ASSERT_GT(seed, 0);
+    auto hit = [&](int32_t damage) {
+        srand(seed);
+        DamageShip(player, damage);
+    };
+    hit(12);  // 20 -> 8: out
+    hit(3);   // 8 -> 5: still out
+    hit(1);
+    EXPECT_EQ(ComputerReports(), std::vector<std::string>{"CONTROL FAILED"});
+    player->systems[SYSTEM_CONTROL] = 10;  // mended back to half: working again
+    hit(1);
+    EXPECT_EQ(ComputerReports(), (std::vector<std::string>{"CONTROL FAILED", "CONTROL FAILED"}));
+    EXPECT_TRUE(ComputerLog[0].empty()) << "the report is not a computer-log line";
+}
+
+TEST_F(DamageTest, HostileShipsFailInSilence)
+{
+    Ship* hostile = AddHostile(0, 0);
+    OnlySystem(hostile, SYSTEM_CONTROL, 16);
+    hostile->mode = ModeBreakingUp;
+    DamageShip(hostile, 16);
+    EXPECT_EQ(hostile->systems[SYSTEM_CONTROL], 0);
+    EXPECT_EQ(MessageCount, 0);
+}
+
+TEST_F(DamageTest, AWeaponThatFailsWhileItsBeamFliesStaysOffWhenTheBeamEnds)
+{
+    const int seed = SeedWhoseFirstPick(SHIP_KIND_PLAYER, [](int s) { return s == SYSTEM_WEAPON_1; });
+    ASSERT_GT(seed, 0);
+    player->weaponArmed[0] = 1;
+    player->weaponState[0] = WeaponFiring;
+    Beam* beam = new Beam();
+    beam->owner = player;
+    beam->weapon = 0;
+    beam->state = BeamSpent;
+    beam->fireTime = GameClock.now;
+    beam->next = BeamList;
+    BeamList = beam;
+
+    srand(seed);
+    DamageShip(player, 6);  // 10 -> 4: out
+    ASSERT_EQ(player->weaponState[0], WeaponOff);
+    UpdateBeams();
+    EXPECT_EQ(player->weaponState[0], WeaponOff) << "the spent beam hands back no weapon to charge";
+    Step(5000);
+    UpdateWeaponTimers(player);
+    EXPECT_EQ(player->weaponState[0], WeaponOff);
+    EXPECT_NE(ComputerLog[0], "WEAPON READY");
+    EXPECT_FALSE(WeaponCanFire(player, 0));
 }
 
 // ---------------------------------------------------------------- break-up ----

@@ -445,6 +445,33 @@ TEST_F(GraphicTest, ReleaseAfterShutdownOnlyWarnsOnce)
     destroy_bitmap(bmp);
 }
 
+// The ordered shutdown frees the loaded pictures before Allegro goes down; the
+// surfaces themselves die at process exit. Only one still holding a picture
+// then is a late release.
+TEST_F(GraphicTest, OnlyASurfaceStillHoldingAPictureWarnsWhenItDiesAfterShutdown)
+{
+    const std::string warning = "ClientGraphic::Release() called after Allegro shutdown";
+    auto* freedInOrder = new ClientGraphic();
+    freedInOrder->Attach(MakeBitmap(2, 2, 1, 2, 3));
+    freedInOrder->Release();
+    auto* neverLoaded = new ClientGraphic();
+    auto* late = new ClientGraphic();
+    BITMAP* bmp = MakeBitmap(2, 2, 1, 2, 3);
+    late->Attach(bmp);
+
+    testing::internal::CaptureStdout();
+    AllegroShutDown = true;
+    delete freedInOrder;
+    delete neverLoaded;
+    EXPECT_EQ(Count(Log(), warning), 0u);
+    delete late;
+    AllegroShutDown = false;
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(Count(Log(), warning), 1u);
+    destroy_bitmap(bmp);
+}
+
 TEST_F(GraphicTest, ReleasingTheScreenSurfaceDetachesWithoutDestroying)
 {
     BITMAP* fakeScreen = MakeBitmap(8, 8, 4, 5, 6);
