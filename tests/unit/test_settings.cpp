@@ -166,7 +166,8 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
         EXPECT_EQ(lines[i - 1].rfind("# ", 0), 0u) << "no comment above " << lines[i];
     }
     EXPECT_EQ(keyLines, (std::vector<std::string>{"music_volume = 4", "effects_volume = 10", "mute = on",
-                                                  "display = window", "scale = 0", "autosave = 2"}));
+                                                  "display = window", "scale = 0", "autosave = 2",
+                                                  "renderer = auto"}));
 
     // Out of range: refused, nothing changes.
     const std::string before = ReadFile(file);
