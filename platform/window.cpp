@@ -1,7 +1,11 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,9 +63,9 @@ const char* CurrentGlRenderer()
     return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
 }
 
-// Whether an accelerated renderer runs on real graphics hardware: tried on a
-// small hidden window that goes away again.
-bool RealGpuPresent()
+// Whether an accelerated renderer runs on real graphics hardware, tried on a
+// small hidden window.
+bool ProbeRendererHere()
 {
     SDL_Window* probe = SDL_CreateWindow("Vantrell renderer probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
     if (!probe)
@@ -78,6 +82,34 @@ bool RealGpuPresent()
     }
     SDL_DestroyWindow(probe);
     return real;
+}
+
+// A machine without a render node has no GPU to ask. Otherwise the probe
+// runs in a child process: a software rasteriser, once loaded, would keep
+// some 60 MB of the game's memory for nothing.
+bool RealGpuPresent()
+{
+    DIR* dri = opendir("/dev/dri");
+    bool renderNode = false;
+    if (dri) {
+        while (dirent* entry = readdir(dri))
+            renderNode = renderNode || std::strncmp(entry->d_name, "renderD", 7) == 0;
+        closedir(dri);
+    }
+    if (!renderNode)
+        return false;
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        bool real = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeRendererHere();
+        _exit(real ? 0 : 1);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool StartGpuPath()
@@ -238,13 +270,15 @@ void HandleWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
-// Prefer a native Wayland window where SDL offers one; the player's own
-// choice of SDL driver stays.
+// A native Wayland window where SDL offers one, X11 otherwise; never SDL's
+// invisible stand-ins (offscreen, dummy), which would run the game with no
+// display at all. The player's own choice of SDL driver stays.
 void ChooseVideoDriver()
 {
+    if (std::getenv("SDL_VIDEODRIVER"))
+        return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland && !std::getenv("SDL_VIDEODRIVER"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
 }
 
 int StartScale(const WindowRequest& request)
@@ -265,15 +299,15 @@ bool OpenGameWindow(const WindowRequest& request)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ChooseVideoDriver();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "No window: %s\n", SDL_GetError());
+    // Asked before the video starts here, so that the probe's child starts
+    // its own.
+    bool gpu = request.renderer == RENDERER_GPU || (request.renderer == RENDERER_AUTO && RealGpuPresent());
+    // No display: the caller's one message says so.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    }
     State = WindowState();
     State.pictureW = request.pictureWidth;
     State.pictureH = request.pictureHeight;
-    bool gpu = request.renderer == RENDERER_GPU || (request.renderer == RENDERER_AUTO && RealGpuPresent());
-
     int scale = StartScale(request);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (request.fullscreen)
@@ -288,8 +322,9 @@ bool OpenGameWindow(const WindowRequest& request)
     SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
     // Keys are read as keys; no input method sits between them and the game.
     SDL_StopTextInput();
-    if (gpu && !StartGpuPath())
-        gpu = false;
+    // Without a renderer the window surface presents.
+    if (gpu)
+        StartGpuPath();
     State.layoutDirty = true;
     return true;
 }

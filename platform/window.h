@@ -34,8 +34,8 @@ struct WindowRequest {
     int renderer = RENDERER_AUTO;
 };
 
-// Opens the window (and SDL's video). False with SDL's reason logged to
-// standard error when there is no display or no window can be made.
+// Opens the window (and SDL's video). False when there is no display, or
+// with SDL's reason on standard error when the window cannot be made.
 bool OpenGameWindow(const WindowRequest& request);
 void CloseGameWindow();
 bool GameWindowOpen();

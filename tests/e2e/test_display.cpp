@@ -4,10 +4,23 @@
 // and centred and back, keys that follow the layout's labels, and keys let go
 // when the window loses the focus.
 #include <X11/keysym.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "crew/crew.h"
+#include "deckmap/crew_movement.h"
+#include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
 #include "game_flow.h"
+#include "space/star_system.h"
 #include "harness.h"
 #include "screen_text.h"
 #include "title_menu.h"
@@ -20,7 +33,6 @@ namespace {
 
 const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
-const std::string NO_OPERATOR = "NO OPERATOR EXISTS AT THAT CONSOLE.";
 constexpr int COORDINATE_COLOUR = 3;
 
 // Every second pixel of every second row: the 1x picture of a 2x one.
@@ -65,6 +77,63 @@ bool MapReadouts(const Image& s, const Image& font, Position* p)
 {
     return ReadNumberAfter(s, font, "MAP X: ", 0, 87, COORDINATE_COLOUR, &p->x) &&
            ReadNumberAfter(s, font, "MAP Y: ", 0, 100, COORDINATE_COLOUR, &p->y);
+}
+
+constexpr int CONSOLE_TEXT_COLOUR = 2;
+const char* const NAVIGATION_TITLE = "NAVIGATION CONSOLE";
+const char* const STATUS_TITLE = "SHIP STATUS CONSOLE";
+constexpr int BRUN_HOL = 5;     // roster entry of the navigator
+constexpr int STATUS_CREW = 0;  // who sits at the status console
+
+bool ConsoleTitleShown(const Image& s, const Image& font, const char* title)
+{
+    return TextShown(s, font, title, CentredTextX(title), 45, CONSOLE_TEXT_COLOUR);
+}
+
+// Seats crew member `index` at the seat of console `slot`; false when he is
+// not seated there after.
+bool Seat(int index, ConsoleSlot slot)
+{
+    const ConsoleSeat* seat = nullptr;
+    for (const ConsoleSeat& s : CONSOLE_SEATS)
+        if (s.slot == slot)
+            seat = &s;
+    if (!seat || !TakeCrewSelection(index) || !CurrentCrewMember)
+        return false;
+    MakeCrewMapCurrent();
+    CrewMember& m = *CurrentCrewMember;
+    m.x = seat->column * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    m.y = seat->row * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    SitOrOpenDoor(m);
+    return PlayerShip && PlayerShip->operators[slot] == &m;
+}
+
+// A saved game, made by the game's own code from the built game's data, with
+// an operator at the status console and BRUN HOL at navigation, its console
+// open: where a player gets by walking them there.
+std::string SeatedOperatorsSave()
+{
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
+        return "";
+    bool logging = LogEnabled;
+    LogEnabled = false;
+    FillDirectionTables();
+    GameClock.now = GameClock.last = 10000000;
+    SetUpNewGame();
+    std::string save;
+    if (Seat(STATUS_CREW, CONSOLE_STATUS) && Seat(BRUN_HOL, CONSOLE_NAVIGATION)) {
+        GameState = STATE_NAVIGATION_CONSOLE;
+        ReturnState = STATE_DECK_MAP;
+        LastActionTime = GameClock.now;
+        std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
+        save.assign(bytes.begin(), bytes.end());
+    }
+    DiscardGame();
+    LogEnabled = logging;
+    if (chdir(here) != 0)
+        return "";
+    return save;
 }
 
 // The keyboard focus goes to the root window, as when the player clicks
@@ -189,31 +258,54 @@ TEST_F(DisplayTest, AltEnterTogglesADesktopFullscreenAndBackWhileTheGameGoesOn)
     EXPECT_FALSE(now == start) << "the walk in fullscreen shows in the readouts";
 }
 
+// On a French keyboard A and Q, Z and W trade places with a US keyboard's,
+// and M sits where a US keyboard has the semicolon: the letters typed are
+// the ones printed on the keys.
 TEST_F(DisplayTest, LettersFollowTheFrenchLayoutsLabels)
 {
     XServerConfig screen;
     screen.keyboardLayout = "fr";
     ASSERT_TRUE(UseXServer(screen).Running()) << XServer::Shared().Error();
+    std::string save = SeatedOperatorsSave();
+    ASSERT_FALSE(save.empty()) << "the save with seated operators could not be made";
 
     GameOptions options;
     Image font = FontSheetFor(options);
+    options.files["vantrell.sav"] = save;
     ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-    ASSERT_TRUE(StartNewGame(*game, font, STEP_TIMEOUT)) << game->Describe();
-    auto noOperator = [&](const Image& s) { return TextShown(s, font, NO_OPERATOR, 465, 0, 0); };
+    ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, STEP_TIMEOUT)) << game->Describe();
+    auto navigation = [&](const Image& s) { return ConsoleTitleShown(s, font, NAVIGATION_TITLE); };
+    ASSERT_TRUE(game->WaitForScreen(navigation, STEP_TIMEOUT)) << game->Describe();
 
-    // The keys marked Z, A and Q sit where a US keyboard has W (the weapons
-    // console), Q and A; none of them opens anything.
-    for (unsigned long key : {XK_z, XK_a, XK_q}) {
-        game->Tap(key);
-        EXPECT_TRUE(game->ScreenStaysUntil([&](const Image& s) { return !noOperator(s) && SpaceViewShown(s); },
-                                           Clock::now() + COMMAND_KEY_SETTLE))
-            << "key " << key << game->Describe();
-    }
-    // The key marked W (a US keyboard's Z) asks for the weapons console,
-    // which has no operator yet.
+    // Enter starts typing: the box shows its cursor alone.
+    auto typed = [&](const std::string& text) {
+        return [&font, text](const Image& s) { return TextShown(s, font, text + "-", 253, 513, CONSOLE_TEXT_COLOUR); };
+    };
     Clock::time_point seen;
-    EXPECT_TRUE(TapUntilScreen(*game, XK_w, SpaceViewShown, noOperator, Clock::now(), STEP_TIMEOUT, nullptr, &seen))
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Return, navigation, typed(""), Clock::now(), STEP_TIMEOUT, nullptr, &seen))
+        << game->Describe();
+    const struct {
+        unsigned long key;
+        char letter;
+    } keys[] = {{XK_a, 'A'}, {XK_q, 'Q'}, {XK_z, 'Z'}, {XK_w, 'W'}, {XK_m, 'M'}};
+    std::string text;
+    for (const auto& k : keys) {
+        std::string before = text;
+        text += k.letter;
+        ASSERT_TRUE(TapUntilScreen(*game, k.key, typed(before), typed(text), seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT,
+                                   nullptr, &seen))
+            << "after \"" << before << "\" the key marked " << k.letter << game->Describe();
+    }
+    // Enter ends the typing; the key marked S opens the status console with
+    // its operator.
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Return, typed(text),
+                               [&](const Image& s) { return navigation(s) && !typed(text)(s); },
+                               seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT, nullptr, &seen))
+        << game->Describe();
+    EXPECT_TRUE(TapUntilScreen(*game, XK_s, navigation,
+                               [&](const Image& s) { return ConsoleTitleShown(s, font, STATUS_TITLE); },
+                               seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT))
         << game->Describe();
 }
 
