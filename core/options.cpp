@@ -27,13 +27,13 @@ const CommandLineOption OPTIONS[] = {
     {"--help", "-h", nullptr, 0, 0, OPTION_HELP, "print the usage and exit"},
     {"--version", nullptr, nullptr, 0, 0, OPTION_VERSION, "print the version and exit"},
     {"--fullscreen", nullptr, nullptr, 0, 0, OPTION_FULLSCREEN,
-     "fullscreen at the desktop's resolution, the picture scaled and centred"},
+     "fullscreen at the desktop's own resolution"},
     {"--window", nullptr, nullptr, 0, 0, OPTION_WINDOW,
-     "a window, at the largest whole scale of 800 x 600 that fits the desktop"},
+     "a window of the largest whole scale that fits"},
     {"--scale", nullptr, "N", DISPLAY_SCALE_MIN, DISPLAY_SCALE_MAX, OPTION_SCALE,
      "a window N times 800 x 600, N from 1 to 4"},
     {"--renderer", nullptr, "auto|gpu|software", 0, 2, OPTION_RENDERER,
-     "draw through the graphics card, or in software (for machines without one); auto picks", RENDERER_VALUES},
+     "draw with the GPU or in software; auto picks", RENDERER_VALUES},
 };
 constexpr int OPTION_COUNT = static_cast<int>(sizeof OPTIONS / sizeof OPTIONS[0]);
 

@@ -122,6 +122,13 @@ int StartGraphics(StartupSettings& settings)
         return 1;
     set_color_depth(32);
     settings.colourDepth = 32;
+    // Pixels as 0xAARRGGBB words, the order the window takes them in (and the
+    // one Allegro's own X11 driver chose on a 24-bit desktop): set before any
+    // picture is decoded, as decoding writes pixels in this order.
+    _rgb_r_shift_32 = 16;
+    _rgb_g_shift_32 = 8;
+    _rgb_b_shift_32 = 0;
+    _rgb_a_shift_32 = 24;
 
     WindowRequest request;
     request.title = settings.windowTitle;
