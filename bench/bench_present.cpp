@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <SDL2/SDL_error.h>
+
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/present_scale.h"
@@ -63,7 +66,9 @@ void BM_PresentToWindow(benchmark::State& state)
     request.scale = 1;
     request.renderer = RENDERER_SOFTWARE;
     if (!OpenGameWindow(request)) {
-        state.SkipWithError("no window");
+        static std::string why;
+        why = std::string("no window: ") + SDL_GetError();
+        state.SkipWithError(why.c_str());
         return;
     }
     ResizeGameWindow(width, width * 3 / 4);

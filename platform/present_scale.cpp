@@ -66,8 +66,11 @@ void ScaleWhole(const uint32_t* src, int srcPitch, int w, int h, int k, uint32_t
         }
         uint32_t* out = first;
         if (k == 2) {
-            for (int x = 0; x < w; ++x, out += 2)
-                out[0] = out[1] = in[x];
+            // Two pixels at a time as one 64-bit word.
+            for (int x = 0; x < w; ++x) {
+                uint64_t pair = in[x] | static_cast<uint64_t>(in[x]) << 32;
+                std::memcpy(out + 2 * x, &pair, sizeof pair);
+            }
         } else {
             for (int x = 0; x < w; ++x)
                 for (int i = 0; i < k; ++i)
@@ -112,23 +115,40 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
+    for (std::vector<uint32_t>& buffer : wide)
+        buffer.assign(static_cast<size_t>(outW), 0);
+    wideRow[0] = wideRow[1] = -1;
 }
 
-void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch) const
+const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, int row)
 {
+    for (int i = 0; i < 2; ++i)
+        if (wideRow[i] == row)
+            return wide[i].data();
+    // Rows come in order: the buffer of the lower row is the one to reuse.
+    int slot = wideRow[0] < wideRow[1] ? 0 : 1;
+    wideRow[slot] = row;
+    const uint32_t* in = src + static_cast<size_t>(row) * srcPitch;
+    uint32_t* out = wide[slot].data();
+    const Tap* tap = columns.data();
+    for (int x = 0; x < outW; ++x, ++tap)
+        out[x] = (tap->weight ? Blend(in[tap->first], in[tap->first + 1], tap->weight) : in[tap->first]) | OPAQUE;
+    return out;
+}
+
+void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
+{
+    wideRow[0] = wideRow[1] = -1;  // a new picture
     for (int y = 0; y < outH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
-        const uint32_t* top = src + static_cast<size_t>(r.first) * srcPitch;
-        const uint32_t* bottom = r.weight ? top + srcPitch : top;
         uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
-        for (int x = 0; x < outW; ++x) {
-            const Tap& c = columns[static_cast<size_t>(x)];
-            uint32_t upper = Blend(top[c.first], top[c.first + (c.weight ? 1 : 0)], c.weight);
-            if (r.weight) {
-                uint32_t lower = Blend(bottom[c.first], bottom[c.first + (c.weight ? 1 : 0)], c.weight);
-                upper = Blend(upper, lower, r.weight);
-            }
-            out[x] = upper | OPAQUE;
+        const uint32_t* upper = WideRow(src, srcPitch, r.first);
+        if (!r.weight) {
+            std::memcpy(out, upper, static_cast<size_t>(outW) * sizeof(uint32_t));
+            continue;
         }
+        const uint32_t* lower = WideRow(src, srcPitch, r.first + 1);
+        for (int x = 0; x < outW; ++x)
+            out[x] = Blend(upper[x], lower[x], r.weight) | OPAQUE;
     }
 }

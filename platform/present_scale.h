@@ -41,8 +41,9 @@ public:
     int OutWidth() const { return outW; }
     int OutHeight() const { return outH; }
     // Draws src (rows srcPitch pixels apart) into dst (outW x outH, rows
-    // dstPitch pixels apart). Alpha comes out opaque.
-    void Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch) const;
+    // dstPitch pixels apart). Alpha comes out opaque. Uses the plan's own
+    // row buffers, so one plan scales one picture at a time.
+    void Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch);
 
 private:
     struct Tap {
@@ -50,7 +51,13 @@ private:
         int weight;  // 0..256: the share of the next source pixel
     };
     static void FillTaps(std::vector<Tap>& taps, int size, int outSize);
+    // Source row `row` scaled across into one of the two row buffers.
+    const uint32_t* WideRow(const uint32_t* src, int srcPitch, int row);
 
     int w = 0, h = 0, outW = 0, outH = 0;
     std::vector<Tap> columns, rows;
+    // Two source rows scaled across, and which rows they hold (-1 none):
+    // each source row is scaled across once per frame.
+    std::vector<uint32_t> wide[2];
+    int wideRow[2] = {-1, -1};
 };
