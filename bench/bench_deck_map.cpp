@@ -39,7 +39,7 @@ void BM_DeckMapPass(benchmark::State& state)
         RunDeckMapScreen();
     }
     ReleaseAllKeys();
-    UseAllegroKeys();
+    UseWindowKeys();
     UseSystemClock();
 }
 BENCHMARK(BM_DeckMapPass);

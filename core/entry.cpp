@@ -128,8 +128,14 @@ int RunGame()
     // line win over the file and are remembered as the last choice.
     LoadSettings();
     ApplyDisplayChoice(ChosenDisplay);
+    // The window opens as the settings now say; its title is the product
+    // name, a blank and an empty version text.
+    settings.fullscreen = GetSetting(SETTING_DISPLAY) == DISPLAY_SETTING_FULLSCREEN;
+    settings.scale = GetSetting(SETTING_SCALE);
+    settings.renderer = GetSetting(SETTING_RENDERER);
+    settings.windowTitle = "Vantrell ";
 
-    // Graphics mode, back buffer and the image set.
+    // Window, back buffer and the image set.
     if (!GraphicsStarted) {
         BackBuffer = new ClientGraphic();
         ScreenGraphic = new ClientGraphic();
@@ -144,12 +150,10 @@ int RunGame()
     if (StartInput() != 0)
         return FailStart("Failed to initialize input. Terminating program.");
 
-    // Allegro has put its own handlers on SIGTERM and SIGINT, which would end
-    // the process at once: the quit signals go back to the close request.
+    // Should a library have put its own handlers on SIGTERM and SIGINT, which
+    // would end the process at once, the quit signals go back to the close
+    // request.
     InstallQuitSignals();
-
-    // Product name, a blank and an empty version text.
-    set_window_title("Vantrell ");
 
     // Font handler.
     if (StartFonts() != 0)

@@ -21,14 +21,19 @@ constexpr size_t USAGE_HELP_COLUMN = 20;
 constexpr size_t USAGE_NOTE_INDENT = 6;
 constexpr size_t USAGE_WIDTH = 79;
 
+const char* const RENDERER_VALUES[] = {"auto", "gpu", "software"};
+
 const CommandLineOption OPTIONS[] = {
     {"--help", "-h", nullptr, 0, 0, OPTION_HELP, "print the usage and exit"},
     {"--version", nullptr, nullptr, 0, 0, OPTION_VERSION, "print the version and exit"},
     {"--fullscreen", nullptr, nullptr, 0, 0, OPTION_FULLSCREEN,
-     "fullscreen (not yet: the game opens an 800 x 600 window)"},
-    {"--window", nullptr, nullptr, 0, 0, OPTION_WINDOW, "a window (the 800 x 600 window the game opens today)"},
+     "fullscreen at the desktop's own resolution"},
+    {"--window", nullptr, nullptr, 0, 0, OPTION_WINDOW,
+     "a window of the largest whole scale that fits"},
     {"--scale", nullptr, "N", DISPLAY_SCALE_MIN, DISPLAY_SCALE_MAX, OPTION_SCALE,
-     "a window N times 800 x 600, N from 1 to 4 (only 1 today)"},
+     "a window N times 800 x 600, N from 1 to 4"},
+    {"--renderer", nullptr, "auto|gpu|software", 0, 2, OPTION_RENDERER,
+     "draw with the GPU or in software; auto picks", RENDERER_VALUES},
 };
 constexpr int OPTION_COUNT = static_cast<int>(sizeof OPTIONS / sizeof OPTIONS[0]);
 
@@ -79,6 +84,18 @@ bool ReadValue(const std::string& text, int low, int high, int* value)
     return true;
 }
 
+// One of the option's value names; its index.
+bool ReadName(const std::string& text, const CommandLineOption& option, int* value)
+{
+    for (int i = option.minValue; i <= option.maxValue; ++i) {
+        if (text == option.valueNames[i - option.minValue]) {
+            *value = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Words filled into lines of at most USAGE_WIDTH columns, each indented.
 std::string Wrapped(const std::string& words, size_t indent)
 {
@@ -121,6 +138,9 @@ std::string DisplayConflict(const DisplayChoice& choice, OptionEffect effect)
     case OPTION_SCALE:
         if (scale) return "--scale is given twice";
         if (fullscreen) return "--fullscreen and --scale cannot be given together";
+        break;
+    case OPTION_RENDERER:
+        if (choice.renderer >= 0) return "--renderer is given twice";
         break;
     default:
         break;
@@ -179,7 +199,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
                     return Error("option '" + name + "' needs a value " + option->valueName);
                 value = argv[++i];
             }
-            if (!ReadValue(value, option->minValue, option->maxValue, &number))
+            if (option->valueNames) {
+                if (!ReadName(value, *option, &number))
+                    return Error("option '" + name + "': '" + value + "' is not one of " + option->valueName);
+            } else if (!ReadValue(value, option->minValue, option->maxValue, &number))
                 return Error("option '" + name + "': '" + value + "' is not a whole number from " +
                              std::to_string(option->minValue) + " to " + std::to_string(option->maxValue));
         }
@@ -193,6 +216,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv)
         case OPTION_FULLSCREEN: choice.fullscreenAsked = true; break;
         case OPTION_WINDOW: choice.windowAsked = true; break;
         case OPTION_SCALE: choice.scale = number; break;
+        case OPTION_RENDERER: choice.renderer = number; break;
         }
     }
     ChosenDisplay = choice;

@@ -18,13 +18,13 @@ enum CommandLineAction {
 // Exit code of a command line that could not be understood.
 constexpr int COMMAND_LINE_ERROR_EXIT = 2;
 
-// The window the player asked for. The display code reads it; until the game
-// draws through a window of its own size, only "window at scale 1" matches what
-// it opens (a fixed 800 x 600 window), and the other choices are kept for it.
+// The window the player asked for; the settings remember it and the window
+// opens by it.
 struct DisplayChoice {
     bool fullscreenAsked;   // --fullscreen
     bool windowAsked;       // --window
     int scale;              // --scale N, 1..4; 0 when not given
+    int renderer = -1;      // --renderer: the index of its value's name; -1 when not given
 };
 
 constexpr int DISPLAY_SCALE_MIN = 1;
@@ -66,7 +66,8 @@ enum OptionEffect {
     OPTION_VERSION,
     OPTION_FULLSCREEN,
     OPTION_WINDOW,
-    OPTION_SCALE
+    OPTION_SCALE,
+    OPTION_RENDERER
 };
 
 // One row of the option table: how it is read, and how the usage text and the
@@ -79,6 +80,9 @@ struct CommandLineOption {
     int maxValue;
     OptionEffect effect;
     const char* help;        // one line
+    // For a value that is a word: maxValue - minValue + 1 names, the value
+    // being the index of the name given; nullptr for a number.
+    const char* const* valueNames = nullptr;
 };
 const CommandLineOption* CommandLineOptions();
 int CommandLineOptionCount();

@@ -17,6 +17,7 @@ namespace {
 
 const char* const OFF_ON[] = {"off", "on"};
 const char* const DISPLAY_NAMES[] = {"window", "fullscreen"};
+const char* const RENDERER_NAMES[] = {"auto", "gpu", "software"};
 
 // In the order of SettingId, and the order the file is written in.
 const SettingRow SETTINGS[SETTING_COUNT] = {
@@ -29,6 +30,8 @@ const SettingRow SETTINGS[SETTING_COUNT] = {
      "Window scale, 1 to 4 times 800 x 600; 0 picks the largest whole scale that fits the screen."},
     {"autosave", 0, AUTOSAVE_MINUTES_MAX, 2, nullptr,
      "Minutes of play between autosaves, 1 to 30; 0 turns autosave off."},
+    {"renderer", RENDERER_SETTING_AUTO, RENDERER_SETTING_SOFTWARE, RENDERER_SETTING_AUTO, RENDERER_NAMES,
+     "Drawing to the screen: gpu, software (no graphics card needed), or auto to pick."},
 };
 
 const char* const FILE_HEADER = "# Vantrell settings. The game rewrites this file whenever a setting changes.";
@@ -315,6 +318,8 @@ void ApplyDisplayChoice(const DisplayChoice& choice)
         SetSetting(SETTING_DISPLAY, DISPLAY_SETTING_WINDOW);
     if (choice.scale != 0)
         SetSetting(SETTING_SCALE, choice.scale);
+    if (choice.renderer >= 0)
+        SetSetting(SETTING_RENDERER, choice.renderer);
 }
 
 // The sound system takes the levels as they are: a change is heard at once,

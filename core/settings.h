@@ -23,6 +23,7 @@ enum SettingId {
     SETTING_DISPLAY,         // DISPLAY_SETTING_WINDOW or DISPLAY_SETTING_FULLSCREEN
     SETTING_SCALE,           // 0..4, 0 the largest whole scale that fits
     SETTING_AUTOSAVE,        // minutes of play between autosaves, 0 off, 1..30
+    SETTING_RENDERER,        // RENDERER_SETTING_AUTO, _GPU or _SOFTWARE
     SETTING_COUNT
 };
 
@@ -30,6 +31,9 @@ constexpr int SETTING_OFF = 0;
 constexpr int SETTING_ON = 1;
 constexpr int DISPLAY_SETTING_WINDOW = 0;
 constexpr int DISPLAY_SETTING_FULLSCREEN = 1;
+constexpr int RENDERER_SETTING_AUTO = 0;
+constexpr int RENDERER_SETTING_GPU = 1;
+constexpr int RENDERER_SETTING_SOFTWARE = 2;
 constexpr int VOLUME_MAX = 10;
 constexpr int AUTOSAVE_MINUTES_MAX = 30;
 
@@ -63,7 +67,7 @@ void LoadSettings();
 
 // The display options of the command line win over the file for this run and
 // are written as the last choice: --fullscreen, --window, --scale N (a window
-// at that scale).
+// at that scale), --renderer.
 void ApplyDisplayChoice(const DisplayChoice& choice);
 
 // Gives the music and effects volumes and the mute to the sound system.

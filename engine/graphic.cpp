@@ -20,6 +20,7 @@
 #include "engine/text_cache.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 ClientGraphic* BackBuffer = nullptr;
 ClientGraphic* ScreenGraphic = nullptr;
@@ -37,10 +38,6 @@ ClientGraphic* ScratchOpacity = nullptr;
 // The last serial NoteMaskPixels handed out. Never reset: a serial must not
 // name two pictures while a cache may still hold an entry of one of them.
 uint64_t LastPictureSerial = 0;
-
-// Runs on Allegro's window thread; the request is an atomic flag of the
-// platform layer, shared with the quit signals.
-void OnCloseButton() { RequestClose(); }
 
 const char* const ReleaseAfterShutdownWarning =
     "WARNING: ClientGraphic::Release() called after Allegro shutdown. It is possible that global "
@@ -119,41 +116,43 @@ int StartGraphics(StartupSettings& settings)
 {
     printf("Starting %s %d/%d/%d graphics handler\n", allegro_id, 5, 19, 2011);
     fflush(stdout);
-    if (!system_driver && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+    // Allegro draws and decodes pictures in memory only; the window, its
+    // keys and the presentation are the platform layer's.
+    if (!system_driver && install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return 1;
+    set_color_depth(32);
+    settings.colourDepth = 32;
+    // Pixels as 0xAARRGGBB words, the order the window takes them in (and the
+    // one Allegro's own X11 driver chose on a 24-bit desktop): set before any
+    // picture is decoded, as decoding writes pixels in this order.
+    _rgb_r_shift_32 = 16;
+    _rgb_g_shift_32 = 8;
+    _rgb_b_shift_32 = 0;
+    _rgb_a_shift_32 = 24;
 
-    int depth = desktop_color_depth() != 0 ? settings.colourDepth : 32;
-    set_color_depth(depth);
-    settings.colourDepth = depth;
-
-    int card = settings.fullscreen ? GFX_AUTODETECT : GFX_AUTODETECT_WINDOWED;
-    if (set_gfx_mode(card, settings.width, settings.height, 0, 0) != 0) {
-        if (set_gfx_mode(GFX_AUTODETECT, 800, 600, 0, 0) != 0)
-            return 1;
-        settings.width = 800;
-        settings.height = 600;
-    }
-
-    // The game keeps running while its window is in the background.
-    if (set_display_switch_mode(SWITCH_BACKGROUND) == -1)
-        set_display_switch_mode(SWITCH_BACKAMNESIA);
+    WindowRequest request;
+    request.title = settings.windowTitle;
+    request.pictureWidth = settings.width;
+    request.pictureHeight = settings.height;
+    request.fullscreen = settings.fullscreen;
+    request.scale = settings.scale;
+    request.renderer = settings.renderer;
+    if (!OpenGameWindow(request))
+        return 1;
 
     if (!BackBuffer)
         BackBuffer = new ClientGraphic();
     if (!ScreenGraphic)
         ScreenGraphic = new ClientGraphic();
-    BITMAP* back = create_bitmap(SCREEN_W, SCREEN_H);
+    BITMAP* back = create_bitmap_ex(32, settings.width, settings.height);
     if (!back)
         return 1;
     BackBuffer->Attach(back);
-    ScreenGraphic->Attach(screen);
 
     ScratchDim = new ClientGraphic();
     ScratchBlend = new ClientGraphic();
     ScratchOpacity = new ClientGraphic();
 
-    // A quit signal that arrived while the mode was being set stays pending.
-    set_close_button_callback(OnCloseButton);
     jpgalleg_init();
     return 0;
 }
@@ -176,8 +175,7 @@ void ShutdownGraphics()
         delete *surface;
         *surface = nullptr;
     }
-    if (system_driver)
-        set_close_button_callback(nullptr);
+    CloseGameWindow();
     allegro_exit();
     AllegroShutDown = true;
 }
@@ -188,16 +186,26 @@ void ClearBackBuffer()
         clear_to_color(BackBuffer->bitmap, makeacol(0, 0, 0, 255));
 }
 
-// The back buffer has the screen's size; its own size is used so that a
-// memory bitmap standing in for the screen (benchmarks) receives the frame too.
 // The only drawing to the screen: where the game thread meets a lost display
-// connection (see platform/display_loss.h), between frames.
+// connection (see platform/display_loss.h), between frames. Without a window,
+// a memory bitmap standing in for Allegro's screen (benchmarks) receives the
+// frame as a plain copy.
 void PresentFrame()
 {
-    if (!screen || !BackBuffer || !BackBuffer->bitmap)
+    if (!BackBuffer || !BackBuffer->bitmap)
+        return;
+    BITMAP* back = BackBuffer->bitmap;
+    if (GameWindowOpen()) {
+        int pitch = back->h > 1 ? static_cast<int>((back->line[1] - back->line[0]) / 4) : back->w;
+        EnterScreenUpdate();
+        PresentPicture(reinterpret_cast<const uint32_t*>(back->line[0]), pitch);
+        LeaveScreenUpdate();
+        return;
+    }
+    if (!screen)
         return;
     EnterScreenUpdate();
-    blit(BackBuffer->bitmap, screen, 0, 0, 0, 0, BackBuffer->bitmap->w, BackBuffer->bitmap->h);
+    blit(back, screen, 0, 0, 0, 0, back->w, back->h);
     LeaveScreenUpdate();
 }
 
@@ -211,7 +219,11 @@ void PrefetchBackBufferPixel(int x, int y)
     __builtin_prefetch(b->line[y] + static_cast<size_t>(x) * 4, 1);
 }
 
-bool CloseButtonPressed() { return CloseRequested(); }
+bool CloseButtonPressed()
+{
+    PumpWindowEventsIfDue();
+    return CloseRequested();
+}
 
 void ClearCloseButton() { ClearCloseRequest(); }
 

@@ -18,12 +18,16 @@
 struct BITMAP;
 
 // Filled by the entry point before anything starts; the graphics handler
-// writes back the depth and size it really got.
+// writes back the depth and size it really got. width x height is the game's
+// picture; the window shows it scaled (platform/window.h).
 struct StartupSettings {
     bool fullscreen = false;
     int width = 800;
     int height = 600;
     int colourDepth = 32;
+    int scale = 0;       // the window's whole scale; 0 the largest that fits
+    int renderer = 0;    // a RendererChoice of platform/window.h
+    const char* windowTitle = "";
     const char* logFileName = "";
 };
 
@@ -144,15 +148,17 @@ extern ClientGraphic* BackBuffer;
 extern ClientGraphic* ScreenGraphic;
 extern bool AllegroShutDown;
 
-// 0 on success, 1 when no graphics mode could be set.
+// Allegro without a graphics driver of its own (it draws into memory
+// pictures only), the game's window, and the back buffer. 0 on success, 1
+// when no window could be opened (no display).
 int StartGraphics(StartupSettings& settings);
 void ShutdownGraphics();
 void ClearBackBuffer();
 void PresentFrame();
 
-// Set from Allegro's close-button callback (its own thread) and by the quit
-// signals (platform/process.h); read by the game thread, which treats it like
-// Escape in every screen and every wait.
+// Set by the window's close button (read from the window's events, which
+// this reads first) and by the quit signals (platform/process.h); read by the
+// game thread, which treats it like Escape in every screen and every wait.
 bool CloseButtonPressed();
 void ClearCloseButton();
 

@@ -9,14 +9,15 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 int StartInput()
 {
     std::printf("Starting %s 5/19/2011 input handler\n", allegro_id);
     std::fflush(stdout);
-    if (!system_driver && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
-        return 1;
-    if (install_keyboard() != 0)
+    // The keys come from the game window's events (platform/window.h): no
+    // keyboard driver of Allegro's runs.
+    if (!system_driver && install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return 1;
     RestoreNumericLocale();
     InstallFocusTracking();
@@ -34,6 +35,7 @@ void WaitMs(uint32_t n)
     uint32_t start = PlatformTimeMs();
     for (;;) {
         uint32_t passed = PlatformTimeMs() - start;
+        PumpWindowEventsIfDue();
         if (passed >= n || CloseRequested())
             return;
         uint32_t left = n - passed;

@@ -9,18 +9,19 @@
 #include "platform/keys.h"
 
 
-// 0 on success, non-zero when the keyboard driver cannot start.
+// 0 on success, non-zero when Allegro cannot start.
 int StartInput();
-// The keyboard driver switches the whole process to the user's locale; this
-// puts number formatting and parsing back to the "C" decimal point while the
-// rest of the user's locale stays.
+// Libraries of the window may switch the whole process to the user's locale;
+// this puts number formatting and parsing back to the "C" decimal point while
+// the rest of the user's locale stays.
 void RestoreNumericLocale();
 bool KeyDown(int vk);
 // GameClock.now - LastActionTime > ms (signed); callers set the stamp.
 bool DebouncePassed(int64_t ms);
 // Waits on the platform timer until n ms have passed, sleeping between its
-// looks at the clock. Returns early when the window's close button or a quit
-// signal asks the game to end, so that no wait can keep the game open.
+// looks at the clock, reading the window's events meanwhile. Returns early
+// when the window's close button or a quit signal asks the game to end, so
+// that no wait can keep the game open.
 void WaitMs(uint32_t n);
 
 // Longest sleep of a wait between two looks at its condition: short enough

@@ -1,74 +1,88 @@
 #include "platform/keys.h"
 
-#include <allegro.h>
+#include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL_scancode.h>
 
 #include <atomic>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/window.h"
 
 namespace {
 
-struct KeyMapping {
+struct KeyPair {
+    int from;  // an SDL scancode or keycode
     int vk;
-    int first;
-    int second;  // 0 when only one Allegro key stands for the virtual key
 };
 
-// Every virtual-key code the game reads, with the physical keys it means.
-const KeyMapping KEY_TABLE[] = {
-    {VKEY_BACKSPACE, KEY_BACKSPACE, 0},
-    {VKEY_TAB, KEY_TAB, 0},
-    {VKEY_ENTER, KEY_ENTER, KEY_ENTER_PAD},
-    {VKEY_SHIFT, KEY_LSHIFT, KEY_RSHIFT},
-    {VKEY_CONTROL, KEY_LCONTROL, KEY_RCONTROL},
-    {VKEY_ALT, KEY_ALT, KEY_ALTGR},
-    {VKEY_ESCAPE, KEY_ESC, 0},
-    {VKEY_SPACE, KEY_SPACE, 0},
-    {VKEY_PAGE_UP, KEY_PGUP, 0},
-    {VKEY_PAGE_DOWN, KEY_PGDN, 0},
-    {VKEY_END, KEY_END, 0},
-    {VKEY_HOME, KEY_HOME, 0},
-    {VKEY_LEFT, KEY_LEFT, 0},
-    {VKEY_UP, KEY_UP, 0},
-    {VKEY_RIGHT, KEY_RIGHT, 0},
-    {VKEY_DOWN, KEY_DOWN, 0},
-    {VKEY_INSERT, KEY_INSERT, 0},
-    {VKEY_DELETE, KEY_DEL, 0},
-    {VKEY_0, KEY_0, 0}, {VKEY_1, KEY_1, 0}, {VKEY_2, KEY_2, 0}, {VKEY_3, KEY_3, 0}, {VKEY_4, KEY_4, 0},
-    {VKEY_5, KEY_5, 0}, {VKEY_6, KEY_6, 0}, {VKEY_7, KEY_7, 0}, {VKEY_8, KEY_8, 0}, {VKEY_9, KEY_9, 0},
-    {VKEY_A, KEY_A, 0}, {VKEY_B, KEY_B, 0}, {VKEY_C, KEY_C, 0}, {VKEY_D, KEY_D, 0}, {VKEY_E, KEY_E, 0},
-    {VKEY_F, KEY_F, 0}, {VKEY_G, KEY_G, 0}, {VKEY_H, KEY_H, 0}, {VKEY_I, KEY_I, 0}, {VKEY_J, KEY_J, 0},
-    {VKEY_K, KEY_K, 0}, {VKEY_L, KEY_L, 0}, {VKEY_M, KEY_M, 0}, {VKEY_N, KEY_N, 0}, {VKEY_O, KEY_O, 0},
-    {VKEY_P, KEY_P, 0}, {VKEY_Q, KEY_Q, 0}, {VKEY_R, KEY_R, 0}, {VKEY_S, KEY_S, 0}, {VKEY_T, KEY_T, 0},
-    {VKEY_U, KEY_U, 0}, {VKEY_V, KEY_V, 0}, {VKEY_W, KEY_W, 0}, {VKEY_X, KEY_X, 0}, {VKEY_Y, KEY_Y, 0},
-    {VKEY_Z, KEY_Z, 0},
-    {VKEY_PAD_0, KEY_0_PAD, 0}, {VKEY_PAD_1, KEY_1_PAD, 0}, {VKEY_PAD_2, KEY_2_PAD, 0},
-    {VKEY_PAD_3, KEY_3_PAD, 0}, {VKEY_PAD_4, KEY_4_PAD, 0}, {VKEY_PAD_5, KEY_5_PAD, 0},
-    {VKEY_PAD_6, KEY_6_PAD, 0}, {VKEY_PAD_7, KEY_7_PAD, 0}, {VKEY_PAD_8, KEY_8_PAD, 0},
-    {VKEY_PAD_9, KEY_9_PAD, 0},
-    {VKEY_PAD_MULTIPLY, KEY_ASTERISK, 0},
-    {VKEY_PAD_PLUS, KEY_PLUS_PAD, 0},
-    {VKEY_PAD_MINUS, KEY_MINUS_PAD, 0},
-    {VKEY_PAD_DECIMAL, KEY_DEL_PAD, 0},
-    {VKEY_PAD_DIVIDE, KEY_SLASH_PAD, 0},
-    {VKEY_F1, KEY_F1, 0}, {VKEY_F2, KEY_F2, 0}, {VKEY_F3, KEY_F3, 0}, {VKEY_F4, KEY_F4, 0},
-    {VKEY_F5, KEY_F5, 0}, {VKEY_F6, KEY_F6, 0}, {VKEY_F7, KEY_F7, 0}, {VKEY_F8, KEY_F8, 0},
-    {VKEY_F9, KEY_F9, 0}, {VKEY_F10, KEY_F10, 0}, {VKEY_F11, KEY_F11, 0}, {VKEY_F12, KEY_F12, 0},
-    {VKEY_SEMICOLON, KEY_SEMICOLON, KEY_COLON},
-    {VKEY_PLUS, KEY_EQUALS, 0},
-    {VKEY_COMMA, KEY_COMMA, 0},
-    {VKEY_MINUS, KEY_MINUS, 0},
-    {VKEY_STOP, KEY_STOP, 0},
-    {VKEY_SLASH, KEY_SLASH, 0},
-    {VKEY_BACKQUOTE, KEY_TILDE, 0},
-    {VKEY_OPEN_BRACKET, KEY_OPENBRACE, 0},
-    {VKEY_BACKSLASH, KEY_BACKSLASH, KEY_BACKSLASH2},
-    {VKEY_CLOSE_BRACKET, KEY_CLOSEBRACE, 0},
-    {VKEY_QUOTE, KEY_QUOTE, 0},
+// Keys read by their place on the keyboard, whatever the layout prints on
+// them: these have no character, or one the game does not care about.
+const KeyPair BY_POSITION[] = {
+    {SDL_SCANCODE_BACKSPACE, VKEY_BACKSPACE},
+    {SDL_SCANCODE_TAB, VKEY_TAB},
+    {SDL_SCANCODE_RETURN, VKEY_ENTER},
+    {SDL_SCANCODE_KP_ENTER, VKEY_ENTER},
+    {SDL_SCANCODE_LSHIFT, VKEY_SHIFT},
+    {SDL_SCANCODE_RSHIFT, VKEY_SHIFT},
+    {SDL_SCANCODE_LCTRL, VKEY_CONTROL},
+    {SDL_SCANCODE_RCTRL, VKEY_CONTROL},
+    {SDL_SCANCODE_LALT, VKEY_ALT},
+    {SDL_SCANCODE_RALT, VKEY_ALT},
+    {SDL_SCANCODE_ESCAPE, VKEY_ESCAPE},
+    {SDL_SCANCODE_SPACE, VKEY_SPACE},
+    {SDL_SCANCODE_PAGEUP, VKEY_PAGE_UP},
+    {SDL_SCANCODE_PAGEDOWN, VKEY_PAGE_DOWN},
+    {SDL_SCANCODE_END, VKEY_END},
+    {SDL_SCANCODE_HOME, VKEY_HOME},
+    {SDL_SCANCODE_LEFT, VKEY_LEFT},
+    {SDL_SCANCODE_UP, VKEY_UP},
+    {SDL_SCANCODE_RIGHT, VKEY_RIGHT},
+    {SDL_SCANCODE_DOWN, VKEY_DOWN},
+    {SDL_SCANCODE_INSERT, VKEY_INSERT},
+    {SDL_SCANCODE_DELETE, VKEY_DELETE},
+    {SDL_SCANCODE_KP_0, VKEY_PAD_0}, {SDL_SCANCODE_KP_1, VKEY_PAD_1}, {SDL_SCANCODE_KP_2, VKEY_PAD_2},
+    {SDL_SCANCODE_KP_3, VKEY_PAD_3}, {SDL_SCANCODE_KP_4, VKEY_PAD_4}, {SDL_SCANCODE_KP_5, VKEY_PAD_5},
+    {SDL_SCANCODE_KP_6, VKEY_PAD_6}, {SDL_SCANCODE_KP_7, VKEY_PAD_7}, {SDL_SCANCODE_KP_8, VKEY_PAD_8},
+    {SDL_SCANCODE_KP_9, VKEY_PAD_9},
+    {SDL_SCANCODE_KP_MULTIPLY, VKEY_PAD_MULTIPLY},
+    {SDL_SCANCODE_KP_PLUS, VKEY_PAD_PLUS},
+    {SDL_SCANCODE_KP_MINUS, VKEY_PAD_MINUS},
+    {SDL_SCANCODE_KP_PERIOD, VKEY_PAD_DECIMAL},
+    {SDL_SCANCODE_KP_DIVIDE, VKEY_PAD_DIVIDE},
+    {SDL_SCANCODE_F1, VKEY_F1}, {SDL_SCANCODE_F2, VKEY_F2}, {SDL_SCANCODE_F3, VKEY_F3},
+    {SDL_SCANCODE_F4, VKEY_F4}, {SDL_SCANCODE_F5, VKEY_F5}, {SDL_SCANCODE_F6, VKEY_F6},
+    {SDL_SCANCODE_F7, VKEY_F7}, {SDL_SCANCODE_F8, VKEY_F8}, {SDL_SCANCODE_F9, VKEY_F9},
+    {SDL_SCANCODE_F10, VKEY_F10}, {SDL_SCANCODE_F11, VKEY_F11}, {SDL_SCANCODE_F12, VKEY_F12},
 };
 
-// Written by Allegro's display-switch callbacks on its own thread.
+// Punctuation by the character the layout gives the key.
+const KeyPair BY_CHARACTER[] = {
+    {SDLK_SEMICOLON, VKEY_SEMICOLON}, {SDLK_COLON, VKEY_SEMICOLON},
+    {SDLK_EQUALS, VKEY_PLUS},
+    {SDLK_COMMA, VKEY_COMMA},
+    {SDLK_MINUS, VKEY_MINUS},
+    {SDLK_PERIOD, VKEY_STOP},
+    {SDLK_SLASH, VKEY_SLASH},
+    {SDLK_BACKQUOTE, VKEY_BACKQUOTE},
+    {SDLK_LEFTBRACKET, VKEY_OPEN_BRACKET},
+    {SDLK_BACKSLASH, VKEY_BACKSLASH},
+    {SDLK_RIGHTBRACKET, VKEY_CLOSE_BRACKET},
+    {SDLK_QUOTE, VKEY_QUOTE},
+};
+
+int Lookup(const KeyPair* table, size_t count, int from)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].from == from)
+            return table[i].vk;
+    return 0;
+}
+
+// The window's held keys: the virtual key each held scancode went down as,
+// and how many held scancodes stand for each virtual key (both Shifts).
+int heldAs[SDL_NUM_SCANCODES] = {};
+int heldCount[256] = {};
 std::atomic<bool> windowFocused{true};
 
 struct ScheduledKey {
@@ -80,14 +94,6 @@ struct ScheduledKey {
 bool scripted = false;
 bool scriptedDown[256] = {};
 std::vector<ScheduledKey> schedule;
-
-const KeyMapping* FindMapping(int vk)
-{
-    for (const KeyMapping& m : KEY_TABLE)
-        if (m.vk == vk)
-            return &m;
-    return nullptr;
-}
 
 void ApplyDueScheduledKeys()
 {
@@ -105,19 +111,51 @@ void ApplyDueScheduledKeys()
     schedule.resize(kept);
 }
 
-void OnSwitchIn() { windowFocused = true; }
-void OnSwitchOut() { windowFocused = false; }
-
 }  // namespace
 
-int AllegroKeysForVirtualKey(int vk, int codes[2])
+int VirtualKeyForKey(int keycode, int scancode)
 {
-    const KeyMapping* m = FindMapping(vk);
-    if (!m)
-        return 0;
-    codes[0] = m->first;
-    codes[1] = m->second;
-    return m->second ? 2 : 1;
+    int vk = Lookup(BY_POSITION, sizeof BY_POSITION / sizeof BY_POSITION[0], scancode);
+    if (vk)
+        return vk;
+    if (keycode >= SDLK_a && keycode <= SDLK_z)
+        return VKEY_A + (keycode - SDLK_a);
+    if (keycode >= SDLK_0 && keycode <= SDLK_9)
+        return VKEY_0 + (keycode - SDLK_0);
+    vk = Lookup(BY_CHARACTER, sizeof BY_CHARACTER / sizeof BY_CHARACTER[0], keycode);
+    if (vk)
+        return vk;
+    // Layouts whose digit row types symbols unshifted (French) still give
+    // the digits by position.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return VKEY_1 + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0)
+        return VKEY_0;
+    return 0;
+}
+
+void NoteKeyPressed(int scancode, int vk)
+{
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || vk <= 0 || vk >= 256 || heldAs[scancode] != 0)
+        return;
+    heldAs[scancode] = vk;
+    ++heldCount[vk];
+}
+
+void NoteKeyReleased(int scancode)
+{
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || heldAs[scancode] == 0)
+        return;
+    --heldCount[heldAs[scancode]];
+    heldAs[scancode] = 0;
+}
+
+void ReleaseWindowKeys()
+{
+    for (int& vk : heldAs)
+        vk = 0;
+    for (int& count : heldCount)
+        count = 0;
 }
 
 uint16_t PlatformKeyState(int vk)
@@ -130,28 +168,30 @@ uint16_t PlatformKeyState(int vk)
         ApplyDueScheduledKeys();
         return (vk >= 0 && vk < 256 && scriptedDown[vk]) ? 0x8000 : 0;
     }
-    if (!windowFocused || !keyboard_driver)
+    // The game polls keys in busy waits too; the window's events are read
+    // here, at most once a millisecond.
+    PumpWindowEventsIfDue();
+    if (!windowFocused || vk < 0 || vk >= 256)
         return 0;
-    int codes[2];
-    int n = AllegroKeysForVirtualKey(vk, codes);
-    for (int i = 0; i < n; ++i)
-        if (key[codes[i]])
-            return 0x8000;
-    return 0;
+    return heldCount[vk] > 0 ? 0x8000 : 0;
 }
 
 void InstallFocusTracking()
 {
     windowFocused = true;
-    set_display_switch_callback(SWITCH_IN, OnSwitchIn);
-    set_display_switch_callback(SWITCH_OUT, OnSwitchOut);
+    ReleaseWindowKeys();
 }
 
-void SetWindowFocused(bool focused) { windowFocused = focused; }
+void SetWindowFocused(bool focused)
+{
+    windowFocused = focused;
+    if (!focused)
+        ReleaseWindowKeys();
+}
 bool WindowFocused() { return windowFocused; }
 
 void UseScriptedKeys() { scripted = true; }
-void UseAllegroKeys() { scripted = false; }
+void UseWindowKeys() { scripted = false; }
 
 void PressKey(int vk)
 {

@@ -1,13 +1,16 @@
 // Asynchronous key state of the platform layer.
 //
 // The game polls keys by Windows-style virtual-key codes. This layer answers
-// such a poll from Allegro's keyboard driver (the key[] array filled by
-// install_keyboard) through a fixed table from virtual-key codes to Allegro key
-// codes. The result follows the asynchronous key-state convention: bit 0x8000
-// set while the key is held.
+// such a poll from the key events of the game's window (platform/window.h),
+// translated once when a key goes down: letters, digits and punctuation by
+// the character the keyboard's layout gives the key (a player with a French
+// layout presses the key marked A for A), every other key (arrows, keypad,
+// function keys, modifiers, Enter, Escape) by its position. The result
+// follows the asynchronous key-state convention: bit 0x8000 set while the key
+// is held.
 //
-// Keys count only while the game window has the keyboard focus; keys typed
-// into other windows never reach the game.
+// Keys count only while the game window has the keyboard focus; when it loses
+// the focus every held key counts as released.
 //
 // Tests switch the layer to scripted keys: keys pressed and released by the
 // test, optionally at given times of the manual clock (platform/clock.h), so
@@ -67,19 +70,25 @@ enum VirtualKey {
 // Held state of one virtual key: 0x8000 when held, else 0.
 uint16_t PlatformKeyState(int vk);
 
-// The Allegro key codes a virtual key maps to; fills up to two codes and
-// returns how many (0 for a code the table does not know).
-int AllegroKeysForVirtualKey(int vk, int codes[2]);
+// The virtual key of a key event: keycode and scancode are SDL's (SDL_Keycode,
+// SDL_Scancode). 0 for a key the game does not read.
+int VirtualKeyForKey(int keycode, int scancode);
 
-// Installed by StartInput once Allegro's keyboard runs: tracks the window focus
-// through Allegro's display-switch callbacks.
+// Fed by the window's event pump. A key is remembered by its scancode with the
+// virtual key it had when it went down, so its release matches its press.
+void NoteKeyPressed(int scancode, int vk);
+void NoteKeyReleased(int scancode);
+// Every held key of the window counts as released (the focus went away).
+void ReleaseWindowKeys();
+
+// Called by StartInput: the window has the focus and no key is held.
 void InstallFocusTracking();
 void SetWindowFocused(bool focused);
 bool WindowFocused();
 
 // --- test control -----------------------------------------------------------
 void UseScriptedKeys();   // keys come from PressKey/ReleaseKey/ScheduleKey
-void UseAllegroKeys();    // keys come from the keyboard driver (the default)
+void UseWindowKeys();     // keys come from the window's key events (the default)
 void PressKey(int vk);
 void ReleaseKey(int vk);
 void ReleaseAllKeys();    // also drops scheduled key changes

@@ -4,6 +4,9 @@
 //   * XServer (xserver.cpp): one Xvfb per test process (24-bit, 1024x768, no
 //     TCP), started on the first free display from :90 on when a test first
 //     needs it, stopped when the process ends; it also dies with the process.
+//     A test may ask for another screen size, a window manager (openbox) and
+//     a keyboard layout (UseXServer); the server is then started afresh with
+//     them, and again with the defaults for the next test that needs those.
 //   * Game (harness.cpp): starts the game (by default VANTRELL_GAME_DIR/vantrell)
 //     in a fresh temporary working directory holding images/, sounds/ and DAT/
 //     as folders of symlinks to the built game's data (copies when run as
@@ -143,10 +146,25 @@ std::string EncodeBmp(const Image& image);
 // X server
 // ---------------------------------------------------------------------------
 
+// What the shared server runs with.
+struct XServerConfig {
+    int width = 1024;
+    int height = 768;
+    bool windowManager = false;  // openbox runs on the display
+    std::string keyboardLayout;  // setxkbmap -layout; empty keeps the server's (us)
+    bool operator==(const XServerConfig& o) const
+    {
+        return width == o.width && height == o.height && windowManager == o.windowManager &&
+               keyboardLayout == o.keyboardLayout;
+    }
+};
+
 class XServer {
 public:
-    // The process-wide server; started on first use. Check Running().
+    // The process-wide server; started on first use with the configuration of
+    // the last UseXServer (the defaults at first). Check Running().
     static XServer& Shared();
+    const XServerConfig& Config() const { return config; }
 
     bool Running() const { return connection != nullptr; }
     const std::string& Error() const { return error; }
@@ -158,15 +176,23 @@ public:
     ~XServer();
 
 private:
-    XServer() = default;
+    explicit XServer(XServerConfig c) : config(std::move(c)) {}
     void Start();
     bool TryDisplay(int number);
+    bool StartWindowManager();
+    bool SetKeyboardLayout();
 
+    XServerConfig config;
     pid_t pid = -1;
+    pid_t windowManagerPid = -1;
     std::string displayName;
     _XDisplay* connection = nullptr;
     std::string error;
 };
+
+// Makes the shared server one of this configuration, restarting it when the
+// running one differs. Games started before keep their old connection.
+XServer& UseXServer(const XServerConfig& config);
 
 // ---------------------------------------------------------------------------
 // The game process

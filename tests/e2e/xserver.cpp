@@ -31,6 +31,55 @@ constexpr Ms XVFB_START_TIMEOUT(20000);
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 XServer* sharedServer = nullptr;
+XServerConfig wantedConfig;
+constexpr Ms WINDOW_MANAGER_TIMEOUT(10000);
+
+// Runs a helper program on the display and waits for it; its output goes to
+// the log file. True when it exits with code 0.
+bool RunOnDisplay(const std::vector<std::string>& command, const std::string& displayName,
+                  const std::string& logPath)
+{
+    ExecArgs args;
+    for (const std::string& a : command)
+        args.Add(a);
+    char** argv = args.Build();
+    std::string display = "DISPLAY=" + displayName;
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (logFd >= 0) {
+            dup2(logFd, 1);
+            dup2(logFd, 2);
+        }
+        putenv(display.data());
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    if (logFd >= 0)
+        close(logFd);
+    if (child < 0)
+        return false;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A window manager announces itself on the root window (EWMH).
+bool WindowManagerRunning(Display* display)
+{
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                    &type, &format, &count, &after, &data) == Success &&
+                 data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
 
 void StopSharedServer()
 {
@@ -68,7 +117,7 @@ bool DisplayTaken(int number)
 XServer& XServer::Shared()
 {
     if (!sharedServer) {
-        sharedServer = new XServer();
+        sharedServer = new XServer(wantedConfig);
         sharedServer->Start();
         std::atexit(StopSharedServer);
     }
@@ -113,9 +162,10 @@ bool XServer::TryDisplay(int number)
         logFd = open("/dev/null", O_WRONLY | O_CLOEXEC);
 
     ExecArgs args;
-    for (const char* a : {"Xvfb", "", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", "-displayfd", ""})
+    for (const char* a : {"Xvfb", "", "-screen", "0", "", "-nolisten", "tcp", "-noreset", "-displayfd", ""})
         args.Add(a);
     args.storage[1] = ":" + id;
+    args.storage[4] = std::to_string(config.width) + "x" + std::to_string(config.height) + "x24";
     args.storage[9] = std::to_string(ready[1]);
     char** argv = args.Build();
     pid_t parent = getpid();
@@ -163,7 +213,9 @@ bool XServer::TryDisplay(int number)
             pid = child;
             XSetErrorHandler(IgnoreXError);
             error.clear();
-            return true;
+            if (!SetKeyboardLayout() || !StartWindowManager())
+                Stop();
+            return connection != nullptr;
         }
     }
     kill(child, SIGKILL);
@@ -172,8 +224,70 @@ bool XServer::TryDisplay(int number)
     return false;
 }
 
+bool XServer::SetKeyboardLayout()
+{
+    if (config.keyboardLayout.empty())
+        return true;
+    std::string logPath = ArtifactDir() + "/xvfb-" + displayName.substr(1) + ".log";
+    if (RunOnDisplay({"setxkbmap", "-layout", config.keyboardLayout}, displayName, logPath))
+        return true;
+    error = "setxkbmap -layout " + config.keyboardLayout + " failed on " + displayName + " (see " + logPath + ")";
+    return false;
+}
+
+bool XServer::StartWindowManager()
+{
+    if (!config.windowManager)
+        return true;
+    std::string logPath = ArtifactDir() + "/openbox-" + displayName.substr(1) + ".log";
+    ExecArgs args;
+    args.Add("openbox");
+    args.Add("--sm-disable");
+    char** argv = args.Build();
+    std::string display = "DISPLAY=" + displayName;
+    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pid_t parent = getpid();
+    pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        if (logFd >= 0) {
+            dup2(logFd, 1);
+            dup2(logFd, 2);
+        }
+        putenv(display.data());
+        execvp("openbox", argv);
+        _exit(127);
+    }
+    if (logFd >= 0)
+        close(logFd);
+    if (child < 0) {
+        error = std::string("fork: ") + strerror(errno);
+        return false;
+    }
+    windowManagerPid = child;
+    Clock::time_point deadline = Clock::now() + WINDOW_MANAGER_TIMEOUT;
+    while (Clock::now() < deadline) {
+        if (WindowManagerRunning(connection))
+            return true;
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            windowManagerPid = -1;
+            break;
+        }
+        SleepFor(POLL_INTERVAL);
+    }
+    error = "openbox did not start on " + displayName + " (see " + logPath + ")";
+    return false;
+}
+
 void XServer::Stop()
 {
+    if (windowManagerPid > 0) {
+        kill(windowManagerPid, SIGKILL);
+        waitpid(windowManagerPid, nullptr, 0);
+        windowManagerPid = -1;
+    }
     if (connection) {
         XCloseDisplay(connection);
         connection = nullptr;
@@ -191,6 +305,16 @@ void XServer::Stop()
         }
         pid = -1;
     }
+}
+
+XServer& UseXServer(const XServerConfig& config)
+{
+    wantedConfig = config;
+    if (sharedServer && !(sharedServer->Config() == config)) {
+        delete sharedServer;
+        sharedServer = nullptr;
+    }
+    return XServer::Shared();
 }
 
 // Ends the shared server under whatever runs on it, as a logout does

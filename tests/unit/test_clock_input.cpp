@@ -2,7 +2,10 @@
 // debounce rule, the virtual-key table and the direction tables.
 #include <gtest/gtest.h>
 
-#include <allegro.h>
+#include <SDL2/SDL_keycode.h>
+#include <SDL2/SDL_scancode.h>
+
+#include <utility>
 
 #include <clocale>
 #include <cstdio>
@@ -104,10 +107,36 @@ TEST_F(ClockInputTest, ScriptedKeysAndScheduledChanges)
     EXPECT_EQ(PlatformKeyState(VKEY_P), 0x8000);
 }
 
-TEST_F(ClockInputTest, EveryKeyTheGameReadsHasAPhysicalKey)
+namespace {
+
+// The keycode a US layout gives a scancode, as SDL's own default keymap does.
+int UsKeycode(int scancode)
 {
-    std::vector<int> codes = {8, 13, 16, 17, 27, 32, 33, 34, 36, 37, 38, 39, 40, 45, 46, 107, 109,
-                              187, 188, 189, 190};
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return SDLK_a + (scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return SDLK_1 + (scancode - SDL_SCANCODE_1);
+    const std::pair<int, int> punctuation[] = {
+        {SDL_SCANCODE_0, SDLK_0},          {SDL_SCANCODE_MINUS, SDLK_MINUS},
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS}, {SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET},
+        {SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET}, {SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH},
+        {SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON}, {SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE},
+        {SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE}, {SDL_SCANCODE_COMMA, SDLK_COMMA},
+        {SDL_SCANCODE_PERIOD, SDLK_PERIOD}, {SDL_SCANCODE_SLASH, SDLK_SLASH},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE},
+    };
+    for (const auto& p : punctuation)
+        if (p.first == scancode)
+            return p.second;
+    return SDL_SCANCODE_TO_KEYCODE(scancode);
+}
+
+}  // namespace
+
+TEST_F(ClockInputTest, EveryKeyTheGameReadsHasAKeyOnAUsKeyboard)
+{
+    std::vector<int> codes = {8,   13,  16,  17,  27,  32,  33,  34,  35,  36,  37,  38,  39,  40,  45, 46,
+                              106, 107, 109, 110, 111, 186, 187, 188, 189, 190, 191, 192, 219, 220, 221, 222};
     for (int vk = 48; vk <= 57; ++vk)
         codes.push_back(vk);
     for (int vk = 65; vk <= 90; ++vk)
@@ -116,57 +145,101 @@ TEST_F(ClockInputTest, EveryKeyTheGameReadsHasAPhysicalKey)
         codes.push_back(vk);
     for (int vk = 112; vk <= 123; ++vk)
         codes.push_back(vk);
-    for (int vk : codes) {
-        int keys[2];
-        EXPECT_GE(AllegroKeysForVirtualKey(vk, keys), 1) << "virtual key " << vk;
+    std::vector<int> keysFor(256, 0);
+    for (int sc = 1; sc < SDL_NUM_SCANCODES; ++sc) {
+        int vk = VirtualKeyForKey(UsKeycode(sc), sc);
+        ASSERT_GE(vk, 0);
+        ASSERT_LT(vk, 256);
+        ++keysFor[vk];
     }
-    int keys[2];
-    ASSERT_EQ(AllegroKeysForVirtualKey(VKEY_SHIFT, keys), 2);
-    EXPECT_EQ(keys[0], KEY_LSHIFT);
-    EXPECT_EQ(keys[1], KEY_RSHIFT);
-    ASSERT_EQ(AllegroKeysForVirtualKey('A', keys), 1);
-    EXPECT_EQ(keys[0], KEY_A);
-    EXPECT_EQ(AllegroKeysForVirtualKey(0, keys), 0);
+    for (int vk : codes)
+        EXPECT_GE(keysFor[vk], 1) << "virtual key " << vk << " has no key";
+    EXPECT_EQ(keysFor[VKEY_SHIFT], 2) << "both Shift keys";
+    EXPECT_EQ(keysFor[VKEY_ENTER], 2) << "Enter and the keypad's Enter";
+    EXPECT_EQ(keysFor['A'], 1);
+}
+
+// Letters, digits and punctuation follow what the layout prints on the key;
+// the keys without a character follow their place.
+TEST_F(ClockInputTest, LettersFollowTheLayoutAndOtherKeysTheirPlace)
+{
+    struct Case {
+        const char* what;
+        int keycode;
+        int scancode;
+        int vk;
+    };
+    const Case cases[] = {
+        {"US S", SDLK_s, SDL_SCANCODE_S, VKEY_S},
+        {"French A where US has Q", SDLK_a, SDL_SCANCODE_Q, VKEY_A},
+        {"French Q where US has A", SDLK_q, SDL_SCANCODE_A, VKEY_Q},
+        {"French Z where US has W", SDLK_z, SDL_SCANCODE_W, VKEY_Z},
+        {"French W where US has Z", SDLK_w, SDL_SCANCODE_Z, VKEY_W},
+        {"French M where US has ;", SDLK_m, SDL_SCANCODE_SEMICOLON, VKEY_M},
+        {"French , where US has M", SDLK_COMMA, SDL_SCANCODE_M, VKEY_COMMA},
+        {"German Z where US has Y", SDLK_z, SDL_SCANCODE_Y, VKEY_Z},
+        {"French & on the digit row is 1", SDLK_AMPERSAND, SDL_SCANCODE_1, VKEY_1},
+        {"French a-grave on the digit row is 0", 0xe0, SDL_SCANCODE_0, VKEY_0},
+        {"Up whatever its keycode", SDLK_KP_8, SDL_SCANCODE_UP, VKEY_UP},
+        {"keypad 8 with Num Lock off", SDLK_UP, SDL_SCANCODE_KP_8, VKEY_PAD_8},
+        {"keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, VKEY_ENTER},
+        {"right Alt (AltGr)", SDLK_MODE, SDL_SCANCODE_RALT, VKEY_ALT},
+        {"F12", SDLK_F12, SDL_SCANCODE_F12, VKEY_F12},
+        {"a key the game does not read", SDLK_F13, SDL_SCANCODE_F13, 0},
+        {"a symbol off the digit row", SDLK_EXCLAIM, SDL_SCANCODE_SLASH, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VirtualKeyForKey(c.keycode, c.scancode), c.vk) << c.what;
 }
 
 namespace {
 
-// The headless build installs no keyboard, and without a keyboard driver the
-// key layer reads no key at all, focus or not. While this lives, a driver
-// record that does nothing stands in for one, so that Allegro's key array and
-// the focus decide; Escape is held in that array.
-class HeldEscapeWithStandInKeyboard {
+// The window's keys in place of the scripted ones, and none held after.
+class WindowKeys {
 public:
-    HeldEscapeWithStandInKeyboard() : saved(keyboard_driver)
+    WindowKeys() { UseWindowKeys(); InstallFocusTracking(); }
+    ~WindowKeys()
     {
-        keyboard_driver = &standIn;
-        UseAllegroKeys();
-        key[KEY_ESC] = 1;
-    }
-    ~HeldEscapeWithStandInKeyboard()
-    {
-        key[KEY_ESC] = 0;
-        UseScriptedKeys();
+        ReleaseWindowKeys();
         SetWindowFocused(true);
-        keyboard_driver = saved;
+        UseScriptedKeys();
     }
-
-private:
-    KEYBOARD_DRIVER standIn{};
-    KEYBOARD_DRIVER* saved;
 };
 
 }  // namespace
 
 TEST_F(ClockInputTest, KeysCountOnlyWhileTheWindowHasFocus)
 {
-    HeldEscapeWithStandInKeyboard held;
-    ASSERT_NE(keyboard_driver, nullptr);
-    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), keyboard_driver ? 0x8000 : 0);
+    WindowKeys keys;
+    NoteKeyPressed(SDL_SCANCODE_ESCAPE, VKEY_ESCAPE);
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0x8000);
     SetWindowFocused(false);
     EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0);
     SetWindowFocused(true);
-    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0x8000) << "with the focus back the held key counts again";
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0) << "a key held when the focus went counts as released";
+    NoteKeyPressed(SDL_SCANCODE_ESCAPE, VKEY_ESCAPE);
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0x8000) << "pressed again with the focus back";
+    NoteKeyReleased(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(PlatformKeyState(VKEY_ESCAPE), 0);
+}
+
+// A release ends what its own press began: both Shifts are one virtual key,
+// and a layout change between press and release does not strand a key.
+TEST_F(ClockInputTest, AReleaseMatchesItsPress)
+{
+    WindowKeys keys;
+    NoteKeyPressed(SDL_SCANCODE_LSHIFT, VKEY_SHIFT);
+    NoteKeyPressed(SDL_SCANCODE_RSHIFT, VKEY_SHIFT);
+    NoteKeyReleased(SDL_SCANCODE_LSHIFT);
+    EXPECT_EQ(PlatformKeyState(VKEY_SHIFT), 0x8000) << "the right Shift is still down";
+    NoteKeyReleased(SDL_SCANCODE_RSHIFT);
+    EXPECT_EQ(PlatformKeyState(VKEY_SHIFT), 0);
+
+    NoteKeyPressed(SDL_SCANCODE_Q, VKEY_A);  // pressed as A on a French layout
+    NoteKeyReleased(SDL_SCANCODE_Q);         // released whatever the layout says now
+    EXPECT_EQ(PlatformKeyState(VKEY_A), 0);
+    NoteKeyReleased(SDL_SCANCODE_W);         // never pressed: nothing changes
+    EXPECT_EQ(PlatformKeyState(VKEY_W), 0);
 }
 
 TEST(DirectionTables, UseTheGamesDegreeConstant)

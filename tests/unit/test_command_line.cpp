@@ -23,6 +23,7 @@ TEST(CommandLineTest, AParsedLineStoresTheDisplayChoice)
         std::vector<const char*> args;
         bool fullscreen, window;
         int scale;
+        int renderer = -1;
     } cases[] = {
         {{}, false, false, 0},
         {{"--fullscreen"}, true, false, 0},
@@ -31,6 +32,9 @@ TEST(CommandLineTest, AParsedLineStoresTheDisplayChoice)
         {{"--scale=4"}, false, false, 4},
         {{"--window", "--scale", "3"}, false, true, 3},
         {{"--scale", "2", "--window"}, false, true, 2},
+        {{"--renderer", "software"}, false, false, 0, 2},
+        {{"--fullscreen", "--renderer=gpu"}, true, false, 0, 1},
+        {{"--renderer", "auto", "--scale", "2"}, false, false, 2, 0},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -41,6 +45,7 @@ TEST(CommandLineTest, AParsedLineStoresTheDisplayChoice)
         EXPECT_EQ(ChosenDisplay.fullscreenAsked, c.fullscreen) << line;
         EXPECT_EQ(ChosenDisplay.windowAsked, c.window) << line;
         EXPECT_EQ(ChosenDisplay.scale, c.scale) << line;
+        EXPECT_EQ(ChosenDisplay.renderer, c.renderer) << line;
     }
     ResetCommandLine();
 }
@@ -54,6 +59,8 @@ TEST(CommandLineTest, ARefusedLineLeavesNoChoice)
         {"--scale", ""},               {"--scale=9"},      {"--window", "--window"}, {"--scale", "2", "--scale", "3"},
         {"--fullscreen", "--scale", "2"}, {"--window=1"},  {"-"},                    {"--"},
         {"-x"},                        {"game.sav"},
+        {"--renderer", "opengl"},      {"--renderer"},     {"--renderer", "GPU"},   {"--renderer", "1"},
+        {"--renderer", "gpu", "--renderer", "gpu"},
     };
     for (const auto& args : refused) {
         ASSERT_EQ(Parse({"--window", "--scale", "2"}).action, COMMAND_RUN);
@@ -64,7 +71,9 @@ TEST(CommandLineTest, ARefusedLineLeavesNoChoice)
         EXPECT_EQ(result.action, COMMAND_ERROR) << line;
         EXPECT_FALSE(result.error.empty()) << line;
         EXPECT_EQ(result.error.find('\n'), std::string::npos) << line << result.error;
-        EXPECT_FALSE(ChosenDisplay.windowAsked || ChosenDisplay.fullscreenAsked || ChosenDisplay.scale != 0) << line;
+        EXPECT_FALSE(ChosenDisplay.windowAsked || ChosenDisplay.fullscreenAsked || ChosenDisplay.scale != 0 ||
+                     ChosenDisplay.renderer != -1)
+            << line;
     }
     ResetCommandLine();
 }

@@ -78,7 +78,7 @@ protected:
     std::string config, file;
 };
 
-const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2};
+const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
     struct Case {
         const char* name;
         std::function<void(const std::string& file)> prepare;
-        std::vector<int> values;  // music, effects, mute, display, scale, autosave
+        std::vector<int> values;  // music, effects, mute, display, scale, autosave, renderer
         std::vector<std::string> logged;  // each once, after "Settings file <path> "
     };
     auto text = [](const char* t) { return [t](const std::string& f) { WriteFile(f, t); }; };
@@ -104,12 +104,13 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
         {"missing", [](const std::string&) {}, DEFAULTS, {}},
         {"empty", text(""), DEFAULTS, {}},
         {"every value set",
-         text("music_volume = 3\neffects_volume=7\nmute = on\ndisplay = FULLSCREEN\nscale = 2\nautosave = 0\n"),
-         {3, 7, SETTING_ON, DISPLAY_SETTING_FULLSCREEN, 2, 0},
+         text("music_volume = 3\neffects_volume=7\nmute = on\ndisplay = FULLSCREEN\nscale = 2\nautosave = 0\n"
+              "renderer = software\n"),
+         {3, 7, SETTING_ON, DISPLAY_SETTING_FULLSCREEN, 2, 0, RENDERER_SETTING_SOFTWARE},
          {}},
         {"blanks, tabs, CR LF and comments",
          text("# mine\r\n\r\n  autosave\t=\t 7  \r\n; old style\r\nmusic_volume = 0\r\n"),
-         {0, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 7},
+         {0, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 7, RENDERER_SETTING_AUTO},
          {}},
         {"bad values",
          text("music_volume = 11\neffects_volume = loud\nmute = maybe\nscale = -1\nautosave = 5\n"
@@ -124,7 +125,7 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
           "line 8, autosave: '' is not a whole number from 0 to 30; the default 2 is used",
           "line 9, (no key): nothing before the '='"}},
         {"unknown keys among good ones", text("colour = blue\nmusic_volume = 6\nwidescreen yes\n"),
-         {6, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2},
+         {6, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO},
          {"line 3, widescreen: no '=' on the line; the line is dropped"}},
         {"a directory in place of the file", [](const std::string& f) { fs::create_directories(f); }, DEFAULTS,
          {"cannot be read (not a regular file); the defaults are used"}},
@@ -166,7 +167,8 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
         EXPECT_EQ(lines[i - 1].rfind("# ", 0), 0u) << "no comment above " << lines[i];
     }
     EXPECT_EQ(keyLines, (std::vector<std::string>{"music_volume = 4", "effects_volume = 10", "mute = on",
-                                                  "display = window", "scale = 0", "autosave = 2"}));
+                                                  "display = window", "scale = 0", "autosave = 2",
+                                                  "renderer = auto"}));
 
     // Out of range: refused, nothing changes.
     const std::string before = ReadFile(file);
@@ -177,7 +179,7 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
 
     ResetSettings();
     LoadSettings();
-    EXPECT_EQ(Values(), (std::vector<int>{4, 10, SETTING_ON, DISPLAY_SETTING_WINDOW, 0, 2}));
+    EXPECT_EQ(Values(), (std::vector<int>{4, 10, SETTING_ON, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO}));
     EXPECT_EQ(CountLogLines("Settings file"), 0) << "the game reads its own file without a complaint";
 }
 

@@ -1,0 +1,87 @@
+// The presentation of one frame on the path the game takes without a GPU
+// (Xvfb, virtual machines): the game's own scalers alone, and the whole
+// present into a real window surface at 1x, 2x and the 1.8x fit of a
+// 1920 x 1080 fullscreen. Compare with BM_BareFrame, today's plain copy of
+// the back buffer to a screen bitmap; the window cases need a display
+// (DISPLAY set) and are skipped without one.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <SDL2/SDL_error.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/present_scale.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr int W = 800, H = 600;
+
+std::vector<uint32_t> Picture()
+{
+    std::vector<uint32_t> p(static_cast<size_t>(W) * H);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = 0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    return p;
+}
+
+void BM_ScaleWhole(benchmark::State& state)
+{
+    const int k = static_cast<int>(state.range(0));
+    std::vector<uint32_t> src = Picture();
+    std::vector<uint32_t> dst(static_cast<size_t>(W) * k * H * k);
+    for (auto _ : state) {
+        ScaleWhole(src.data(), W, W, H, k, dst.data(), W * k);
+        benchmark::DoNotOptimize(dst.data());
+    }
+}
+BENCHMARK(BM_ScaleWhole)->Arg(1)->Arg(2);
+
+void BM_ScaleSharpBilinearFit(benchmark::State& state)
+{
+    std::vector<uint32_t> src = Picture();
+    SharpBilinearPlan plan;
+    plan.Build(W, H, 1440, 1080);
+    std::vector<uint32_t> dst(static_cast<size_t>(1440) * 1080);
+    for (auto _ : state) {
+        plan.Scale(src.data(), W, dst.data(), 1440);
+        benchmark::DoNotOptimize(dst.data());
+    }
+}
+BENCHMARK(BM_ScaleSharpBilinearFit);
+
+// Arg: the window's width in pixels (800, 1600, or 1440 for the 1.8 fit).
+void BM_PresentToWindow(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int width = static_cast<int>(state.range(0));
+    WindowRequest request;
+    request.title = "Vantrell present benchmark";
+    request.scale = 1;
+    request.renderer = RENDERER_SOFTWARE;
+    if (!OpenGameWindow(request)) {
+        static std::string why;
+        why = std::string("no window: ") + SDL_GetError();
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    ResizeGameWindow(width, width * 3 / 4);
+    std::vector<uint32_t> src = Picture();
+    for (int i = 0; i < 10; ++i)  // the new size settles in
+        PresentPicture(src.data(), W);
+    for (auto _ : state)
+        PresentPicture(src.data(), W);
+    int x, y, w, h;
+    WindowPictureArea(&x, &y, &w, &h);
+    state.counters["picture_width"] = w;
+    CloseGameWindow();
+}
+BENCHMARK(BM_PresentToWindow)->Arg(800)->Arg(1600)->Arg(1440);
+
+}  // namespace

@@ -1,0 +1,418 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/present_scale.h"
+#include "platform/process.h"
+
+namespace {
+
+// Everything the window module holds; CloseGameWindow puts it back.
+struct WindowState {
+    SDL_Window* window = nullptr;
+    int pictureW = 800, pictureH = 600;
+    uint64_t lastPumpMs = 0;
+    bool pumpedOnce = false;
+
+    // The GPU path.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;   // the frame as uploaded
+    SDL_Texture* enlarged = nullptr;  // the frame at the next whole scale, for a fractional fit
+
+    // The window-surface path.
+    SDL_Surface* surface = nullptr;
+    bool directFormat = false;            // the surface takes our pixel words as they are
+    std::vector<uint32_t> staging;        // the scaled picture when it does not
+    SharpBilinearPlan plan;
+
+    PresentLayout layout;
+    int outputW = 0, outputH = 0;
+    bool layoutDirty = true;
+    bool clearWhole = true;  // the bars must be painted black once more
+};
+
+WindowState State;
+
+// Mesa's software rasterisers name themselves in the GL renderer string.
+bool SoftwareRasteriser(const char* name)
+{
+    if (!name)
+        return true;
+    for (const char* word : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (std::strstr(name, word))
+            return true;
+    return false;
+}
+
+// The GL renderer string of the current context, or nullptr.
+const char* CurrentGlRenderer()
+{
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    return getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
+}
+
+// Whether an accelerated renderer runs on real graphics hardware, tried on a
+// small hidden window.
+bool ProbeRendererHere()
+{
+    SDL_Window* probe = SDL_CreateWindow("Vantrell renderer probe", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    if (!probe)
+        return false;
+    bool real = false;
+    SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) && std::strcmp(info.name, "software") != 0;
+        bool gl = std::strncmp(info.name, "opengl", 6) == 0;
+        real = accelerated && (!gl || !SoftwareRasteriser(CurrentGlRenderer()));
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_DestroyWindow(probe);
+    return real;
+}
+
+// A machine without a render node has no GPU to ask. Otherwise the probe
+// runs in a child process: a software rasteriser, once loaded, would keep
+// some 60 MB of the game's memory for nothing.
+bool RealGpuPresent()
+{
+    DIR* dri = opendir("/dev/dri");
+    bool renderNode = false;
+    if (dri) {
+        while (dirent* entry = readdir(dri))
+            renderNode = renderNode || std::strncmp(entry->d_name, "renderD", 7) == 0;
+        closedir(dri);
+    }
+    if (!renderNode)
+        return false;
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        bool real = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && ProbeRendererHere();
+        _exit(real ? 0 : 1);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool StartGpuPath()
+{
+    State.renderer = SDL_CreateRenderer(State.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!State.renderer)
+        return false;
+    State.picture = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      State.pictureW, State.pictureH);
+    if (!State.picture) {
+        SDL_DestroyRenderer(State.renderer);
+        State.renderer = nullptr;
+        return false;
+    }
+    SDL_SetTextureScaleMode(State.picture, SDL_ScaleModeNearest);
+    return true;
+}
+
+void DropEnlarged()
+{
+    if (State.enlarged)
+        SDL_DestroyTexture(State.enlarged);
+    State.enlarged = nullptr;
+}
+
+// Sizes, places and prepares for the window's current drawable size. Runs
+// after a resize, never per frame.
+void PrepareLayout()
+{
+    State.layoutDirty = false;
+    State.clearWhole = true;
+    if (State.renderer) {
+        SDL_GetRendererOutputSize(State.renderer, &State.outputW, &State.outputH);
+    } else {
+        State.surface = SDL_GetWindowSurface(State.window);
+        if (!State.surface) {
+            State.outputW = State.outputH = 0;
+            return;
+        }
+        State.outputW = State.surface->w;
+        State.outputH = State.surface->h;
+        const SDL_PixelFormat* f = State.surface->format;
+        State.directFormat = f->BytesPerPixel == 4 && f->Rmask == 0xff0000u && f->Gmask == 0x00ff00u &&
+                             f->Bmask == 0x0000ffu;
+    }
+    State.layout = FitPicture(State.outputW, State.outputH, State.pictureW, State.pictureH);
+    const PresentLayout& l = State.layout;
+    if (State.renderer) {
+        DropEnlarged();
+        if (!l.exact && l.width > 0) {
+            State.enlarged = SDL_CreateTexture(State.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               State.pictureW * l.wholeScale, State.pictureH * l.wholeScale);
+            if (State.enlarged)
+                SDL_SetTextureScaleMode(State.enlarged, SDL_ScaleModeLinear);
+        }
+        return;
+    }
+    if (!l.exact && l.width > 0)
+        State.plan.Build(State.pictureW, State.pictureH, l.width, l.height);
+    if (!State.directFormat)
+        State.staging.assign(static_cast<size_t>(l.width) * l.height, 0);
+}
+
+void PresentThroughRenderer(const uint32_t* pixels, int pitch)
+{
+    const PresentLayout& l = State.layout;
+    SDL_UpdateTexture(State.picture, nullptr, pixels, pitch * 4);
+    SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
+    SDL_Rect target{l.x, l.y, l.width, l.height};
+    if (State.enlarged) {
+        SDL_SetRenderTarget(State.renderer, State.enlarged);
+        SDL_RenderCopy(State.renderer, State.picture, nullptr, nullptr);
+        SDL_SetRenderTarget(State.renderer, nullptr);
+        SDL_RenderClear(State.renderer);
+        SDL_RenderCopy(State.renderer, State.enlarged, nullptr, &target);
+    } else {
+        SDL_RenderClear(State.renderer);
+        SDL_RenderCopy(State.renderer, State.picture, nullptr, &target);
+    }
+    SDL_RenderPresent(State.renderer);
+}
+
+// Draws the scaled picture at out (rows outPitch pixels apart).
+void ScaleInto(const uint32_t* pixels, int pitch, uint32_t* out, int outPitch)
+{
+    const PresentLayout& l = State.layout;
+    if (l.exact)
+        ScaleWhole(pixels, pitch, State.pictureW, State.pictureH, l.wholeScale, out, outPitch);
+    else
+        State.plan.Scale(pixels, pitch, out, outPitch);
+}
+
+void PresentThroughSurface(const uint32_t* pixels, int pitch)
+{
+    SDL_Surface* s = State.surface;
+    const PresentLayout& l = State.layout;
+    if (!s || l.width <= 0)
+        return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+        return;
+    if (State.clearWhole)
+        SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * s->h);
+    uint8_t* corner = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(l.y) * s->pitch + l.x * 4;
+    if (State.directFormat) {
+        ScaleInto(pixels, pitch, reinterpret_cast<uint32_t*>(corner), s->pitch / 4);
+    } else {
+        ScaleInto(pixels, pitch, State.staging.data(), l.width);
+        SDL_Rect place{l.x, l.y, l.width, l.height};
+        corner = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(place.y) * s->pitch +
+                 place.x * s->format->BytesPerPixel;
+        SDL_ConvertPixels(l.width, l.height, SDL_PIXELFORMAT_ARGB8888, State.staging.data(), l.width * 4,
+                          s->format->format, corner, s->pitch);
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    if (State.clearWhole) {
+        SDL_UpdateWindowSurface(State.window);
+        State.clearWhole = false;
+    } else {
+        SDL_Rect place{l.x, l.y, l.width, l.height};
+        SDL_UpdateWindowSurfaceRects(State.window, &place, 1);
+    }
+}
+
+bool AltHeld(const SDL_Keysym& key) { return (key.mod & KMOD_ALT) != 0; }
+
+bool EnterKey(const SDL_Keysym& key)
+{
+    return key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+}
+
+void HandleKey(const SDL_KeyboardEvent& e)
+{
+    if (e.type == SDL_KEYUP) {
+        NoteKeyReleased(e.keysym.scancode);
+        return;
+    }
+    if (e.repeat)
+        return;
+    // Alt+Enter belongs to the window; the screens never see that Enter.
+    if (EnterKey(e.keysym) && AltHeld(e.keysym)) {
+        ToggleFullscreen();
+        return;
+    }
+    NoteKeyPressed(e.keysym.scancode, VirtualKeyForKey(e.keysym.sym, e.keysym.scancode));
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e)
+{
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: SetWindowFocused(false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: SetWindowFocused(true); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_EXPOSED: State.layoutDirty = true; break;
+    default: break;
+    }
+}
+
+// A native Wayland window where SDL offers one, X11 otherwise; never SDL's
+// invisible stand-ins (offscreen, dummy), which would run the game with no
+// display at all. The player's own choice of SDL driver stays.
+void ChooseVideoDriver()
+{
+    if (std::getenv("SDL_VIDEODRIVER"))
+        return;
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+}
+
+int StartScale(const WindowRequest& request)
+{
+    if (request.scale > 0)
+        return request.scale;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return 1;
+    return LargestWholeScale(usable.w, usable.h, request.pictureWidth, request.pictureHeight, request.maxScale);
+}
+
+}  // namespace
+
+bool OpenGameWindow(const WindowRequest& request)
+{
+    // The game's own quit signals (platform/process.h) stay in charge.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ChooseVideoDriver();
+    // Asked before the video starts here, so that the probe's child starts
+    // its own.
+    bool gpu = request.renderer == RENDERER_GPU || (request.renderer == RENDERER_AUTO && RealGpuPresent());
+    // No display: the caller's one message says so.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    State = WindowState();
+    State.pictureW = request.pictureWidth;
+    State.pictureH = request.pictureHeight;
+    int scale = StartScale(request);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (request.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    State.window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    request.pictureWidth * scale, request.pictureHeight * scale, flags);
+    if (!State.window) {
+        std::fprintf(stderr, "No window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
+    // Keys are read as keys; no input method sits between them and the game.
+    SDL_StopTextInput();
+    // Without a renderer the window surface presents.
+    if (gpu)
+        StartGpuPath();
+    State.layoutDirty = true;
+    return true;
+}
+
+void CloseGameWindow()
+{
+    if (!State.window)
+        return;
+    DropEnlarged();
+    if (State.picture)
+        SDL_DestroyTexture(State.picture);
+    if (State.renderer)
+        SDL_DestroyRenderer(State.renderer);
+    SDL_DestroyWindow(State.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    State = WindowState();
+}
+
+bool GameWindowOpen() { return State.window != nullptr; }
+
+void PresentPicture(const uint32_t* pixels, int pitch)
+{
+    if (!State.window)
+        return;
+    PumpWindowEvents();
+    if (State.layoutDirty)
+        PrepareLayout();
+    if (State.renderer)
+        PresentThroughRenderer(pixels, pitch);
+    else
+        PresentThroughSurface(pixels, pitch);
+}
+
+void PumpWindowEvents()
+{
+    if (!State.window)
+        return;
+    State.lastPumpMs = SDL_GetTicks64();
+    State.pumpedOnce = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: RequestClose(); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: HandleKey(e.key); break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        default: break;
+        }
+    }
+}
+
+void PumpWindowEventsIfDue()
+{
+    if (!State.window)
+        return;
+    if (State.pumpedOnce && SDL_GetTicks64() == State.lastPumpMs)
+        return;
+    PumpWindowEvents();
+}
+
+void ResizeGameWindow(int width, int height)
+{
+    if (!State.window)
+        return;
+    SDL_SetWindowSize(State.window, width, height);
+    State.layoutDirty = true;
+}
+
+void ToggleFullscreen()
+{
+    if (!State.window)
+        return;
+    Uint32 next = WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(State.window, next);
+    State.layoutDirty = true;
+}
+
+bool WindowFullscreen()
+{
+    return State.window && (SDL_GetWindowFlags(State.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool PresentingWithGpu() { return State.renderer != nullptr; }
+
+void WindowPictureArea(int* x, int* y, int* width, int* height)
+{
+    *x = State.layout.x;
+    *y = State.layout.y;
+    *width = State.layout.width;
+    *height = State.layout.height;
+}

@@ -1,0 +1,60 @@
+// The game's window: one SDL window, its events and the presentation of the
+// game's picture in it.
+//
+// The game draws each frame into a 32-bit picture of its own (0xAARRGGBB
+// words); PresentPicture shows it scaled into the window, centred with black
+// around it and its shape kept: a whole scale nearest-neighbour, a fractional
+// fit sharp-bilinear (platform/present_scale.h). Two ways to the screen:
+//   * a GPU renderer, in step with the display where the driver offers it;
+//   * the window's own surface, scaled by the game's own code, where there is
+//     no GPU (the only accelerated renderer is Mesa's software rasteriser, or
+//     there is none: virtual machines, Xvfb). There a GPU renderer would cost
+//     several times the CPU of the whole game.
+// The event pump runs on the game thread: the close button asks the game to
+// close (platform/process.h), key events reach platform/keys.h, a lost focus
+// releases every key, and Alt+Enter toggles fullscreen at the desktop's own
+// resolution (no video-mode change).
+#pragma once
+
+#include <cstdint>
+
+enum RendererChoice {
+    RENDERER_AUTO = 0,      // a GPU renderer when there is a real GPU
+    RENDERER_GPU = 1,       // a GPU renderer whatever the driver
+    RENDERER_SOFTWARE = 2,  // the window surface and the game's own scaler
+};
+
+struct WindowRequest {
+    const char* title = "";
+    int pictureWidth = 800;
+    int pictureHeight = 600;
+    bool fullscreen = false;
+    int scale = 0;  // the window's whole scale; 0 the largest that fits the desktop
+    int maxScale = 4;
+    int renderer = RENDERER_AUTO;
+};
+
+// Opens the window (and SDL's video). False when there is no display, or
+// with SDL's reason on standard error when the window cannot be made.
+bool OpenGameWindow(const WindowRequest& request);
+void CloseGameWindow();
+bool GameWindowOpen();
+
+// Shows one frame: pixels is the picture of the requested size, rows pitch
+// pixels apart. Uploads it once and presents it.
+void PresentPicture(const uint32_t* pixels, int pitch);
+
+// Reads every waiting event of the window.
+void PumpWindowEvents();
+// The same, unless the events were read less than a millisecond ago.
+void PumpWindowEventsIfDue();
+
+// Asks for a window of this size (the player's resize does the same).
+void ResizeGameWindow(int width, int height);
+void ToggleFullscreen();
+bool WindowFullscreen();
+// The presentation goes through a GPU renderer (not the window surface).
+bool PresentingWithGpu();
+// The size the picture is drawn at in the window and the window's drawable
+// size, in pixels (for tests and the log).
+void WindowPictureArea(int* x, int* y, int* width, int* height);
