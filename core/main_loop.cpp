@@ -6,6 +6,7 @@
 #include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "core/sound_keys.h"
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -60,6 +61,8 @@ void RunMainLoopPass()
     MaybeStartAmbientTrack();
     StepSpaceSimulation();
     RunScreen(GameState);
+    // The volumes and the mute answer on every screen, whatever it took.
+    HandleSoundKeys();
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
         QuitRequested = true;
@@ -95,4 +98,5 @@ void ResetMainLoop()
     AmbientTrackTime = 0;
     MainLoopPasses = 0;
     ResetAutosave();
+    ResetSoundKeys();
 }
