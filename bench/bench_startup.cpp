@@ -1,6 +1,7 @@
 // The start-up steps before the title picture, on the built game data: the
-// image set, the font handler and the sound system with the effects and the
-// title music, alone and together; beside them the ambient tracks, read
+// title picture alone, the font handler and the sound system with the effects
+// and the title music, alone and together; beside them what the picture no
+// longer waits for: the rest of the image set and the ambient tracks, read
 // once the picture is up, and the start of one ambient track. Sound plays
 // into the silent dummy output. Wall time, in milliseconds.
 #include <benchmark/benchmark.h>
@@ -52,6 +53,20 @@ void BM_StartupFonts(benchmark::State& state)
 }
 BENCHMARK(BM_StartupFonts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The one picture decoded before the title shows.
+void BM_StartupTitlePicture(benchmark::State& state)
+{
+    StartBenchEngine();
+    for (auto _ : state) {
+        LoadTitlePicture();
+        state.PauseTiming();
+        ReleaseImageSet();
+        state.ResumeTiming();
+    }
+    LoadImageSet();  // the benchmarks after this one draw with the whole set
+}
+BENCHMARK(BM_StartupTitlePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Every step the game takes between its window opening and the title picture
 // that costs more than a moment.
 void BM_StartupStepsBeforeTitle(benchmark::State& state)
@@ -59,7 +74,7 @@ void BM_StartupStepsBeforeTitle(benchmark::State& state)
     StartBenchEngine();
     AudioForceDummyOutput(true);
     for (auto _ : state) {
-        LoadImageSet();
+        LoadTitlePicture();
         if (StartFonts() != 0)
             state.SkipWithError("fonts did not start");
         if (SoundSystem::Init(SoundSystem::AmbientLoading::Later) != 0)
@@ -67,13 +82,30 @@ void BM_StartupStepsBeforeTitle(benchmark::State& state)
         state.PauseTiming();
         ShutdownFonts();
         SoundSystem::Reset();
+        ReleaseImageSet();
         state.ResumeTiming();
     }
     SoundSystem::Reset();
+    LoadImageSet();
 }
 BENCHMARK(BM_StartupStepsBeforeTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the title picture no longer waits for.
+// What the title picture no longer waits for: the rest of the image set,
+// loaded while the picture shows ...
+void BM_StartupImagesAfterTitle(benchmark::State& state)
+{
+    StartBenchEngine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ReleaseImageSet();
+        LoadTitlePicture();
+        state.ResumeTiming();
+        LoadImageSet();
+    }
+}
+BENCHMARK(BM_StartupImagesAfterTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ... and the ambient tracks.
 void BM_StartupAmbientAfterTitle(benchmark::State& state)
 {
     StartBenchEngine();
