@@ -1,5 +1,6 @@
 #include "screens/options_screen.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/frame_pacing.h"
@@ -11,24 +12,7 @@
 
 namespace {
 
-struct RowInfo {
-    const char* label;
-    SettingId setting;
-};
-
-const RowInfo ROWS[OPTIONS_ROW_COUNT] = {
-    {"MUSIC VOLUME", SETTING_MUSIC_VOLUME},
-    {"EFFECTS VOLUME", SETTING_EFFECTS_VOLUME},
-    {"MUTE ALL SOUND", SETTING_MUTE},
-    {"DISPLAY", SETTING_DISPLAY},
-    {"WINDOW SCALE", SETTING_SCALE},
-    {"AUTOSAVE", SETTING_AUTOSAVE},
-};
-
 const char* const HEADING = "OPTIONS";
-// The display is chosen when the window opens; nothing changes it while the
-// game runs.
-const char* const DISPLAY_NOTE = "DISPLAY AND SCALE TAKE EFFECT AT THE NEXT START";
 // A key acts when it goes down, and again every KEY_REPEAT_MS while it is
 // held. The screen never waits: a quick second tap is taken at once.
 constexpr int64_t KEY_REPEAT_MS = 201;
@@ -52,25 +36,23 @@ void ReadScreenClock()
     GameClock.now = n;
 }
 
-OptionsKeyResult MoveSelection(int step)
+OptionsKeyResult MoveSelection(const OptionsPage& page, int step)
 {
     int next = selection + step;
-    if (next < 0 || next >= OPTIONS_ROW_COUNT)
+    if (next < 0 || next >= page.count)
         return OPTIONS_NOTHING;
     selection = next;
     return OPTIONS_MOVED;
 }
 
-OptionsKeyResult StepValue(int step)
+OptionsKeyResult StepValue(const OptionsPage& page, int step)
 {
-    SettingId id = ROWS[selection].setting;
-    const SettingRow& row = SettingInfo(id);
-    int next = GetSetting(id) + step;
-    if (next < row.min || next > row.max || !SetSetting(id, next))
+    if (selection >= page.count)
         return OPTIONS_NOTHING;
-    // The music is heard as it plays; an effect shows the new effects level.
-    if (id == SETTING_EFFECTS_VOLUME)
-        SoundSystem::Play(SOUND_BRACELET);
+    const OptionsRow& row = page.rows[selection];
+    int next = row.get() + step;
+    if (next < row.min || next > row.max || !row.set(next))
+        return OPTIONS_NOTHING;
     return OPTIONS_CHANGED;
 }
 
@@ -102,57 +84,17 @@ const KeyHelp OPTIONS_KEYS[OPTIONS_KEY_COUNT] = {
     OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"),
 };
 
-const char* OptionsRowLabel(int row) { return row >= 0 && row < OPTIONS_ROW_COUNT ? ROWS[row].label : ""; }
-
-SettingId OptionsRowSetting(int row) { return ROWS[row].setting; }
-
-void OptionsValueText(int row, char* out, size_t size)
-{
-    if (size == 0)
-        return;
-    out[0] = '\0';
-    if (row < 0 || row >= OPTIONS_ROW_COUNT)
-        return;
-    int value = GetSetting(ROWS[row].setting);
-    switch (ROWS[row].setting) {
-    case SETTING_MUTE:
-        std::snprintf(out, size, "%s", value == SETTING_ON ? "ON" : "OFF");
-        break;
-    case SETTING_DISPLAY:
-        std::snprintf(out, size, "%s", value == DISPLAY_SETTING_FULLSCREEN ? "FULLSCREEN" : "WINDOW");
-        break;
-    case SETTING_SCALE:
-        // 0 is the settings file's "largest whole scale that fits the screen".
-        if (value == 0)
-            std::snprintf(out, size, "LARGEST THAT FITS");
-        else
-            std::snprintf(out, size, "%d X 800 X 600", value);
-        break;
-    case SETTING_AUTOSAVE:
-        if (value == 0)
-            std::snprintf(out, size, "OFF");
-        else if (value == 1)
-            std::snprintf(out, size, "EVERY MINUTE");
-        else
-            std::snprintf(out, size, "EVERY %d MINUTES", value);
-        break;
-    default:
-        std::snprintf(out, size, "%d", value);
-        break;
-    }
-}
-
-OptionsKeyResult PressOptionsKey(OptionsKey key)
+OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key)
 {
     switch (key) {
     case OPTIONS_KEY_UP:
-        return MoveSelection(-1);
+        return MoveSelection(page, -1);
     case OPTIONS_KEY_DOWN:
-        return MoveSelection(1);
+        return MoveSelection(page, 1);
     case OPTIONS_KEY_LESS:
-        return StepValue(-1);
+        return StepValue(page, -1);
     case OPTIONS_KEY_MORE:
-        return StepValue(1);
+        return StepValue(page, 1);
     case OPTIONS_KEY_BACK:
         return OPTIONS_LEAVE;
     case OPTIONS_KEY_COUNT:
@@ -163,19 +105,22 @@ OptionsKeyResult PressOptionsKey(OptionsKey key)
 
 int OptionsSelection() { return selection; }
 
-void DrawOptionsScreen()
+void DrawOptionsScreen(const OptionsPage& page)
 {
     ClearBackBuffer();
     DrawText(HEADING, 0, OPTIONS_HEADING_Y, 800, 0, ALIGN_CENTRE, OPTIONS_SELECTED_COLOUR);
     char value[VALUE_TEXT_SIZE];
-    for (int row = 0; row < OPTIONS_ROW_COUNT; ++row) {
-        int y = OPTIONS_ROW_TOP + row * OPTIONS_ROW_STEP;
-        int colour = row == selection ? OPTIONS_SELECTED_COLOUR : OPTIONS_OTHER_COLOUR;
-        DrawText(ROWS[row].label, OPTIONS_LABEL_X, y, 0, 0, ALIGN_LEFT, colour);
-        OptionsValueText(row, value, sizeof value);
+    int count = page.count < OPTIONS_ROW_LIMIT ? page.count : OPTIONS_ROW_LIMIT;
+    for (int i = 0; i < count; ++i) {
+        const OptionsRow& row = page.rows[i];
+        int y = OPTIONS_ROW_TOP + i * OPTIONS_ROW_STEP;
+        int colour = i == selection ? OPTIONS_SELECTED_COLOUR : OPTIONS_OTHER_COLOUR;
+        DrawText(row.label, OPTIONS_LABEL_X, y, 0, 0, ALIGN_LEFT, colour);
+        row.text(row.get(), value, sizeof value);
         DrawText(value, OPTIONS_VALUE_X, y, 0, 0, ALIGN_LEFT, colour);
     }
-    DrawText(DISPLAY_NOTE, 0, OPTIONS_NOTE_Y, 800, 0, ALIGN_CENTRE, OPTIONS_NOTE_COLOUR);
+    if (page.note)
+        DrawText(page.note, 0, OPTIONS_NOTE_Y, 800, 0, ALIGN_CENTRE, OPTIONS_NOTE_COLOUR);
     DrawHint();
     PresentFrame();
 }
@@ -200,7 +145,7 @@ OptionsKey KeyToAct()
 
 }  // namespace
 
-OptionsExit ShowOptionsScreen()
+OptionsExit ShowOptionsScreen(const OptionsPage& page)
 {
     ResetOptionsScreen();
     FramePacer pacer;
@@ -210,9 +155,9 @@ OptionsExit ShowOptionsScreen()
         if (CloseButtonPressed())
             return OPTIONS_WINDOW_CLOSED;
         OptionsKey key = KeyToAct();
-        if (key != OPTIONS_KEY_COUNT && PressOptionsKey(key) == OPTIONS_LEAVE)
+        if (key != OPTIONS_KEY_COUNT && PressOptionsKey(page, key) == OPTIONS_LEAVE)
             return OPTIONS_BACK_TO_MENU;
-        DrawOptionsScreen();
+        DrawOptionsScreen(page);
         HoldFrame(pacer);
     }
 }

@@ -1,25 +1,25 @@
-// The options screen, reached from the title menu: the music and effects
-// volumes, the mute, the display (window or fullscreen, and the window's
-// scale) and the autosave interval. Up and Down choose a row, Left and Right
-// change its value one step within its range, Escape goes back to the menu.
-// Every change goes through the settings at once: it is written to the
-// settings file and a sound change is heard while the screen shows. The
-// display rows take effect at the next start, as the screen says.
+// The options screen, reached from the title menu: one row per setting, a
+// label and its value. Up and Down choose a row, Left and Right change its
+// value one step within its range, Escape goes back to the menu. The rows
+// come from the caller, which owns the settings: each row reads and changes
+// its value through its own functions, so a change is made (and saved, and
+// heard) the moment the key acts. A note line under the rows says what the
+// caller wants said (the display taking effect at the next start).
 #pragma once
 
 #include <cstddef>
 
-#include "core/settings.h"
 #include "engine/key_help.h"
 
-enum OptionsRow {
-    OPTIONS_MUSIC,
-    OPTIONS_EFFECTS,
-    OPTIONS_MUTE,
-    OPTIONS_DISPLAY,
-    OPTIONS_SCALE,
-    OPTIONS_AUTOSAVE,
-    OPTIONS_ROW_COUNT
+struct OptionsRow {
+    const char* label;  // "MUSIC VOLUME"
+    int min, max;
+    int (*get)();
+    // Changes the value; false when the value was refused.
+    bool (*set)(int value);
+    // The value as the screen writes it ("7", "ON", "EVERY 5 MINUTES"), into
+    // out (at most size bytes with the ending zero).
+    void (*text)(int value, char* out, size_t size);
 };
 
 enum OptionsKey { OPTIONS_KEY_UP, OPTIONS_KEY_DOWN, OPTIONS_KEY_LESS, OPTIONS_KEY_MORE, OPTIONS_KEY_BACK,
@@ -38,33 +38,34 @@ constexpr int OPTIONS_HINT_Y = 492;
 constexpr int OPTIONS_SELECTED_COLOUR = 3;
 constexpr int OPTIONS_OTHER_COLOUR = 1;
 constexpr int OPTIONS_NOTE_COLOUR = 0;
+// Rows that fit between the heading and the note.
+constexpr int OPTIONS_ROW_LIMIT = 6;
 
-// The label of a row ("MUSIC VOLUME") and the setting it changes.
-const char* OptionsRowLabel(int row);
-SettingId OptionsRowSetting(int row);
-
-// The value of a row as the screen writes it ("7", "ON", "FULLSCREEN",
-// "EVERY 5 MINUTES"), into out (at most size bytes with the ending zero).
-void OptionsValueText(int row, char* out, size_t size);
+// The rows a screen shows (at most OPTIONS_ROW_LIMIT) and its note line.
+struct OptionsPage {
+    const OptionsRow* rows;
+    int count;
+    const char* note;  // null for none
+};
 
 // What a key did to the screen.
 enum OptionsKeyResult {
     OPTIONS_NOTHING,  // at an end: nothing moved or changed
     OPTIONS_MOVED,    // another row chosen
-    OPTIONS_CHANGED,  // the chosen row's setting changed (and was saved)
+    OPTIONS_CHANGED,  // the chosen row's value changed
     OPTIONS_LEAVE,    // back to the title menu
 };
-// One key on the screen's model: the chosen row and the settings.
-OptionsKeyResult PressOptionsKey(OptionsKey key);
+// One key on the screen's model: the chosen row and the rows' values.
+OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key);
 int OptionsSelection();
 
 // One frame of the screen, presented.
-void DrawOptionsScreen();
+void DrawOptionsScreen(const OptionsPage& page);
 
 enum OptionsExit { OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
 // Runs the screen's own loop from the first row until Escape (or the
 // window's close button) and says which ended it.
-OptionsExit ShowOptionsScreen();
+OptionsExit ShowOptionsScreen(const OptionsPage& page);
 
-// The first row chosen.
+// The first row chosen, no key held.
 void ResetOptionsScreen();

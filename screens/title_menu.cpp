@@ -10,7 +10,6 @@
 #include "engine/sheet_geometry.h"
 #include "engine/sound.h"
 #include "engine/text.h"
-#include "screens/options_screen.h"
 
 namespace {
 
@@ -124,11 +123,7 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
         } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_DOWN])) {
             MoveSelection(1);
         } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_OPTIONS])) {
-            if (ShowOptionsScreen() == OPTIONS_WINDOW_CLOSED) {
-                LeaveMenu();
-                return TITLE_ITEM_EXIT_GAME;
-            }
-            continue;
+            return TITLE_SHOW_OPTIONS;
         }
         HoldFrame(pacer);
     }

@@ -12,6 +12,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "core/options_rows.h"
 #include "screens/options_screen.h"
 #include "title_menu.h"
 
@@ -50,8 +51,8 @@ protected:
     bool MusicShown(const Image& s, int volume) const
     {
         return TextShown(s, font, "OPTIONS", CentredTextX("OPTIONS"), OPTIONS_HEADING_Y, OPTIONS_SELECTED_COLOUR) &&
-               TextShown(s, font, "MUSIC VOLUME", OPTIONS_LABEL_X, RowY(OPTIONS_MUSIC), OPTIONS_SELECTED_COLOUR) &&
-               TextShown(s, font, std::to_string(volume), OPTIONS_VALUE_X, RowY(OPTIONS_MUSIC),
+               TextShown(s, font, "MUSIC VOLUME", OPTIONS_LABEL_X, RowY(OPTIONS_ROW_MUSIC), OPTIONS_SELECTED_COLOUR) &&
+               TextShown(s, font, std::to_string(volume), OPTIONS_VALUE_X, RowY(OPTIONS_ROW_MUSIC),
                          OPTIONS_SELECTED_COLOUR);
     }
 

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "core/options_rows.h"
 #include "core/settings.h"
 #include "engine/sound.h"
 #include "platform/clock.h"
@@ -38,6 +41,8 @@ protected:
         StopHeadlessEngine();
     }
 
+    static const OptionsPage& Page() { return SettingsOptionsPage(); }
+
     static std::vector<int> Values()
     {
         std::vector<int> v;
@@ -63,25 +68,25 @@ constexpr OptionsKey L = OPTIONS_KEY_LESS;
 constexpr OptionsKey R = OPTIONS_KEY_MORE;
 
 const KeyCase KEY_CASES[] = {
-    {"MusicDownThreeSteps", {L, L, L}, {7, 10, 0, 0, 0, 0}, OPTIONS_MUSIC, OPTIONS_CHANGED},
-    {"MusicStaysAtTheTop", {R}, {10, 10, 0, 0, 0, 0}, OPTIONS_MUSIC, OPTIONS_NOTHING},
+    {"MusicDownThreeSteps", {L, L, L}, {7, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_CHANGED},
+    {"MusicStaysAtTheTop", {R}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_NOTHING},
     {"MusicDownToSilenceAndNoFurther",
      {L, L, L, L, L, L, L, L, L, L, L},
      {0, 10, 0, 0, 0, 0},
-     OPTIONS_MUSIC,
+     OPTIONS_ROW_MUSIC,
      OPTIONS_NOTHING},
-    {"EffectsOnTheSecondRowAloneChange", {D, L, L}, {10, 8, 0, 0, 0, 0}, OPTIONS_EFFECTS, OPTIONS_CHANGED},
-    {"MuteOnAndStaysOn", {D, D, R, R}, {10, 10, 1, 0, 0, 0}, OPTIONS_MUTE, OPTIONS_NOTHING},
-    {"MuteOnAndOffAgain", {D, D, R, L}, {10, 10, 0, 0, 0, 0}, OPTIONS_MUTE, OPTIONS_CHANGED},
-    {"FullscreenChosen", {D, D, D, R}, {10, 10, 0, 1, 0, 0}, OPTIONS_DISPLAY, OPTIONS_CHANGED},
-    {"ScaleUpToFourAndNoFurther", {D, D, D, D, R, R, R, R, R}, {10, 10, 0, 0, 4, 0}, OPTIONS_SCALE,
+    {"EffectsOnTheSecondRowAloneChange", {D, L, L}, {10, 8, 0, 0, 0, 0}, OPTIONS_ROW_EFFECTS, OPTIONS_CHANGED},
+    {"MuteOnAndStaysOn", {D, D, R, R}, {10, 10, 1, 0, 0, 0}, OPTIONS_ROW_MUTE, OPTIONS_NOTHING},
+    {"MuteOnAndOffAgain", {D, D, R, L}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUTE, OPTIONS_CHANGED},
+    {"FullscreenChosen", {D, D, D, R}, {10, 10, 0, 1, 0, 0}, OPTIONS_ROW_DISPLAY, OPTIONS_CHANGED},
+    {"ScaleUpToFourAndNoFurther", {D, D, D, D, R, R, R, R, R}, {10, 10, 0, 0, 4, 0}, OPTIONS_ROW_SCALE,
      OPTIONS_NOTHING},
-    {"ScaleBackToLargestThatFits", {D, D, D, D, R, L, L}, {10, 10, 0, 0, 0, 0}, OPTIONS_SCALE, OPTIONS_NOTHING},
-    {"AutosaveOnTheLastRow", {D, D, D, D, D, R, R, R}, {10, 10, 0, 0, 0, 3}, OPTIONS_AUTOSAVE, OPTIONS_CHANGED},
-    {"DownPastTheLastRowStays", {D, D, D, D, D, D, R}, {10, 10, 0, 0, 0, 1}, OPTIONS_AUTOSAVE, OPTIONS_CHANGED},
-    {"UpAtTheTopStays", {U}, {10, 10, 0, 0, 0, 0}, OPTIONS_MUSIC, OPTIONS_NOTHING},
-    {"UpComesBack", {D, D, U, L}, {10, 9, 0, 0, 0, 0}, OPTIONS_EFFECTS, OPTIONS_CHANGED},
-    {"EscapeLeavesAndChangesNothing", {OPTIONS_KEY_BACK}, {10, 10, 0, 0, 0, 0}, OPTIONS_MUSIC, OPTIONS_LEAVE},
+    {"ScaleBackToLargestThatFits", {D, D, D, D, R, L, L}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_SCALE, OPTIONS_NOTHING},
+    {"AutosaveOnTheLastRow", {D, D, D, D, D, R, R, R}, {10, 10, 0, 0, 0, 3}, OPTIONS_ROW_AUTOSAVE, OPTIONS_CHANGED},
+    {"DownPastTheLastRowStays", {D, D, D, D, D, D, R}, {10, 10, 0, 0, 0, 1}, OPTIONS_ROW_AUTOSAVE, OPTIONS_CHANGED},
+    {"UpAtTheTopStays", {U}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_NOTHING},
+    {"UpComesBack", {D, D, U, L}, {10, 9, 0, 0, 0, 0}, OPTIONS_ROW_EFFECTS, OPTIONS_CHANGED},
+    {"EscapeLeavesAndChangesNothing", {OPTIONS_KEY_BACK}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_LEAVE},
 };
 
 class OptionsKeys : public OptionsScreenTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -93,7 +98,7 @@ TEST_P(OptionsKeys, KeysGiveTheSettings)
     const KeyCase& c = GetParam();
     OptionsKeyResult last = OPTIONS_NOTHING;
     for (OptionsKey key : c.keys)
-        last = PressOptionsKey(key);
+        last = PressOptionsKey(Page(), key);
     EXPECT_EQ(Values(), c.values);
     EXPECT_EQ(OptionsSelection(), c.selection);
     EXPECT_EQ(last, c.lastResult);
@@ -105,11 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Presses, OptionsKeys, ::testing::ValuesIn(KEY_CASES),
 // The autosave interval runs from off to 30 minutes and no further.
 TEST_F(OptionsScreenTest, AutosaveRunsFromOffToThirtyMinutes)
 {
-    for (int i = 0; i < OPTIONS_AUTOSAVE; ++i)
-        PressOptionsKey(OPTIONS_KEY_DOWN);
+    for (int i = 0; i < OPTIONS_ROW_AUTOSAVE; ++i)
+        PressOptionsKey(Page(), OPTIONS_KEY_DOWN);
     for (int i = 0; i < AUTOSAVE_MINUTES_MAX; ++i)
-        ASSERT_EQ(PressOptionsKey(OPTIONS_KEY_MORE), OPTIONS_CHANGED) << "step " << i + 1;
-    EXPECT_EQ(PressOptionsKey(OPTIONS_KEY_MORE), OPTIONS_NOTHING);
+        ASSERT_EQ(PressOptionsKey(Page(), OPTIONS_KEY_MORE), OPTIONS_CHANGED) << "step " << i + 1;
+    EXPECT_EQ(PressOptionsKey(Page(), OPTIONS_KEY_MORE), OPTIONS_NOTHING);
     EXPECT_EQ(GetSetting(SETTING_AUTOSAVE), AUTOSAVE_MINUTES_MAX);
 }
 
@@ -120,28 +125,36 @@ TEST_F(OptionsScreenTest, ValuesAreWrittenAsTheScreenShowsThem)
         int value;
         const char* text;
     } cases[] = {
-        {OPTIONS_MUSIC, 7, "7"},
-        {OPTIONS_EFFECTS, 0, "0"},
-        {OPTIONS_MUTE, SETTING_OFF, "OFF"},
-        {OPTIONS_MUTE, SETTING_ON, "ON"},
-        {OPTIONS_DISPLAY, DISPLAY_SETTING_WINDOW, "WINDOW"},
-        {OPTIONS_DISPLAY, DISPLAY_SETTING_FULLSCREEN, "FULLSCREEN"},
-        {OPTIONS_SCALE, 0, "LARGEST THAT FITS"},
-        {OPTIONS_SCALE, 3, "3 X 800 X 600"},
-        {OPTIONS_AUTOSAVE, 0, "OFF"},
-        {OPTIONS_AUTOSAVE, 1, "EVERY MINUTE"},
-        {OPTIONS_AUTOSAVE, 30, "EVERY 30 MINUTES"},
+        {OPTIONS_ROW_MUSIC, 7, "7"},
+        {OPTIONS_ROW_EFFECTS, 0, "0"},
+        {OPTIONS_ROW_MUTE, SETTING_OFF, "OFF"},
+        {OPTIONS_ROW_MUTE, SETTING_ON, "ON"},
+        {OPTIONS_ROW_DISPLAY, DISPLAY_SETTING_WINDOW, "WINDOW"},
+        {OPTIONS_ROW_DISPLAY, DISPLAY_SETTING_FULLSCREEN, "FULLSCREEN"},
+        {OPTIONS_ROW_SCALE, 0, "LARGEST THAT FITS"},
+        {OPTIONS_ROW_SCALE, 3, "3 X 800 X 600"},
+        {OPTIONS_ROW_AUTOSAVE, 0, "OFF"},
+        {OPTIONS_ROW_AUTOSAVE, 1, "EVERY MINUTE"},
+        {OPTIONS_ROW_AUTOSAVE, 30, "EVERY 30 MINUTES"},
     };
     char text[32];
     for (const Case& c : cases) {
-        ASSERT_TRUE(SetSetting(OptionsRowSetting(c.row), c.value));
-        OptionsValueText(c.row, text, sizeof text);
-        EXPECT_STREQ(text, c.text) << OptionsRowLabel(c.row);
+        const OptionsRow& row = Page().rows[c.row];
+        ASSERT_TRUE(row.set(c.value));
+        EXPECT_EQ(row.get(), c.value);
+        row.text(row.get(), text, sizeof text);
+        EXPECT_STREQ(text, c.text) << row.label;
     }
     // A short buffer gets a cut, ended text.
     char shortText[6];
-    OptionsValueText(OPTIONS_AUTOSAVE, shortText, sizeof shortText);
+    Page().rows[OPTIONS_ROW_AUTOSAVE].text(30, shortText, sizeof shortText);
     EXPECT_STREQ(shortText, "EVERY");
+    // The rows' ranges are the settings file's.
+    for (int r = 0; r < Page().count; ++r) {
+        SCOPED_TRACE(Page().rows[r].label);
+        EXPECT_FALSE(Page().rows[r].set(Page().rows[r].max + 1));
+        EXPECT_FALSE(Page().rows[r].set(Page().rows[r].min - 1));
+    }
 }
 
 // A change is in the settings file as soon as it is made, and the next start
@@ -157,12 +170,12 @@ TEST_F(OptionsScreenTest, ChangesAreWrittenAtOnceAndReadAtTheNextStart)
     LoadSettings();
     const std::string file = config + "/vantrell/settings.ini";
 
-    PressOptionsKey(OPTIONS_KEY_LESS);
-    PressOptionsKey(OPTIONS_KEY_LESS);
+    PressOptionsKey(Page(), OPTIONS_KEY_LESS);
+    PressOptionsKey(Page(), OPTIONS_KEY_LESS);
     EXPECT_NE(ReadFile(file).find("\nmusic_volume = 8\n"), std::string::npos) << ReadFile(file);
-    for (int i = OPTIONS_MUSIC; i < OPTIONS_MUTE; ++i)
-        PressOptionsKey(OPTIONS_KEY_DOWN);
-    PressOptionsKey(OPTIONS_KEY_MORE);
+    for (int i = OPTIONS_ROW_MUSIC; i < OPTIONS_ROW_MUTE; ++i)
+        PressOptionsKey(Page(), OPTIONS_KEY_DOWN);
+    PressOptionsKey(Page(), OPTIONS_KEY_MORE);
     EXPECT_NE(ReadFile(file).find("\nmute = on\n"), std::string::npos) << ReadFile(file);
 
     std::vector<int> left = Values();
@@ -182,33 +195,44 @@ TEST_F(OptionsScreenTest, ChangesAreWrittenAtOnceAndReadAtTheNextStart)
 // the menu comes back with its highlight where it was.
 TEST_F(OptionsScreenTest, TitleMenuOpensTheScreenAndTheChangesAreHeard)
 {
+    // The menu alone: the options key leaves it with the highlight kept.
+    ScheduleKey(VKEY_DOWN, true, START + 10);
+    ScheduleKey(VKEY_DOWN, false, START + 50);
+    ScheduleKey(VKEY_O, true, START + 400);
+    ScheduleKey(VKEY_O, false, START + 440);
+    EXPECT_EQ(ShowTitleMenu(), TITLE_SHOW_OPTIONS);
+    EXPECT_EQ(TitleMenuSelection(), TITLE_ITEM_LOAD_SAVED_GAME);
+
     struct Tap {
         int vk;
         uint32_t at;
     } taps[] = {
-        {VKEY_DOWN, 10},      // menu: LOAD SAVED GAME
-        {VKEY_O, 400},        // the options screen
-        {VKEY_LEFT, 700},     // music 9
-        {VKEY_LEFT, 1000},    // music 8
-        {VKEY_DOWN, 1300},    // effects
-        {VKEY_LEFT, 1600},    // effects 9
-        {VKEY_DOWN, 1900},    // mute
-        {VKEY_RIGHT, 2200},   // muted
-        {VKEY_ESCAPE, 2500},  // back to the menu
-        {VKEY_ENTER, 2900},   // LOAD SAVED GAME still highlighted
+        {VKEY_O, 10},         // the options screen
+        {VKEY_LEFT, 300},     // music 9
+        {VKEY_LEFT, 600},     // music 8
+        {VKEY_DOWN, 900},     // effects
+        {VKEY_LEFT, 1200},    // effects 9
+        {VKEY_DOWN, 1500},    // mute
+        {VKEY_RIGHT, 1800},   // muted
+        {VKEY_ESCAPE, 2100},  // back to the menu
+        {VKEY_DOWN, 2500},    // three Downs reach EXIT GAME from anywhere
+        {VKEY_DOWN, 2800},
+        {VKEY_DOWN, 3100},
+        {VKEY_ENTER, 3400},
     };
+    uint32_t start = ManualClockValue();
     for (const Tap& t : taps) {
-        ScheduleKey(t.vk, true, START + t.at);
-        ScheduleKey(t.vk, false, START + t.at + 40);
+        ScheduleKey(t.vk, true, start + t.at);
+        ScheduleKey(t.vk, false, start + t.at + 40);
     }
-    EXPECT_EQ(ShowTitleMenu(), TITLE_ITEM_LOAD_SAVED_GAME);
+    EXPECT_EQ(RunTitleMenu(), TITLE_EXIT);
+    EXPECT_TRUE(QuitRequested);
     EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 8);
     EXPECT_EQ(GetSetting(SETTING_EFFECTS_VOLUME), 9);
     EXPECT_EQ(GetSetting(SETTING_MUTE), SETTING_ON);
     EXPECT_EQ(SoundSystem::MusicVolume(), 8);
     EXPECT_EQ(SoundSystem::EffectsVolume(), 9);
     EXPECT_TRUE(SoundSystem::IsMuted());
-    EXPECT_GE(ManualClockValue(), START + 2900) << "the menu read Enter only after the screen was left";
 }
 
 // On the screen's own loop: a held key steps once when it goes down and again
@@ -238,7 +262,7 @@ TEST_F(OptionsScreenTest, HeldKeyRepeatsAndQuickTapsAreEachTaken)
         }
         ScheduleKey(VKEY_ESCAPE, true, start + end + 50);
         ScheduleKey(VKEY_ESCAPE, false, start + end + 90);
-        EXPECT_EQ(ShowOptionsScreen(), OPTIONS_BACK_TO_MENU);
+        EXPECT_EQ(ShowOptionsScreen(Page()), OPTIONS_BACK_TO_MENU);
         EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), c.music);
     }
 }
