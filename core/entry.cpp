@@ -93,8 +93,10 @@ void ShowTitlePicture()
     GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
     uint32_t start = PlatformTimeMs();
-    // The ambient tracks first play in the game proper: they are read while
-    // the picture shows, not before it, and within its time.
+    // Nothing but the title picture and music is needed before the menu: the
+    // other pictures, the effects and the ambient tracks are read while the
+    // picture shows, within its time, not before it.
+    LoadImageSet();
     SoundSystem::LoadAmbientTracks();
     // The close button (or a quit signal) cuts the picture short; the title
     // menu then takes it as EXIT GAME.
@@ -142,7 +144,9 @@ int RunGame()
         if (StartGraphics(settings) != 0)
             return FailStart("Failed to initialize graphics. Terminating program.");
         InstallDisplayLossHandler(EndAfterDisplayLoss);
-        LoadImageSet();  // missing images only leave those surfaces empty
+        // The title picture alone; the rest of the set loads while it shows.
+        // Missing images only leave those surfaces empty.
+        LoadTitlePicture();
         GraphicsStarted = true;
     }
 
@@ -159,9 +163,9 @@ int RunGame()
     if (StartFonts() != 0)
         return FailStart("Failed to initialize fonts. Terminating program.");
 
-    // Sound system, the effects and the title music; the ambient tracks wait
-    // until the title picture is up.
-    if (SoundSystem::Init(SoundSystem::AmbientLoading::Later) != 0)
+    // Sound system and the title music; the effects and the ambient tracks
+    // wait until the title picture is up.
+    if (SoundSystem::Init(SoundSystem::AmbientLoading::TitleMusicFirst) != 0)
         return FailStart("Failed to initialize audio. Terminating program.");
     // The volumes and the mute of the settings, before the first sound plays.
     ApplySoundSettings();

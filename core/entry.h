@@ -7,5 +7,7 @@
 int RunGame();
 
 // Starts the title music and shows the title picture at (80, 60) until more
-// than 2000 ms have passed on the platform timer.
+// than 2000 ms have passed on the platform timer. Meanwhile the rest of the
+// image set and the ambient tracks are read: only the title picture is
+// loaded before it shows (LoadTitlePicture).
 void ShowTitlePicture();

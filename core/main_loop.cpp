@@ -7,6 +7,7 @@
 #include "core/end_of_battle.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "core/sound_keys.h"
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -65,6 +66,8 @@ void RunMainLoopPass()
         StepSpaceSimulation();
     CheckEndOfBattle();
     RunScreen(GameState);
+    // The volumes and the mute answer on every screen, whatever it took.
+    HandleSoundKeys();
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
         QuitRequested = true;
@@ -101,4 +104,5 @@ void ResetMainLoop()
     MainLoopPasses = 0;
     ResetAutosave();
     ResetEndOfBattle();
+    ResetSoundKeys();
 }

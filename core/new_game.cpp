@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/pause_sign.h"
+#include "core/options_rows.h"
 #include "core/save_game.h"
 #include "core/tutorial_pages.h"
 #include "crew/crew.h"
@@ -57,6 +58,14 @@ TitleOutcome RunTitleMenu()
                 notice = SAVE_UNREADABLE_TEXT;
                 break;
             }
+            break;
+        case TITLE_SHOW_OPTIONS:
+            if (ShowOptionsScreen(SettingsOptionsPage()) == OPTIONS_WINDOW_CLOSED) {
+                StopTitleMusic();
+                QuitRequested = true;
+                return TITLE_EXIT;
+            }
+            selection = TitleMenuSelection();
             break;
         case TITLE_ITEM_VIEW_TUTORIAL:
             if (ShowTutorial(TutorialPages(), TutorialPageCount()) == TUTORIAL_WINDOW_CLOSED) {

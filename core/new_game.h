@@ -11,8 +11,9 @@ enum TitleOutcome {
 };
 
 // The title menu until the player starts, resumes or leaves: VIEW TUTORIAL
-// shows the tutorial and comes back; LOAD SAVED GAME either resumes or shows
-// why not and stays on the menu.
+// shows the tutorial and the options key the options screen, each coming
+// back to the menu; LOAD SAVED GAME either resumes or shows why not and stays
+// on the menu.
 TitleOutcome RunTitleMenu();
 
 // The game's tables as a new game has them, in this order: the star system,

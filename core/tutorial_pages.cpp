@@ -6,6 +6,7 @@
 #include "core/console_table.h"
 #include "core/game_state.h"
 #include "core/screens.h"
+#include "core/sound_keys.h"
 #include "deckmap/crew_movement.h"
 #include "engine/images.h"
 #include "space/hud_rects.h"
@@ -62,6 +63,7 @@ constexpr auto MORE_CONSOLE_KEYS = ConsoleKeyLists<CONSOLE_PAGE_MORE>();
 const TutorialKeyList ANYWHERE_KEYS[] = {
     {"ON EVERY SCREEN OF THE GAME", STATE_SPACE_VIEW, COMMAND_KEYS, COMMAND_KEY_COUNT},
     {"CONSOLES AND THE CHARACTER SHEET", STATE_SPACE_VIEW, SCREEN_TOGGLE_KEYS.data(), SCREEN_TOGGLE_KEY_COUNT},
+    {"SOUND, ON EVERY SCREEN", STATE_SPACE_VIEW, SOUND_KEYS, SOUND_KEY_COUNT},
 };
 
 constexpr int NO_PICTURE = -1;

@@ -228,6 +228,9 @@ BITMAP* Decode(const uint8_t* bytes, size_t n)
 
 // --- the image set ------------------------------------------------------------
 
+// The title picture was loaded ahead of the set and is not loaded again.
+bool titleLoadedFirst = false;
+
 void LoadInto(int id, const char* path)
 {
     ClientGraphic* loaded = LoadImage(path);
@@ -242,7 +245,7 @@ void LoadInto(int id, const char* path)
 void LoadImageGroup(ImageGroup group)
 {
     for (const ImageFile& file : ImageFiles)
-        if (file.group == group)
+        if (file.group == group && !(file.id == IMAGE_TITLE && titleLoadedFirst))
             LoadInto(file.id, file.path);
 }
 
@@ -307,6 +310,16 @@ static void NoteOpaquePictures()
         g.NoteMaskPixels();
 }
 
+int LoadTitlePicture()
+{
+    for (const ImageFile& file : ImageFiles)
+        if (file.id == IMAGE_TITLE)
+            LoadInto(file.id, file.path);
+    Images[IMAGE_TITLE].NoteMaskPixels();
+    titleLoadedFirst = true;
+    return 0;
+}
+
 int LoadImageSet()
 {
     // Space view and consoles.
@@ -335,6 +348,7 @@ int LoadImageSet()
     LoadImageGroup(IMAGE_GROUP_PICTURES);
     FillGlyphRects();
     NoteOpaquePictures();
+    titleLoadedFirst = false;
     return 0;
 }
 
@@ -355,6 +369,7 @@ ClientGraphic* ShipSpriteFrame(const ShipSprites& sprites, int facing)
 
 void ReleaseImageSet()
 {
+    titleLoadedFirst = false;
     for (ClientGraphic& g : Images)
         g.Release();
     for (ClientGraphic& g : ShipFrames)

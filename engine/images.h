@@ -51,7 +51,12 @@ extern ClientGraphic ShipFrames[SHIP_FRAME_COUNT];
 extern ClientGraphic SmallShipFrames[SMALL_SHIP_FRAME_COUNT];
 extern ClientGraphic CrewFrames[CREW_FRAME_COUNT];
 
-// Loads every image and cuts the frames; always returns 0.
+// Loads the title picture alone, so that it can show before the rest of the
+// set is decoded; always returns 0. A LoadImageSet that follows keeps it and
+// loads the rest.
+int LoadTitlePicture();
+// Loads every image (but a title picture LoadTitlePicture has just loaded) and
+// cuts the frames; always returns 0.
 int LoadImageSet();
 // A new surface decoded from the file (the caller owns it), or null when the
 // file is missing, empty or unreadable. A file that cannot be read, and one
@@ -64,5 +69,6 @@ ClientGraphic* GetImage(unsigned id);
 // frame for. Ship kinds name their set (space/ship_kind.h, GetShipFrame).
 ClientGraphic* ShipSpriteFrame(const ShipSprites& sprites, int facing);
 
-// Releases every surface of the set (tests start clean with it).
+// Releases every surface of the set (tests start clean with it); the next
+// LoadImageSet loads the title picture again.
 void ReleaseImageSet();

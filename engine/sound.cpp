@@ -36,7 +36,7 @@ struct SoundModule {
     std::map<AudioChannel, PlayingChannel> playing;
     std::vector<AudioChannel> ended;  // FIFO, filled only inside AudioSystemUpdate
     std::list<FadeEntry> fades;
-    bool ambientPending = false;  // Init left the ambient tracks for LoadAmbientTracks
+    uint32_t firstPending = SOUND_COUNT;  // Init left ids from here on for LoadAmbientTracks
     int musicVolume = SOUND_VOLUME_MAX;
     int effectsVolume = SOUND_VOLUME_MAX;
     bool muted = false;
@@ -235,10 +235,16 @@ int Init(AmbientLoading ambient)
     ++m.banksCreated;
 
     // The fourteen sounds; a file that fails leaves its id silent.
-    uint32_t loadNow = ambient == AmbientLoading::Later ? uint32_t(SOUND_AMBIENT_1) : uint32_t(SOUND_COUNT);
+    // The title music is id 0, the effects follow and the ambient tracks come
+    // last, so what waits is always a run of ids to the end.
+    uint32_t loadNow = SOUND_COUNT;
+    if (ambient == AmbientLoading::Later)
+        loadNow = SOUND_AMBIENT_1;
+    else if (ambient == AmbientLoading::TitleMusicFirst)
+        loadNow = SOUND_TITLE + 1;
     for (uint32_t id = 0; id < loadNow; ++id)
         LoadSample(SoundFilePaths[id], id);
-    m.ambientPending = loadNow < SOUND_COUNT;
+    m.firstPending = loadNow;
 
     m.initialised = true;
     return 0;
@@ -247,10 +253,9 @@ int Init(AmbientLoading ambient)
 void LoadAmbientTracks()
 {
     SoundModule& m = Module();
-    if (!m.ambientPending)
-        return;
-    m.ambientPending = false;
-    for (uint32_t id = SOUND_AMBIENT_1; id <= SOUND_AMBIENT_6; ++id)
+    uint32_t first = m.firstPending;
+    m.firstPending = SOUND_COUNT;
+    for (uint32_t id = first; id < SOUND_COUNT; ++id)
         LoadSample(SoundFilePaths[id], id);
 }
 

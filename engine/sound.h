@@ -109,14 +109,16 @@ namespace SoundSystem {
 
 // When the ambient tracks are read: with the other sounds, or only when
 // LoadAmbientTracks is called (the game does that once the title is up, as
-// they first play in the game proper).
-enum class AmbientLoading { WithInit, Later };
+// they first play in the game proper). TitleMusicFirst leaves the effects for
+// LoadAmbientTracks too: Init reads only the title music, which plays with
+// the title picture.
+enum class AmbientLoading { WithInit, Later, TitleMusicFirst };
 
 // 0 on success, 1 when the audio layer cannot start (or Init ran before).
 int Init(AmbientLoading ambient = AmbientLoading::WithInit);
-// Reads the ambient tracks Init left for later; nothing otherwise. A track
-// whose turn comes before it is read is skipped that time (Play finds no
-// sample).
+// Reads the sounds Init left for later (the ambient tracks, and the effects
+// after TitleMusicFirst); nothing otherwise. A sound whose turn comes before
+// it is read is skipped that time (Play finds no sample).
 void LoadAmbientTracks();
 bool LoadSample(const std::string& path, uint32_t id);
 void Play(uint32_t id);

@@ -1,5 +1,7 @@
 #include "screens/title_menu.h"
 
+#include <cstdio>
+
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -35,6 +37,9 @@ int selection = 0;
 constexpr int64_t NOTICE_MS = 2000;
 constexpr int NOTICE_Y = 492;
 constexpr int NOTICE_COLOUR = 0;
+// Right under the items, above the notice: "PRESS O FOR OPTIONS".
+constexpr int HINT_Y = TITLE_MENU_TOP + 4 * TITLE_MENU_STEP;
+constexpr size_t HINT_TEXT_SIZE = 48;
 const char* notice = nullptr;
 int64_t noticeTime = 0;
 
@@ -63,6 +68,10 @@ void DrawTitleMenu()
                  i == selection ? COLOUR_SELECTED : COLOUR_UNSELECTED);
     if (const char* shown = TitleMenuNotice())
         DrawText(shown, 0, NOTICE_Y, 800, 0, ALIGN_CENTRE, NOTICE_COLOUR);
+    const KeyHelp& options = TITLE_MENU_KEYS[TITLE_KEY_OPTIONS];
+    char hint[HINT_TEXT_SIZE];
+    std::snprintf(hint, sizeof hint, "PRESS %s FOR %s", options.key, options.action);
+    DrawText(hint, 0, HINT_Y, 800, 0, ALIGN_CENTRE, COLOUR_UNSELECTED);
     PresentFrame();
 }
 
@@ -86,6 +95,7 @@ const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT] = {
     OneKey(VKEY_UP, "UP", "THE ITEM ABOVE"),
     OneKey(VKEY_DOWN, "DOWN", "THE ITEM BELOW"),
     OneKey(VKEY_ENTER, "ENTER", "CHOOSE THE ITEM"),
+    OneKey(VKEY_O, "O", "OPTIONS"),
 };
 
 int ShowTitleMenu(int startSelection, const char* noticeText)
@@ -108,10 +118,13 @@ int ShowTitleMenu(int startSelection, const char* noticeText)
             LeaveMenu();
             return TITLE_ITEM_EXIT_GAME;
         }
-        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_UP]))
+        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_UP])) {
             MoveSelection(-1);
-        else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_DOWN]))
+        } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_DOWN])) {
             MoveSelection(1);
+        } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_OPTIONS])) {
+            return TITLE_SHOW_OPTIONS;
+        }
         HoldFrame(pacer);
     }
 }

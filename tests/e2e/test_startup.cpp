@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "game_flow.h"
@@ -81,7 +82,8 @@ void AddMissingFile(std::vector<Expected>& lines, const std::string& dir, const 
     lines.push_back(Logged("Error: Could not find file: " + rel));
 }
 
-// Every line from the start of the process until the title picture. The game
+// Every line from the start of the process until the title picture, and the
+// lines of what is read while the picture shows. The game
 // is started with an empty log name, so it always reports that name invalid
 // and falls back to vantrell.log; when that cannot be written either, logging
 // is off and log lines are not echoed any more.
@@ -105,8 +107,9 @@ std::vector<Expected> StartupLines(const std::string& dir, bool logOn)
         lines.push_back(Plain("Warning: Logging will not be available for this run"));
     }
     lines.push_back(Pattern("Starting .+ 5/19/2011 graphics handler"));
-    for (const char* image : IMAGE_FILES)
-        AddMissingFile(lines, dir, image, logOn);
+    // Only the title picture is read before the picture shows.
+    const std::string title = "images/Title.jpg";
+    AddMissingFile(lines, dir, title, logOn);
     lines.push_back(Pattern("Starting .+ 5/19/2011 input handler"));
     lines.push_back(Plain("Starting FreeType 2.3.9 font handler"));
     if (logOn) {
@@ -117,8 +120,14 @@ std::vector<Expected> StartupLines(const std::string& dir, bool logOn)
     // The test machines have no sound device: the game says it plays silently.
     if (logOn)
         lines.push_back(Logged("Warning: No audio device could be opened; the game runs without sound"));
-    for (const char* sound : SOUND_FILES)
-        AddMissingFile(lines, dir, sound, logOn);
+    // The title music; then, once the picture shows, the other pictures, the
+    // effects and the ambient tracks.
+    AddMissingFile(lines, dir, SOUND_FILES[0], logOn);
+    for (const char* image : IMAGE_FILES)
+        if (title != image)
+            AddMissingFile(lines, dir, image, logOn);
+    for (size_t sound = 1; sound < std::size(SOUND_FILES); ++sound)
+        AddMissingFile(lines, dir, SOUND_FILES[sound], logOn);
     return lines;
 }
 

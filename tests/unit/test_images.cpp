@@ -569,6 +569,45 @@ TEST_F(ImagesTest, ImageSetCutsFramesAndKeysColours)
     EXPECT_EQ(Images[IMAGE_PLANET].bitmap, nullptr);  // not provided
 }
 
+// The title picture can be read ahead of the set; the set then keeps it (a
+// title file gone meanwhile does not empty it) and reads everything else.
+TEST_F(ImagesTest, TitlePictureFirstThenTheRestOfTheSet)
+{
+    BITMAP* title = create_bitmap_ex(32, 64, 48);
+    clear_to_color(title, makecol32(128, 128, 128));
+    BITMAP* tiles = create_bitmap_ex(24, 64, 32);
+    clear_to_color(tiles, makecol24(0, 0, 1));
+    std::filesystem::create_directories("images");
+    EXPECT_EQ(save_jpg("images/Title.jpg", title, nullptr), 0);
+    EXPECT_EQ(save_bmp("images/Star1.bmp", tiles, nullptr), 0);
+    destroy_bitmap(title);
+    destroy_bitmap(tiles);
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(LoadTitlePicture(), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(Images[IMAGE_TITLE].bitmap, nullptr);
+    EXPECT_EQ(Images[IMAGE_STAR].bitmap, nullptr) << "only the title is read first";
+    EXPECT_EQ(Log().find("images/Ships1.pcx"), std::string::npos) << Log();
+
+    std::filesystem::remove("images/Title.jpg");
+    testing::internal::CaptureStdout();
+    LoadImageSet();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(Images[IMAGE_TITLE].bitmap, nullptr) << "the set read the title again";
+    EXPECT_EQ(Images[IMAGE_TITLE].GetWidth(), 64);
+    EXPECT_NE(Images[IMAGE_STAR].bitmap, nullptr);
+    EXPECT_EQ(Log().find("Error: Could not find file: images/Title.jpg"), std::string::npos) << Log();
+
+    // Released, the next set reads every file again, the title too.
+    ReleaseImageSet();
+    testing::internal::CaptureStdout();
+    LoadImageSet();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Images[IMAGE_TITLE].bitmap, nullptr);
+    EXPECT_NE(Log().find("Error: Could not find file: images/Title.jpg"), std::string::npos) << Log();
+}
+
 TEST_F(ImagesTest, LookupsByIdAndFacing)
 {
     EXPECT_EQ(GetImage(15), &Images[IMAGE_TILES_SHIP]);

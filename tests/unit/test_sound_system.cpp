@@ -400,6 +400,25 @@ TEST_F(SoundSystemTest, PlayedSoundReachesTheOutput)
 
 // --- music decoded as it plays ------------------------------------------------
 
+// The title music alone before the title picture: the effects and the
+// ambient tracks wait for LoadAmbientTracks and play nothing until then.
+TEST_F(SoundSystemTest, TitleMusicFirstLeavesTheEffectsForLater)
+{
+    WriteAllSounds(Tone(200));
+    ASSERT_EQ(SoundSystem::Init(SoundSystem::AmbientLoading::TitleMusicFirst), 0);
+    ASSERT_EQ(SoundSystem::CurrentBank()->size(), 1u);
+    EXPECT_EQ(Sample(SOUND_TITLE)->state, 1);
+    SoundSystem::Play(SOUND_HIT);
+    EXPECT_TRUE(SoundSystem::PlayingChannels().empty()) << "an effect not read yet plays nothing";
+
+    SoundSystem::LoadAmbientTracks();
+    ASSERT_EQ(SoundSystem::CurrentBank()->size(), static_cast<size_t>(SOUND_COUNT));
+    for (uint32_t id = 0; id < SOUND_COUNT; ++id)
+        EXPECT_EQ(Sample(id)->state, 1) << id;
+    SoundSystem::Play(SOUND_HIT);
+    EXPECT_EQ(SoundSystem::PlayingChannels().size(), 1u);
+}
+
 TEST_F(SoundSystemTest, MusicIsDecodedOnlyWhilePlayingAndAmbientCanWait)
 {
     WriteAllSounds(Tone(200));

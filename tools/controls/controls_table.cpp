@@ -4,6 +4,7 @@
 
 #include "core/tutorial_pages.h"
 #include "screens/end_screen.h"
+#include "screens/options_screen.h"
 #include "screens/title_menu.h"
 
 namespace {
@@ -38,7 +39,8 @@ std::string SentenceCase(const char* text)
 
 std::vector<ControlsList> ControlsLists()
 {
-    std::vector<ControlsList> lists = {{"TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT}};
+    std::vector<ControlsList> lists = {{"TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT},
+                                       {"OPTIONS SCREEN", OPTIONS_KEYS, OPTIONS_KEY_COUNT}};
     for (int p = 0; p < TutorialPageCount(); ++p) {
         const TutorialPage& page = TutorialPages()[p];
         for (int l = 0; l < page.listCount; ++l)

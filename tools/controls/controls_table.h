@@ -1,7 +1,7 @@
 // The game's keys as the README and the manual page list them, written from
-// the same key tables the screens poll and the tutorial lists: the title
-// menu's keys, then every key list of every tutorial page, then the end
-// screen's keys, each under its own heading. Unit tests compare the README and the built manual page with them;
+// the same key tables the screens poll and the tutorial lists: the keys of the
+// title menu and of its options screen, then every key list of every tutorial
+// page, then the end screen's keys, each under its own heading. Unit tests compare the README and the built manual page with them;
 // scripts/update-readme-controls writes the README's section.
 #pragma once
 
@@ -17,7 +17,8 @@ struct ControlsList {
     int count;
 };
 
-// The title menu's list, every tutorial page's lists, the end screen's list.
+// The title menu's and the options screen's lists, then every tutorial
+// page's lists, then the end screen's list.
 std::vector<ControlsList> ControlsLists();
 
 // The game's capitals in sentence case ("Fly at speed 1 to 12"), with the

@@ -1,0 +1,71 @@
+// The options screen, reached from the title menu: one row per setting, a
+// label and its value. Up and Down choose a row, Left and Right change its
+// value one step within its range, Escape goes back to the menu. The rows
+// come from the caller, which owns the settings: each row reads and changes
+// its value through its own functions, so a change is made (and saved, and
+// heard) the moment the key acts. A note line under the rows says what the
+// caller wants said (the display taking effect at the next start).
+#pragma once
+
+#include <cstddef>
+
+#include "engine/key_help.h"
+
+struct OptionsRow {
+    const char* label;  // "MUSIC VOLUME"
+    int min, max;
+    int (*get)();
+    // Changes the value; false when the value was refused.
+    bool (*set)(int value);
+    // The value as the screen writes it ("7", "ON", "EVERY 5 MINUTES"), into
+    // out (at most size bytes with the ending zero).
+    void (*text)(int value, char* out, size_t size);
+};
+
+enum OptionsKey { OPTIONS_KEY_UP, OPTIONS_KEY_DOWN, OPTIONS_KEY_LESS, OPTIONS_KEY_MORE, OPTIONS_KEY_BACK,
+                  OPTIONS_KEY_COUNT };
+extern const KeyHelp OPTIONS_KEYS[OPTIONS_KEY_COUNT];
+
+// Layout, in the title menu's font and colours: a label column and a value
+// column, one row every OPTIONS_ROW_STEP pixels from OPTIONS_ROW_TOP.
+constexpr int OPTIONS_HEADING_Y = 200;
+constexpr int OPTIONS_ROW_TOP = 252;
+constexpr int OPTIONS_ROW_STEP = 32;
+constexpr int OPTIONS_LABEL_X = 220;
+constexpr int OPTIONS_VALUE_X = 480;
+constexpr int OPTIONS_NOTE_Y = 460;
+constexpr int OPTIONS_HINT_Y = 492;
+constexpr int OPTIONS_SELECTED_COLOUR = 3;
+constexpr int OPTIONS_OTHER_COLOUR = 1;
+constexpr int OPTIONS_NOTE_COLOUR = 0;
+// Rows that fit between the heading and the note.
+constexpr int OPTIONS_ROW_LIMIT = 6;
+
+// The rows a screen shows (at most OPTIONS_ROW_LIMIT) and its note line.
+struct OptionsPage {
+    const OptionsRow* rows;
+    int count;
+    const char* note;  // null for none
+};
+
+// What a key did to the screen.
+enum OptionsKeyResult {
+    OPTIONS_NOTHING,  // at an end: nothing moved or changed
+    OPTIONS_MOVED,    // another row chosen
+    OPTIONS_CHANGED,  // the chosen row's value changed
+    OPTIONS_LEAVE,    // back to the title menu
+};
+// One key on the screen's model: the chosen row and the rows' values.
+OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key);
+int OptionsSelection();
+
+// One frame of the screen, presented.
+void DrawOptionsScreen(const OptionsPage& page);
+
+enum OptionsExit { OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
+// Runs the screen's own loop from the first row until Escape (or the
+// window's close button) and says which ended it.
+OptionsExit ShowOptionsScreen(const OptionsPage& page);
+
+// The first row chosen, no key held.
+void ResetOptionsScreen();

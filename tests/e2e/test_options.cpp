@@ -1,0 +1,109 @@
+// The options screen in the real game under Xvfb: O on the title menu opens
+// it, Left turns the music down (the value on the screen follows), Escape
+// goes back to the menu; the game quit from the menu has written the settings
+// file, and the next start, given that file, shows the music where it was
+// left. Shots of the menu and of the screen are kept in the artifacts folder.
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game_flow.h"
+#include "harness.h"
+#include "screen_text.h"
+#include "core/options_rows.h"
+#include "screens/options_screen.h"
+#include "title_menu.h"
+
+namespace e2e {
+namespace {
+
+const Ms START_TIMEOUT = Seconds(30);
+const Ms STEP_TIMEOUT = Seconds(10);
+const Ms EXIT_TIMEOUT = Seconds(30);
+const char* const SETTINGS_FILE = "config/vantrell/settings.ini";
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int RowY(int row) { return OPTIONS_ROW_TOP + row * OPTIONS_ROW_STEP; }
+
+class OptionsTest : public GameTest {
+protected:
+    void LaunchToMenu(const std::string& settings)
+    {
+        GameOptions options;
+        if (!settings.empty())
+            options.files[SETTINGS_FILE] = settings;
+        font = FontSheetFor(options);
+        ASSERT_NO_FATAL_FAILURE(Launch(options));
+        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
+    }
+
+    // The options screen with the music row chosen and showing `volume`.
+    bool MusicShown(const Image& s, int volume) const
+    {
+        return TextShown(s, font, "OPTIONS", CentredTextX("OPTIONS"), OPTIONS_HEADING_Y, OPTIONS_SELECTED_COLOUR) &&
+               TextShown(s, font, "MUSIC VOLUME", OPTIONS_LABEL_X, RowY(OPTIONS_ROW_MUSIC), OPTIONS_SELECTED_COLOUR) &&
+               TextShown(s, font, std::to_string(volume), OPTIONS_VALUE_X, RowY(OPTIONS_ROW_MUSIC),
+                         OPTIONS_SELECTED_COLOUR);
+    }
+
+    bool MenuShown(const Image& s) const { return ShownMenuSelection(s, font) == MENU_START_NEW_GAME; }
+
+    void SaveShot(const Image& shot, const std::string& name)
+    {
+        std::filesystem::create_directories(ArtifactDir());
+        shot.SavePng(ArtifactDir() + "/" + name);
+    }
+
+    Image font;
+};
+
+}  // namespace
+
+TEST_F(OptionsTest, MusicVolumeSetOnTheOptionsScreenIsShownAsLeftAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(""));
+    Image shot;
+    Clock::time_point seen;
+    auto musicAt = [&](int volume) { return [this, volume](const Image& s) { return MusicShown(s, volume); }; };
+    ASSERT_TRUE(TapUntilScreen(*game, XK_o, [&](const Image& s) { return MenuShown(s); }, musicAt(10), Clock::now(),
+                               STEP_TIMEOUT, &shot, &seen))
+        << "O did not show the options screen at music volume 10" << game->Describe();
+    SaveShot(shot, "options-screen-default.png");
+
+    // Each step shows before the next tap is made.
+    for (int volume = 9; volume >= 7; --volume)
+        ASSERT_TRUE(TapUntilScreen(*game, XK_Left, musicAt(volume + 1), musicAt(volume), Clock::now(), STEP_TIMEOUT,
+                                   &shot))
+            << "Left did not turn the music to " << volume << game->Describe();
+
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Escape, musicAt(7), [&](const Image& s) { return MenuShown(s); },
+                               Clock::now(), STEP_TIMEOUT, &shot))
+        << "Escape did not go back to the title menu" << game->Describe();
+    SaveShot(shot, "options-title-menu.png");
+    ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_EXIT_GAME, STEP_TIMEOUT)) << game->Describe();
+    int code = -1;
+    ASSERT_TRUE(game->WaitForExit(EXIT_TIMEOUT, &code)) << game->Describe();
+    EXPECT_EQ(code, 0);
+
+    const std::string settings = ReadFileBytes(game->WorkDir() + "/" + SETTINGS_FILE);
+    EXPECT_NE(settings.find("\nmusic_volume = 7\n"), std::string::npos) << "settings file:\n" << settings;
+
+    // Started again with the file the game wrote.
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(settings));
+    ASSERT_TRUE(TapUntilScreen(*game, XK_o, [&](const Image& s) { return MenuShown(s); }, musicAt(7), Clock::now(),
+                               STEP_TIMEOUT, &shot))
+        << "the options screen of the next start does not show music volume 7" << game->Describe();
+    SaveShot(shot, "options-screen-next-start.png");
+}
+
+}  // namespace e2e
