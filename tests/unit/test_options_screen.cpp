@@ -46,7 +46,8 @@ protected:
     static std::vector<int> Values()
     {
         std::vector<int> v;
-        for (int i = 0; i < SETTING_COUNT; ++i)
+        // The six settings the screen shows; the renderer is the command line's and the file's.
+        for (int i = 0; i <= SETTING_AUTOSAVE; ++i)
             v.push_back(GetSetting(static_cast<SettingId>(i)));
         return v;
     }

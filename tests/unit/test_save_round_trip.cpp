@@ -529,12 +529,20 @@ protected:
         Tap(VKEY_W);
         Tap(VKEY_N);
         ASSERT_EQ(GameState, STATE_NAVIGATION_CONSOLE);
-        SetManualClockStep(1);  // typing busy-waits on the clock
+        // Typing busy-waits on the clock, so the clock moves on with each
+        // read while typing. How many reads a pass makes is the game's
+        // business: the battle starts from a clock set to a fixed time after
+        // the typing began, whatever the typing took.
+        const uint32_t typingStart = ManualClockValue();
+        SetManualClockStep(1);
         Tap(VKEY_ENTER);
         for (int key : {VKEY_E, VKEY_A, VKEY_R})
             Tap(key);
         Tap(VKEY_ENTER);
         SetManualClockStep(0);
+        constexpr uint32_t TYPING_TIME_MS = 8000;
+        ASSERT_LT(ManualClockValue() - typingStart, TYPING_TIME_MS);
+        SetManualClock(typingStart + TYPING_TIME_MS);
         Tap(VKEY_N);
         ASSERT_EQ(NavInput, "EAR");
         ASSERT_EQ(GameState, STATE_DECK_MAP);
