@@ -15,7 +15,8 @@ constexpr int GLYPH_COUNT = GLYPH_LAST - GLYPH_FIRST + 1;
 // the content generator paints the sheet by them, the end-to-end tests read
 // the screen by them, and FillGlyphRects copies them into GlyphRects. Capitals
 // are on the top row, digits and signs on the second; "<" and ">" share a
-// glyph, as do "(" "[" and ")" "]".
+// glyph, as do "(" "[" and ")" "]". "I" is wide enough for its serifs and "1"
+// for its flag and foot, so that the two never read alike.
 inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {0, 0, 6, 11},        // space
     {105, 18, 108, 31},   // !
@@ -34,7 +35,7 @@ inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {224, 18, 228, 30},   // .
     {248, 18, 253, 30},   // /
     {94, 18, 104, 30},    // 0
-    {2, 18, 6, 30},       // 1
+    {0, 18, 8, 30},       // 1
     {8, 18, 18, 30},      // 2
     {18, 18, 28, 30},     // 3
     {28, 18, 39, 30},     // 4
@@ -58,24 +59,24 @@ inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {58, 0, 67, 11},      // F
     {67, 0, 77, 11},      // G
     {78, 0, 88, 11},      // H
-    {89, 0, 92, 11},      // I
-    {92, 0, 101, 11},     // J
-    {102, 0, 111, 11},    // K
-    {112, 0, 120, 11},    // L
-    {120, 0, 134, 11},    // M
-    {134, 0, 145, 11},    // N
-    {146, 0, 156, 11},    // O
-    {157, 0, 167, 11},    // P
-    {168, 0, 178, 11},    // Q
-    {179, 0, 189, 11},    // R
-    {190, 0, 199, 11},    // S
-    {199, 0, 209, 11},    // T
-    {209, 0, 219, 11},    // U
-    {219, 0, 229, 11},    // V
-    {229, 0, 243, 11},    // W
-    {243, 0, 253, 11},    // X
-    {253, 0, 263, 11},    // Y
-    {264, 0, 274, 11},    // Z
+    {89, 0, 96, 11},      // I
+    {96, 0, 105, 11},     // J
+    {106, 0, 115, 11},    // K
+    {116, 0, 124, 11},    // L
+    {124, 0, 138, 11},    // M
+    {138, 0, 149, 11},    // N
+    {150, 0, 160, 11},    // O
+    {161, 0, 171, 11},    // P
+    {172, 0, 182, 11},    // Q
+    {183, 0, 193, 11},    // R
+    {194, 0, 203, 11},    // S
+    {203, 0, 213, 11},    // T
+    {213, 0, 223, 11},    // U
+    {223, 0, 233, 11},    // V
+    {233, 0, 247, 11},    // W
+    {247, 0, 257, 11},    // X
+    {257, 0, 267, 11},    // Y
+    {268, 0, 278, 11},    // Z
     {176, 18, 180, 30},   // [
     {253, 18, 259, 30},   // backslash
     {180, 18, 185, 30},   // ]
@@ -101,3 +102,18 @@ void FillGlyphRects();
 // x height (0 = unbounded on that side), clipped to the 800 x 600 screen.
 // Returns the y of the last line drawn plus 12; 0 for an empty string.
 int DrawText(const char* text, int x, int y, int width, int height, int align, int colour);
+
+// The sum of the glyph widths of a text: how far it moves the pen on one line.
+int TextWidth(const char* text);
+
+// Where DrawText would put a text, drawing nothing: the rectangle its glyphs
+// cover before the screen's right and bottom edges clip them (right and
+// bottom exclusive; all 0 when none is drawn), how many
+// characters a bounded box turns into dots in its last 40 pixels, and how many
+// it leaves out once the box is full. A text shown whole has neither.
+struct TextExtent {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int dotted = 0;
+    int dropped = 0;
+};
+TextExtent MeasureText(const char* text, int x, int y, int width, int height, int align);

@@ -18,3 +18,17 @@ ScreenKeysResult RunSpaceViewScreen();
 // The rectangle of cell 0..9 of an energy-bank column holding charge: full
 // (the cell's 10000 units all there), more than half, some, or empty.
 const SheetRect& BankCellRect(int32_t charge, int cell);
+
+// The scanner (697, 497, 103 x 103) keeps a dark strip inside its frame along
+// the bottom for the name of the detector range; the name is written centred
+// in it, a pixel clear of the frame and of the line above the strip.
+constexpr SheetRect SCANNER_LABEL_STRIP{698, 586, 799, 599};
+constexpr int SCANNER_LABEL_Y = 587;
+constexpr int SCANNER_LABEL_COLOUR = 2;
+// SHORT, MEDIUM, LONG or EXTRA for settings 1 to 4; "" for any other.
+const char* ScannerRangeName(int range);
+// Pen x of a range name centred in the strip.
+int ScannerLabelX(const char* name);
+
+// The newest message's box at the top right, right of its sender's picture.
+constexpr SheetRect NEWEST_MESSAGE_BOX{465, 0, 800, 75};
