@@ -16,7 +16,8 @@ constexpr int GLYPH_COUNT = GLYPH_LAST - GLYPH_FIRST + 1;
 // the screen by them, and FillGlyphRects copies them into GlyphRects. Capitals
 // are on the top row, digits and signs on the second; "<" and ">" share a
 // glyph, as do "(" "[" and ")" "]". "I" is wide enough for its serifs and "1"
-// for its flag and foot, so that the two never read alike.
+// for its flag and foot, so that the two never read alike; the capital I
+// stands at the end of the second row, where that room is.
 inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {0, 0, 6, 11},        // space
     {105, 18, 108, 31},   // !
@@ -59,24 +60,24 @@ inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {58, 0, 67, 11},      // F
     {67, 0, 77, 11},      // G
     {78, 0, 88, 11},      // H
-    {89, 0, 96, 11},      // I
-    {96, 0, 105, 11},     // J
-    {106, 0, 115, 11},    // K
-    {116, 0, 124, 11},    // L
-    {124, 0, 138, 11},    // M
-    {138, 0, 149, 11},    // N
-    {150, 0, 160, 11},    // O
-    {161, 0, 171, 11},    // P
-    {172, 0, 182, 11},    // Q
-    {183, 0, 193, 11},    // R
-    {194, 0, 203, 11},    // S
-    {203, 0, 213, 11},    // T
-    {213, 0, 223, 11},    // U
-    {223, 0, 233, 11},    // V
-    {233, 0, 247, 11},    // W
-    {247, 0, 257, 11},    // X
-    {257, 0, 267, 11},    // Y
-    {268, 0, 278, 11},    // Z
+    {266, 18, 273, 29},   // I: beside the signs, where there is room for its serifs
+    {92, 0, 101, 11},     // J
+    {102, 0, 111, 11},    // K
+    {112, 0, 120, 11},    // L
+    {120, 0, 134, 11},    // M
+    {134, 0, 145, 11},    // N
+    {146, 0, 156, 11},    // O
+    {157, 0, 167, 11},    // P
+    {168, 0, 178, 11},    // Q
+    {179, 0, 189, 11},    // R
+    {190, 0, 199, 11},    // S
+    {199, 0, 209, 11},    // T
+    {209, 0, 219, 11},    // U
+    {219, 0, 229, 11},    // V
+    {229, 0, 243, 11},    // W
+    {243, 0, 253, 11},    // X
+    {253, 0, 263, 11},    // Y
+    {264, 0, 274, 11},    // Z
     {176, 18, 180, 30},   // [
     {253, 18, 259, 30},   // backslash
     {180, 18, 185, 30},   // ]

@@ -76,7 +76,7 @@ TEST_F(TextFitTest, MeasureFollowsTheLayoutOfDrawText)
     TextExtent cut = MeasureText(text.c_str(), 65, 65, 335, 75, ALIGN_WRAP);
     EXPECT_GT(cut.dotted, 0);
     EXPECT_GT(cut.dropped, 0);
-    EXPECT_EQ(cut.bottom, 130 + 11);
+    EXPECT_EQ(cut.bottom, 130 + 12);  // the dots of the last line, 12 rows high
     EXPECT_LE(cut.right, 400);
 
     // Past the screen's right edge the extent is not clipped.
@@ -104,12 +104,18 @@ TEST_F(TextFitTest, EveryTutorialPageFitsTheConsoleDisplay)
                 EXPECT_TRUE(Apart(drawn[a], drawn[b]))
                     << "page " << p + 1 << ": \"" << layout.texts[a].text << "\" " << Describe(drawn[a]) << " and \""
                     << layout.texts[b].text << "\" " << Describe(drawn[b]) << " touch";
-        // A picture on the page stays inside the display too.
+        // A picture on the page stays inside the display too, clear of the
+        // texts.
         const TutorialPage& page = pages[p];
         if (page.pictureImage >= 0) {
-            EXPECT_GE(page.pictureX, CONSOLE_DISPLAY.left) << p + 1;
-            EXPECT_LE(page.pictureX + page.picture.Width(), CONSOLE_DISPLAY.right) << p + 1;
-            EXPECT_LE(page.pictureY + page.picture.Height(), CONSOLE_DISPLAY.bottom) << p + 1;
+            SheetRect picture{page.pictureX, page.pictureY, page.pictureX + page.picture.Width(),
+                              page.pictureY + page.picture.Height()};
+            EXPECT_TRUE(picture.left >= CONSOLE_DISPLAY.left && picture.top >= CONSOLE_DISPLAY.top &&
+                        picture.right <= CONSOLE_DISPLAY.right && picture.bottom <= CONSOLE_DISPLAY.bottom)
+                << "page " << p + 1 << ": picture " << Describe(picture);
+            for (size_t a = 0; a < drawn.size(); ++a)
+                EXPECT_TRUE(Apart(picture, drawn[a])) << "page " << p + 1 << ": the picture " << Describe(picture)
+                                                      << " and \"" << layout.texts[a].text << "\" touch";
         }
     }
 }
@@ -117,9 +123,12 @@ TEST_F(TextFitTest, EveryTutorialPageFitsTheConsoleDisplay)
 TEST_F(TextFitTest, MessagesOfTheGameStandWholeInTheNewestMessageBox)
 {
     const SheetRect& box = NEWEST_MESSAGE_BOX;
+    // Its six lines, 13 rows apart from the box's top: the sixth starts
+    // inside the box and its glyphs are up to 13 rows high.
+    const SheetRect lines{box.left, box.top, box.right, box.top + 6 * 13};
     const char* messages[] = {BackgroundText(), "NO OPERATOR EXISTS AT THAT CONSOLE."};
     for (const char* m : messages)
-        ExpectFits({"newest message", {m, box.left, box.top, box.Width(), box.Height(), ALIGN_WRAP, 0}, box});
+        ExpectFits({"newest message", {m, box.left, box.top, box.Width(), box.Height(), ALIGN_WRAP, 0}, lines});
 }
 
 TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)
