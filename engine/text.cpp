@@ -234,10 +234,16 @@ TextExtent MeasureText(const char* text, int x, int y, int width, int height, in
     return e;
 }
 
+// Measured on the constant table, which GlyphRects copies, so that a text can
+// be measured before the fonts are started (the end-to-end tests place
+// centred names with it from their own process).
 int TextWidth(const char* text)
 {
     int w = 0;
-    for (const char* c = text; c && *c; ++c)
-        w += GlyphWidth(static_cast<unsigned char>(*c));
+    for (const char* c = text; c && *c; ++c) {
+        auto ch = static_cast<unsigned char>(*c);
+        if (HasGlyph(ch))
+            w += GLYPH_TABLE[ch - GLYPH_FIRST].Width();
+    }
     return w;
 }

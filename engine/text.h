@@ -105,6 +105,7 @@ void FillGlyphRects();
 int DrawText(const char* text, int x, int y, int width, int height, int align, int colour);
 
 // The sum of the glyph widths of a text: how far it moves the pen on one line.
+// Needs no started fonts.
 int TextWidth(const char* text);
 
 // Where DrawText would put a text, drawing nothing: the rectangle its glyphs

@@ -253,11 +253,6 @@ const char* ScannerRangeName(int range)
     return range >= 1 && range <= 4 ? NAMES[range - 1] : "";
 }
 
-int ScannerLabelX(const char* name)
-{
-    return SCANNER_LABEL_STRIP.left + (SCANNER_LABEL_STRIP.Width() - TextWidth(name)) / 2;
-}
-
 namespace {
 
 void DrawScanner(const Ship* ship)
@@ -266,7 +261,7 @@ void DrawScanner(const Ship* ship)
         return;
     DrawHud(HudScanner, 697, 497);
     const char* name = ScannerRangeName(ship->detectorRange);
-    DrawText(name, ScannerLabelX(name), SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR);
+    DrawText(name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR);
     for (const ScannerBlip& blip : ScannerBlips)
         DrawHud(SheetRect{blip.x1, blip.y1, blip.x2, blip.y2}, 747 - blip.cellX, 547 - blip.cellY);
 }

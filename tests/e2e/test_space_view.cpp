@@ -134,7 +134,7 @@ TEST_F(SpaceViewTest, StartReadoutsGaugesScannerStarsThenTheBackgroundAndTheNoOp
 
     // The scanner on SHORT: its top part is clear of blips at the start.
     EXPECT_TRUE(Filled(shot, {697, 497, 103, 40}, SCANNER.colour));
-    EXPECT_TRUE(TextShown(shot, fontSheet, "SHORT", ScannerLabelX("SHORT"), SCANNER_LABEL_Y, 2, &why)) << why;
+    EXPECT_TRUE(TextShown(shot, fontSheet, "SHORT", SCANNER_LABEL_X, SCANNER_LABEL_Y, 2, &why)) << why;
 
     // The star field: the three star sprites, many of them.
     int starPixels = 0;

@@ -161,7 +161,7 @@ TEST_F(SpaceViewTest, ScannerAndRangeNameNeedTheDetectorOfTheSetting)
             // The top of the scanner (the blips of this start position lie
             // lower down) and the range name.
             EXPECT_TRUE(RegionShows(697, 497, &Images[IMAGE_CONTROLS], s.left, s.top, s.right - s.left, 40)) << c.range;
-            EXPECT_TRUE(TextAt(c.name, ScannerLabelX(c.name), SCANNER_LABEL_Y, 2)) << c.name;
+            EXPECT_TRUE(TextAt(c.name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 2)) << c.name;
         } else {
             EXPECT_TRUE(FilledWith(697, 497, 799, 599, 0, 0, 0)) << "range " << c.range << " broken " << c.brokenSystem;
         }

@@ -140,7 +140,7 @@ TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)
         const char* name = ScannerRangeName(range);
         ASSERT_STRNE(name, "") << range;
         ExpectFits({"scanner range " + std::to_string(range),
-                    {name, ScannerLabelX(name), SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR},
+                    {name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR},
                     inside});
     }
 }
