@@ -210,7 +210,14 @@ TextExtent MeasureText(const char* text, int x, int y, int width, int height, in
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     int n = static_cast<int>(strlen(text));
     int placedCount = 0;
-    auto placed = [&](int, bool dotted, const SheetRect& box) {
+    int lastTop = 0;
+    auto placed = [&](int i, bool dotted, const SheetRect& box) {
+        // A new line that starts right after a letter has cut a word in two:
+        // the wrap counts the glyph it stands at twice, so a word that just
+        // fits can still be split.
+        if (placedCount > 0 && box.top > lastTop && i > 0 && s[i - 1] != ' ')
+            ++e.brokenWords;
+        lastTop = box.top;
         if (placedCount == 0) {
             e.left = box.left;
             e.top = box.top;

@@ -112,10 +112,13 @@ int TextWidth(const char* text);
 // cover before the screen's right and bottom edges clip them (right and
 // bottom exclusive; all 0 when none is drawn), how many
 // characters a bounded box turns into dots in its last 40 pixels, and how many
-// it leaves out once the box is full. A text shown whole has neither.
+// it leaves out once the box is full, and how many line breaks fall inside a
+// word. A text shown whole has neither dots nor left-out characters; one that
+// reads well has no broken word either.
 struct TextExtent {
     int left = 0, top = 0, right = 0, bottom = 0;
     int dotted = 0;
     int dropped = 0;
+    int brokenWords = 0;
 };
 TextExtent MeasureText(const char* text, int x, int y, int width, int height, int align);

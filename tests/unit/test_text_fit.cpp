@@ -43,6 +43,7 @@ void ExpectFits(const FitCase& c)
     TextExtent e = Measure(c.text);
     EXPECT_EQ(e.dotted, 0) << c.where << ": " << e.dotted << " characters end in dots: " << c.text.text;
     EXPECT_EQ(e.dropped, 0) << c.where << ": " << e.dropped << " characters left out: " << c.text.text;
+    EXPECT_EQ(e.brokenWords, 0) << c.where << ": " << e.brokenWords << " words split across lines: " << c.text.text;
     EXPECT_TRUE(e.left >= c.frame.left && e.top >= c.frame.top && e.right <= c.frame.right &&
                 e.bottom <= c.frame.bottom)
         << c.where << ": drawn over " << Describe(ExtentRect(e)) << ", outside " << Describe(c.frame) << ": "
@@ -67,7 +68,11 @@ TEST_F(TextFitTest, MeasureFollowsTheLayoutOfDrawText)
     EXPECT_EQ(one.right, 10 + TextWidth("ABC"));
     EXPECT_EQ(one.top, 20);
     EXPECT_EQ(one.bottom, 31);
-    EXPECT_EQ(one.dotted + one.dropped, 0);
+    EXPECT_EQ(one.dotted + one.dropped + one.brokenWords, 0);
+
+    // A word wider than its box is split wherever the line runs out.
+    EXPECT_GT(MeasureText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, 0, 100, 0, ALIGN_WRAP).brokenWords, 0);
+    EXPECT_EQ(MeasureText("A B C D E F G H J K L M N O P Q R S T U V W X Y Z", 0, 0, 100, 0, ALIGN_WRAP).brokenWords, 0);
 
     // A paragraph too long for its box ends in dots and leaves the rest out.
     std::string text;
