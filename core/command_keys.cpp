@@ -22,11 +22,12 @@ constexpr uint32_t PAUSE_RELEASE_WAIT_MS = 201;  // time to let go of P
 
 const char* const NO_OPERATOR_TEXT = "NO OPERATOR EXISTS AT THAT CONSOLE.";
 
-// The ship's background, shown by T: 230 characters, all within the font.
+// The ship's background, shown by T: short enough to stand whole in the
+// six-line box of the newest message, all within the font.
 const char* const BACKGROUND_TEXT =
-    "THE KALVERON WAS BUILT AS A SURVEY CUTTER IN THE YARDS ABOVE TESSARY. "
-    "AFTER THE BORDER WARS SHE WAS REFITTED WITH BLASTERS AND A FORCEWALL "
-    "AND SENT FAR BEYOND THE FEDERATION LINES TO WATCH OVER THE SYSTEMS NOBODY ELSE WOULD GUARD.";
+    "BUILT AS A SURVEY SHIP IN THE YARDS ABOVE TESSARY, THE KALVERON GOT BLASTERS AND A "
+    "FORCEWALL AFTER THE BORDER WARS AND WAS SENT FAR PAST THE FEDERATION LINES TO GUARD "
+    "THE SYSTEMS NO ONE ELSE WOULD.";
 
 bool CommandDelayPassed()
 {

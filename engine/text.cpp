@@ -101,9 +101,16 @@ void ShutdownFonts()
 namespace {
 
 // Lays out text as DrawText does and hands each glyph's sheet rectangle and
-// place to copy(sx, sy, dx, dy, w, h); returns DrawText's result.
-template <class Copy>
-int LayOutText(const unsigned char* s, int n, int x, int y, int width, int height, int align, int colour, Copy&& copy)
+// place to copy(sx, sy, dx, dy, w, h), then tells placed(i, dotted, glyph box)
+// that character i was put down, as itself or as a dot, and where, before the
+// screen's right and bottom edges clip it; returns DrawText's result.
+struct NoPlacement {
+    void operator()(int, bool, const SheetRect&) const {}
+};
+
+template <class Copy, class Placed = NoPlacement>
+int LayOutText(const unsigned char* s, int n, int x, int y, int width, int height, int align, int colour, Copy&& copy,
+               Placed&& placed = Placed{})
 {
     int right = width != 0 ? x + width : 0;
     int bottom = height != 0 ? y + height : 0;
@@ -142,6 +149,7 @@ int LayOutText(const unsigned char* s, int n, int x, int y, int width, int heigh
             break;
 
         int nextX = px + src.Width();
+        const SheetRect unclipped{px, py, nextX, py + src.Height()};
         if (nextX > SCREEN_RIGHT)
             src.right -= nextX - SCREEN_RIGHT;
         if (py + 12 > SCREEN_BOTTOM)
@@ -149,6 +157,7 @@ int LayOutText(const unsigned char* s, int n, int x, int y, int width, int heigh
         src.top += colourOffset;
         src.bottom += colourOffset;
         copy(src.left, src.top, px, py, src.Width(), src.Height());
+        placed(i, glyph != s[i], unclipped);
         px = nextX;
     }
     return py + 12;
@@ -191,4 +200,57 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
             CopyRect(sheet, target, c.sx, c.sy, c.dx, c.dy, c.w, c.h);
         }
     return result;
+}
+
+TextExtent MeasureText(const char* text, int x, int y, int width, int height, int align)
+{
+    TextExtent e;
+    if (!text || !*text)
+        return e;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    int n = static_cast<int>(strlen(text));
+    int placedCount = 0;
+    int lastTop = 0;
+    auto placed = [&](int i, bool dotted, const SheetRect& box) {
+        // A new line that starts right after a letter has cut a word in two:
+        // the wrap counts the glyph it stands at twice, so a word that just
+        // fits can still be split.
+        if (placedCount > 0 && box.top > lastTop && i > 0 && s[i - 1] != ' ')
+            ++e.brokenWords;
+        lastTop = box.top;
+        if (placedCount == 0) {
+            e.left = box.left;
+            e.top = box.top;
+            e.right = box.right;
+            e.bottom = box.bottom;
+        }
+        e.left = std::min(e.left, box.left);
+        e.top = std::min(e.top, box.top);
+        e.right = std::max(e.right, box.right);
+        e.bottom = std::max(e.bottom, box.bottom);
+        ++placedCount;
+        e.dotted += dotted;
+    };
+    LayOutText(s, n, x, y, width, height, align, 0, [](int, int, int, int, int, int) {}, placed);
+    // A dot stands in for any character, so every character with a glyph is
+    // counted; a character without one is never drawn, box or no box.
+    int drawable = 0;
+    for (int i = 0; i < n; ++i)
+        drawable += HasGlyph(s[i]);
+    e.dropped = std::max(0, drawable - placedCount);
+    return e;
+}
+
+// Measured on the constant table, which GlyphRects copies, so that a text can
+// be measured before the fonts are started (the end-to-end tests place
+// centred names with it from their own process).
+int TextWidth(const char* text)
+{
+    int w = 0;
+    for (const char* c = text; c && *c; ++c) {
+        auto ch = static_cast<unsigned char>(*c);
+        if (HasGlyph(ch))
+            w += GLYPH_TABLE[ch - GLYPH_FIRST].Width();
+    }
+    return w;
 }

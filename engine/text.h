@@ -15,7 +15,9 @@ constexpr int GLYPH_COUNT = GLYPH_LAST - GLYPH_FIRST + 1;
 // the content generator paints the sheet by them, the end-to-end tests read
 // the screen by them, and FillGlyphRects copies them into GlyphRects. Capitals
 // are on the top row, digits and signs on the second; "<" and ">" share a
-// glyph, as do "(" "[" and ")" "]".
+// glyph, as do "(" "[" and ")" "]". "I" is wide enough for its serifs and "1"
+// for its flag and foot, so that the two never read alike; the capital I
+// stands at the end of the second row, where that room is.
 inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {0, 0, 6, 11},        // space
     {105, 18, 108, 31},   // !
@@ -34,7 +36,7 @@ inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {224, 18, 228, 30},   // .
     {248, 18, 253, 30},   // /
     {94, 18, 104, 30},    // 0
-    {2, 18, 6, 30},       // 1
+    {0, 18, 8, 30},       // 1
     {8, 18, 18, 30},      // 2
     {18, 18, 28, 30},     // 3
     {28, 18, 39, 30},     // 4
@@ -58,7 +60,7 @@ inline constexpr SheetRect GLYPH_TABLE[GLYPH_COUNT] = {
     {58, 0, 67, 11},      // F
     {67, 0, 77, 11},      // G
     {78, 0, 88, 11},      // H
-    {89, 0, 92, 11},      // I
+    {266, 18, 273, 29},   // I: beside the signs, where there is room for its serifs
     {92, 0, 101, 11},     // J
     {102, 0, 111, 11},    // K
     {112, 0, 120, 11},    // L
@@ -101,3 +103,22 @@ void FillGlyphRects();
 // x height (0 = unbounded on that side), clipped to the 800 x 600 screen.
 // Returns the y of the last line drawn plus 12; 0 for an empty string.
 int DrawText(const char* text, int x, int y, int width, int height, int align, int colour);
+
+// The sum of the glyph widths of a text: how far it moves the pen on one line.
+// Needs no started fonts.
+int TextWidth(const char* text);
+
+// Where DrawText would put a text, drawing nothing: the rectangle its glyphs
+// cover before the screen's right and bottom edges clip them (right and
+// bottom exclusive; all 0 when none is drawn), how many
+// characters a bounded box turns into dots in its last 40 pixels, and how many
+// it leaves out once the box is full, and how many line breaks fall inside a
+// word. A text shown whole has neither dots nor left-out characters; one that
+// reads well has no broken word either.
+struct TextExtent {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int dotted = 0;
+    int dropped = 0;
+    int brokenWords = 0;
+};
+TextExtent MeasureText(const char* text, int x, int y, int width, int height, int align);

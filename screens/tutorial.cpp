@@ -1,5 +1,6 @@
 #include "screens/tutorial.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/game_clock.h"
@@ -25,8 +26,11 @@ constexpr int LIST_TOP = 236;
 constexpr int LINE_HEIGHT = 13;
 constexpr int KEY_X = 140;
 constexpr int ACTION_X = 270;
+constexpr int KEY_GAP = 12;  // at least this much between a key name and its description
+// The footer and, under it, the page number stand on the last two lines
+// inside the console's display.
+constexpr int FOOTER_Y = 545;
 constexpr int PAGE_Y = 560;
-constexpr int HINT_Y = 576;
 
 constexpr int COLOUR_TITLE = 2;
 constexpr int COLOUR_TEXT = 4;
@@ -43,16 +47,33 @@ void ReadTutorialClock()
     ReadGameClock();
 }
 
-void DrawKeyLists(const TutorialPage& page)
+void Place(TutorialLayout& layout, const char* text, int x, int y, int width, int height, int align, int colour)
+{
+    if (layout.count < TutorialLayout::MAX_TEXTS)
+        layout.texts[layout.count++] = PlacedText{text, x, y, width, height, align, colour};
+}
+
+// The descriptions of a list stand in one column, right of its widest key
+// name, so that a long name ("A TO Z, 0 TO 9, SPACE") never runs into them.
+int ActionColumn(const TutorialKeyList& list)
+{
+    int widest = 0;
+    for (int k = 0; k < list.count; ++k)
+        widest = std::max(widest, TextWidth(list.keys[k].key));
+    return std::max(ACTION_X, KEY_X + widest + KEY_GAP);
+}
+
+void LayOutKeyLists(const TutorialPage& page, TutorialLayout& layout)
 {
     int y = LIST_TOP;
     for (int l = 0; l < page.listCount; ++l) {
         const TutorialKeyList& list = page.lists[l];
-        DrawText(list.heading, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_HEADING);
+        Place(layout, list.heading, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_HEADING);
         y += LINE_HEIGHT;
+        int actionX = ActionColumn(list);
         for (int k = 0; k < list.count; ++k) {
-            DrawText(list.keys[k].key, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
-            DrawText(list.keys[k].action, ACTION_X, y, 0, 0, ALIGN_LEFT, COLOUR_ACTION);
+            Place(layout, list.keys[k].key, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
+            Place(layout, list.keys[k].action, actionX, y, 0, 0, ALIGN_LEFT, COLOUR_ACTION);
             y += LINE_HEIGHT;
         }
         y += LINE_HEIGHT / 2;
@@ -69,6 +90,21 @@ const KeyHelp TUTORIAL_KEYS[] = {
 };
 const int TUTORIAL_KEY_COUNT = sizeof TUTORIAL_KEYS / sizeof TUTORIAL_KEYS[0];
 
+void LayOutTutorialPage(const TutorialPage* pages, int pageCount, int index, TutorialLayout& layout)
+{
+    const TutorialPage& page = pages[index];
+    layout.count = 0;
+    Place(layout, page.title, 0, TITLE_Y, 800, 0, ALIGN_CENTRE, COLOUR_TITLE);
+    Place(layout, page.text, TEXT_LEFT, TEXT_TOP, TEXT_WIDTH, TEXT_HEIGHT, ALIGN_WRAP, COLOUR_TEXT);
+    LayOutKeyLists(page, layout);
+    std::snprintf(layout.number, sizeof layout.number, "PAGE %d OF %d", index + 1, pageCount);
+    Place(layout, layout.number, 0, PAGE_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
+    std::snprintf(layout.footer, sizeof layout.footer, "%s AND %s TURN THE PAGES, %s FOR THE MENU",
+                  TUTORIAL_KEYS[TUTORIAL_PREVIOUS].key, TUTORIAL_KEYS[TUTORIAL_NEXT].key,
+                  TUTORIAL_KEYS[TUTORIAL_LEAVE].key);
+    Place(layout, layout.footer, 0, FOOTER_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
+}
+
 void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index)
 {
     const TutorialPage& page = pages[index];
@@ -76,17 +112,12 @@ void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index)
     GetImage(IMAGE_CONSOLE)->Draw(0, 0);
     if (page.pictureImage >= 0)
         DrawSheetRect(GetImage(page.pictureImage), page.picture, page.pictureX, page.pictureY);
-    DrawText(page.title, 0, TITLE_Y, 800, 0, ALIGN_CENTRE, COLOUR_TITLE);
-    DrawText(page.text, TEXT_LEFT, TEXT_TOP, TEXT_WIDTH, TEXT_HEIGHT, ALIGN_WRAP, COLOUR_TEXT);
-    DrawKeyLists(page);
-    char number[32];
-    std::snprintf(number, sizeof number, "PAGE %d OF %d", index + 1, pageCount);
-    DrawText(number, 0, PAGE_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
-    char hint[96];
-    std::snprintf(hint, sizeof hint, "%s AND %s TURN THE PAGES  %s RETURNS TO THE MENU",
-                  TUTORIAL_KEYS[TUTORIAL_PREVIOUS].key, TUTORIAL_KEYS[TUTORIAL_NEXT].key,
-                  TUTORIAL_KEYS[TUTORIAL_LEAVE].key);
-    DrawText(hint, 0, HINT_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
+    TutorialLayout layout;
+    LayOutTutorialPage(pages, pageCount, index, layout);
+    for (int i = 0; i < layout.count; ++i) {
+        const PlacedText& t = layout.texts[i];
+        DrawText(t.text, t.x, t.y, t.width, t.height, t.align, t.colour);
+    }
     PresentFrame();
 }
 

@@ -38,6 +38,24 @@ extern const int TUTORIAL_KEY_COUNT;
 
 TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount);
 
+// One text of a page, with the box DrawText gets for it.
+struct PlacedText {
+    const char* text;
+    int x, y, width, height, align, colour;
+};
+
+// Every text of page index (0-based) as DrawTutorialPage draws it: the title,
+// the paragraph, the key lists, the page number and the footer. The page
+// number and footer are written into the layout's own buffers.
+struct TutorialLayout {
+    static constexpr int MAX_TEXTS = 64;
+    PlacedText texts[MAX_TEXTS];
+    int count = 0;
+    char number[32];
+    char footer[96];
+};
+void LayOutTutorialPage(const TutorialPage* pages, int pageCount, int index, TutorialLayout& layout);
+
 // One frame of page index (0-based), presented.
 void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index);
 // The page the tutorial was left on (for tests).

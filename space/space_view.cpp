@@ -245,18 +245,23 @@ void DrawExplosions(const ViewRect& view)
     }
 }
 
-const char* RangeName(int range)
+}  // namespace
+
+const char* ScannerRangeName(int range)
 {
-    static const char* NAMES[] = {"SHORT", "INTERMEDIATE", "LONG", "EXTRA"};
+    static const char* NAMES[] = {"SHORT", "MEDIUM", "LONG", "EXTRA"};
     return range >= 1 && range <= 4 ? NAMES[range - 1] : "";
 }
+
+namespace {
 
 void DrawScanner(const Ship* ship)
 {
     if (!DetectorWorking(ship))
         return;
     DrawHud(HudScanner, 697, 497);
-    DrawText(RangeName(ship->detectorRange), 698, 587, 0, 0, ALIGN_LEFT, 2);
+    const char* name = ScannerRangeName(ship->detectorRange);
+    DrawText(name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR);
     for (const ScannerBlip& blip : ScannerBlips)
         DrawHud(SheetRect{blip.x1, blip.y1, blip.x2, blip.y2}, 747 - blip.cellX, 547 - blip.cellY);
 }
@@ -285,7 +290,8 @@ void DrawNewestMessage()
     if (!NewestMessageShown())
         return;
     DrawSenderPicture(MessageList->sender, 400, 0);
-    DrawText(MessageList->text.c_str(), 465, 0, 335, 75, ALIGN_WRAP, MessageList->colour);
+    DrawText(MessageList->text.c_str(), NEWEST_MESSAGE_BOX.left, NEWEST_MESSAGE_BOX.top, NEWEST_MESSAGE_BOX.Width(),
+             NEWEST_MESSAGE_BOX.Height(), ALIGN_WRAP, MessageList->colour);
 }
 
 void DrawComputerLog(const Ship* ship)

@@ -14,6 +14,7 @@
 #include "content.h"
 #include "layout.h"
 #include "picture.h"
+#include "space/space_view.h"
 
 namespace {
 
@@ -280,7 +281,7 @@ Picture SpaceView(const std::vector<Picture>& p, Board& board)
     text.Text("ACTIVATING WEAPON", 65, 12, 6);
     text.Text("WEAPON READY", 65, 24, 5);
     text.Text("ALL DECKS REPORT READY, CAPTAIN.", 465, 0, 2);
-    text.Text("SHORT", 698, 587, 2);
+    text.Text("SHORT", SCANNER_LABEL_X, SCANNER_LABEL_Y, SCANNER_LABEL_COLOUR);
     text.Text("KALVERON SIGNATURE 120", 0, 87, 3);
     text.Text("KALVERON DEGREE 0", 0, 100, 3);
     return text.pic;

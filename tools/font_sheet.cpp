@@ -5,6 +5,11 @@
 // Each glyph is hinted vertically at the pixel size whose capital height fills
 // ten rows, then stretched or squeezed horizontally to the width of its
 // rectangle, keeping one blank column on the right as letter spacing.
+//
+// The outline font's "I" is a bare stroke, which at this size reads as the
+// "1" in a key list ("I" opens the character sheet), so the capital I is
+// drawn by hand with serifs at top and foot; the "1" keeps the outline's
+// flag and foot, given room by its wider rectangle.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -36,11 +41,33 @@ FT_ULong OutlineChar(char ch)
     return static_cast<unsigned char>(ch);
 }
 
+void FillMask(GlyphMask& mask, int x1, int y1, int x2, int y2)
+{
+    for (int y = y1; y < y2; ++y)
+        for (int x = x1; x < x2; ++x)
+            mask.cover[static_cast<size_t>(y) * mask.w + x] = 1.0f;
+}
+
+// A capital I with serifs: a two-pixel stem between bars two rows deep across
+// the ink width, on the capitals' rows 0..9.
+void SerifCapitalI(GlyphMask& mask)
+{
+    int ink = mask.w - 1;
+    int stem = (ink - 2) / 2;
+    FillMask(mask, 0, 0, ink, 2);
+    FillMask(mask, stem, 2, stem + 2, CAP_ROWS - 2);
+    FillMask(mask, 0, CAP_ROWS - 2, ink, CAP_ROWS);
+}
+
 bool RenderGlyph(FT_Face face, char ch, const SheetRect& rect, GlyphMask& out)
 {
     out.w = rect.Width();
     out.h = rect.Height();
     out.cover.assign(static_cast<size_t>(out.w) * out.h, 0.0f);
+    if (ch == 'I') {
+        SerifCapitalI(out);
+        return true;
+    }
     if (FT_Load_Char(face, OutlineChar(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
         return false;
     FT_Outline* outline = &face->glyph->outline;

@@ -14,6 +14,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "space/space_view.h"
 
 namespace e2e {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(SpaceViewTest, StartReadoutsGaugesScannerStarsThenTheBackgroundAndTheNoOp
 
     // The scanner on SHORT: its top part is clear of blips at the start.
     EXPECT_TRUE(Filled(shot, {697, 497, 103, 40}, SCANNER.colour));
-    EXPECT_TRUE(TextShown(shot, fontSheet, "SHORT", 698, 587, 2, &why)) << why;
+    EXPECT_TRUE(TextShown(shot, fontSheet, "SHORT", SCANNER_LABEL_X, SCANNER_LABEL_Y, 2, &why)) << why;
 
     // The star field: the three star sprites, many of them.
     int starPixels = 0;
@@ -148,7 +149,7 @@ TEST_F(SpaceViewTest, StartReadoutsGaugesScannerStarsThenTheBackgroundAndTheNoOp
     // colour.
     auto backgroundShown = [&](const Image& s) {
         for (int c = 0; c < FONT_VARIANTS; ++c)
-            if (TextShown(s, fontSheet, "THE KALVERON WAS BUILT AS A SURVEY", 465, 0, c))
+            if (TextShown(s, fontSheet, "BUILT AS A SURVEY SHIP IN THE", 465, 0, c))
                 return SpaceViewShown(s);
         return false;
     };

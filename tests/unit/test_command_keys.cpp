@@ -237,7 +237,7 @@ TEST_F(CommandKeysTest, PauseStopsEverythingUntilPIsPressedAgain)
 TEST_F(CommandKeysTest, TPostsTheBackgroundParagraph)
 {
     std::string text = BackgroundText();
-    EXPECT_EQ(text.size(), 230u);
+    EXPECT_EQ(text.size(), 197u);
     for (char c : text)
         EXPECT_TRUE(c >= 32 && c <= 93) << "'" << c << "' has no glyph";
 

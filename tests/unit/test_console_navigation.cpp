@@ -326,10 +326,14 @@ TEST_F(NavigationConsoleTest, TheNameStopsAtTheEdgeOfItsBoxAndTheSaveLoadsBack)
     for (int i = 0; i < 24; ++i)
         expected += i % 2 ? 'M' : 'W';
     EXPECT_EQ(NavInput, expected);
-    // I is 3 pixels wide: it still fits, exactly up to the margin.
+    // With the last M rubbed out, 17 pixels are left: I (7) and B (10) still
+    // fit, exactly up to the margin, and nothing after them.
+    TapWaiting(60, VKEY_BACKSPACE);
+    expected.pop_back();
     Type('I');
+    Type('B');
     Type('W');
-    EXPECT_EQ(NavInput, expected + "I");
+    EXPECT_EQ(NavInput, expected + "IB");
     PassAfter(1);
     EXPECT_TRUE(TextAt(NavInput + "-", 253, 513, TEXT_COLOUR));
     EXPECT_TRUE(FilledWith(598, 510, 600, 526, 0, 200, 0)) << "the text stays inside the box";

@@ -145,7 +145,7 @@ TEST_F(SpaceViewTest, ScannerAndRangeNameNeedTheDetectorOfTheSetting)
         int brokenSystem;
         const char* name;  // null: no scanner at all
     } cases[] = {
-        {1, -1, "SHORT"}, {2, -1, "INTERMEDIATE"}, {3, -1, "LONG"}, {4, -1, "EXTRA"},
+        {1, -1, "SHORT"}, {2, -1, "MEDIUM"}, {3, -1, "LONG"}, {4, -1, "EXTRA"},
         {0, -1, nullptr}, {1, SYSTEM_DETECTOR_1 + 1, nullptr}, {4, SYSTEM_HULL_SENSOR, nullptr},
         {1, SYSTEM_DETECTOR_1, "SHORT"},
     };
@@ -161,7 +161,7 @@ TEST_F(SpaceViewTest, ScannerAndRangeNameNeedTheDetectorOfTheSetting)
             // The top of the scanner (the blips of this start position lie
             // lower down) and the range name.
             EXPECT_TRUE(RegionShows(697, 497, &Images[IMAGE_CONTROLS], s.left, s.top, s.right - s.left, 40)) << c.range;
-            EXPECT_TRUE(TextAt(c.name, 698, 587, 2));
+            EXPECT_TRUE(TextAt(c.name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 2)) << c.name;
         } else {
             EXPECT_TRUE(FilledWith(697, 497, 799, 599, 0, 0, 0)) << "range " << c.range << " broken " << c.brokenSystem;
         }

@@ -193,7 +193,7 @@ TEST_F(TextTest, ColourPicksTheVariantBelow)
         ClearBackBuffer();
         DrawText("A1", 10, 20, 0, 0, ALIGN_LEFT, c.colour);
         EXPECT_EQ(At(10, 20), SheetPoint(6, c.sheetY));
-        EXPECT_EQ(At(22, 20), SheetPoint(2, 18 + c.sheetY));
+        EXPECT_EQ(At(22, 20), SheetPoint(0, 18 + c.sheetY));
     }
 }
 

@@ -1,0 +1,161 @@
+// Every fixed text the game draws stays inside its box and its frame, and is
+// shown whole: measured with the font's own glyph widths through the same
+// layout DrawText uses, so a text that wraps onto a line too many, ends in
+// dots, runs into its neighbour or past a frame fails here, not on screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/command_keys.h"
+#include "core/tutorial_pages.h"
+#include "engine/text.h"
+#include "screens/tutorial.h"
+#include "space/space_view.h"
+
+namespace {
+
+// The black display of the console picture (images/Console.jpg), less its
+// rounded corners: the tutorial and the consoles write into it.
+constexpr SheetRect CONSOLE_DISPLAY{128, 38, 672, 572};
+// Space kept between two texts side by side.
+constexpr int TEXT_GAP = 6;
+
+struct FitCase {
+    std::string where;
+    PlacedText text;
+    SheetRect frame;
+};
+
+std::string Describe(const SheetRect& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") to (" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+SheetRect ExtentRect(const TextExtent& e) { return SheetRect{e.left, e.top, e.right, e.bottom}; }
+
+TextExtent Measure(const PlacedText& t) { return MeasureText(t.text, t.x, t.y, t.width, t.height, t.align); }
+
+// Shown whole, inside the frame.
+void ExpectFits(const FitCase& c)
+{
+    TextExtent e = Measure(c.text);
+    EXPECT_EQ(e.dotted, 0) << c.where << ": " << e.dotted << " characters end in dots: " << c.text.text;
+    EXPECT_EQ(e.dropped, 0) << c.where << ": " << e.dropped << " characters left out: " << c.text.text;
+    EXPECT_EQ(e.brokenWords, 0) << c.where << ": " << e.brokenWords << " words split across lines: " << c.text.text;
+    EXPECT_TRUE(e.left >= c.frame.left && e.top >= c.frame.top && e.right <= c.frame.right &&
+                e.bottom <= c.frame.bottom)
+        << c.where << ": drawn over " << Describe(ExtentRect(e)) << ", outside " << Describe(c.frame) << ": "
+        << c.text.text;
+}
+
+bool Apart(const SheetRect& a, const SheetRect& b)
+{
+    return a.right + TEXT_GAP <= b.left || b.right + TEXT_GAP <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+}
+
+class TextFitTest : public ::testing::Test {
+protected:
+    void SetUp() override { FillGlyphRects(); }
+};
+
+TEST_F(TextFitTest, MeasureFollowsTheLayoutOfDrawText)
+{
+    // One line: the pen advances by the glyph widths.
+    TextExtent one = MeasureText("ABC", 10, 20, 0, 0, ALIGN_LEFT);
+    EXPECT_EQ(ExtentRect(one).left, 10);
+    EXPECT_EQ(one.right, 10 + TextWidth("ABC"));
+    EXPECT_EQ(one.top, 20);
+    EXPECT_EQ(one.bottom, 31);
+    EXPECT_EQ(one.dotted + one.dropped + one.brokenWords, 0);
+
+    // A word wider than its box is split wherever the line runs out.
+    EXPECT_GT(MeasureText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, 0, 100, 0, ALIGN_WRAP).brokenWords, 0);
+    EXPECT_EQ(MeasureText("A B C D E F G H J K L M N O P Q R S T U V W X Y Z", 0, 0, 100, 0, ALIGN_WRAP).brokenWords, 0);
+
+    // A paragraph too long for its box ends in dots and leaves the rest out.
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG ";
+    TextExtent cut = MeasureText(text.c_str(), 65, 65, 335, 75, ALIGN_WRAP);
+    EXPECT_GT(cut.dotted, 0);
+    EXPECT_GT(cut.dropped, 0);
+    EXPECT_EQ(cut.bottom, 130 + 12);  // the dots of the last line, 12 rows high
+    EXPECT_LE(cut.right, 400);
+
+    // Past the screen's right edge the extent is not clipped.
+    EXPECT_EQ(MeasureText("WWW", 780, 0, 0, 0, ALIGN_LEFT).right, 780 + TextWidth("WWW"));
+}
+
+TEST_F(TextFitTest, EveryTutorialPageFitsTheConsoleDisplay)
+{
+    const TutorialPage* pages = TutorialPages();
+    int count = TutorialPageCount();
+    for (int p = 0; p < count; ++p) {
+        TutorialLayout layout;
+        LayOutTutorialPage(pages, count, p, layout);
+        ASSERT_LT(layout.count, TutorialLayout::MAX_TEXTS) << "page " << p + 1 << " has more texts than its layout holds";
+        std::vector<SheetRect> drawn;
+        for (int i = 0; i < layout.count; ++i) {
+            const PlacedText& t = layout.texts[i];
+            ExpectFits({"page " + std::to_string(p + 1), t, CONSOLE_DISPLAY});
+            drawn.push_back(ExtentRect(Measure(t)));
+        }
+        // No text runs into another: a key into its description, the list
+        // into the footer, the footer into the page number.
+        for (size_t a = 0; a < drawn.size(); ++a)
+            for (size_t b = a + 1; b < drawn.size(); ++b)
+                EXPECT_TRUE(Apart(drawn[a], drawn[b]))
+                    << "page " << p + 1 << ": \"" << layout.texts[a].text << "\" " << Describe(drawn[a]) << " and \""
+                    << layout.texts[b].text << "\" " << Describe(drawn[b]) << " touch";
+        // A picture on the page stays inside the display too, clear of the
+        // texts.
+        const TutorialPage& page = pages[p];
+        if (page.pictureImage >= 0) {
+            SheetRect picture{page.pictureX, page.pictureY, page.pictureX + page.picture.Width(),
+                              page.pictureY + page.picture.Height()};
+            EXPECT_TRUE(picture.left >= CONSOLE_DISPLAY.left && picture.top >= CONSOLE_DISPLAY.top &&
+                        picture.right <= CONSOLE_DISPLAY.right && picture.bottom <= CONSOLE_DISPLAY.bottom)
+                << "page " << p + 1 << ": picture " << Describe(picture);
+            for (size_t a = 0; a < drawn.size(); ++a)
+                EXPECT_TRUE(Apart(picture, drawn[a])) << "page " << p + 1 << ": the picture " << Describe(picture)
+                                                      << " and \"" << layout.texts[a].text << "\" touch";
+        }
+    }
+}
+
+TEST_F(TextFitTest, MessagesOfTheGameStandWholeInTheNewestMessageBox)
+{
+    const SheetRect& box = NEWEST_MESSAGE_BOX;
+    // Its six lines, 13 rows apart from the box's top: the sixth starts
+    // inside the box and its glyphs are up to 13 rows high.
+    const SheetRect lines{box.left, box.top, box.right, box.top + 6 * 13};
+    const char* messages[] = {BackgroundText(), "NO OPERATOR EXISTS AT THAT CONSOLE."};
+    for (const char* m : messages)
+        ExpectFits({"newest message", {m, box.left, box.top, box.Width(), box.Height(), ALIGN_WRAP, 0}, lines});
+}
+
+TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)
+{
+    const SheetRect& strip = SCANNER_LABEL_STRIP;
+    // A pixel of dark strip between the name and the frame on either side.
+    const SheetRect inside{strip.left + 1, strip.top, strip.right - 1, strip.bottom};
+    for (int range = 1; range <= 4; ++range) {
+        const char* name = ScannerRangeName(range);
+        ASSERT_STRNE(name, "") << range;
+        ExpectFits({"scanner range " + std::to_string(range),
+                    {name, SCANNER_LABEL_X, SCANNER_LABEL_Y, 0, 0, ALIGN_LEFT, SCANNER_LABEL_COLOUR},
+                    inside});
+    }
+}
+
+TEST_F(TextFitTest, ConsoleTitlesStayInsideTheDisplay)
+{
+    const char* titles[] = {"SHIP STATUS CONSOLE", "NAVIGATION CONSOLE", "MANUAL CONTROL CONSOLE", "WEAPONS CONSOLE",
+                            "COMMUNICATIONS CONSOLE"};
+    for (const char* t : titles)
+        ExpectFits({"console title", {t, 0, 45, 800, 0, ALIGN_CENTRE, 0}, CONSOLE_DISPLAY});
+}
+
+}  // namespace
