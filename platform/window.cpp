@@ -345,6 +345,23 @@ void CloseGameWindow()
 
 bool GameWindowOpen() { return State.window != nullptr; }
 
+bool SetGameWindowIcon(const char* bmpPath, std::string& why)
+{
+    if (!State.window) {
+        why = "no window";
+        return false;
+    }
+    SDL_Surface* icon = SDL_LoadBMP(bmpPath);
+    if (!icon) {
+        why = SDL_GetError();
+        return false;
+    }
+    // SDL copies the pixels into the window's property.
+    SDL_SetWindowIcon(State.window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void PresentPicture(const uint32_t* pixels, int pitch)
 {
     if (!State.window)

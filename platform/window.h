@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum RendererChoice {
     RENDERER_AUTO = 0,      // a GPU renderer when there is a real GPU
@@ -39,6 +40,11 @@ struct WindowRequest {
 bool OpenGameWindow(const WindowRequest& request);
 void CloseGameWindow();
 bool GameWindowOpen();
+
+// Gives the open window the picture of a BMP file (with alpha) as its icon.
+// False, with the reason in why, when the file cannot be read: the window
+// then simply has no icon.
+bool SetGameWindowIcon(const char* bmpPath, std::string& why);
 
 // Shows one frame: pixels is the picture of the requested size, rows pitch
 // pixels apart. Uploads it once and presents it.
