@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ void EndAfterDisplayLoss()
     SoundSystem::Shutdown();
     ShutdownFonts();
     WriteLog("Shut down after the loss of the display", 0);
+}
+
+// Alt+Enter's choice of fullscreen or window is the next start's too.
+void RememberDisplayMode(bool fullscreen)
+{
+    SetSetting(SETTING_DISPLAY, fullscreen ? DISPLAY_SETTING_FULLSCREEN : DISPLAY_SETTING_WINDOW);
 }
 
 void Shutdown()
@@ -140,6 +147,7 @@ int RunGame()
         if (StartGraphics(settings) != 0)
             return FailStart("Failed to initialize graphics. Terminating program.");
         InstallDisplayLossHandler(EndAfterDisplayLoss);
+        SetFullscreenListener(RememberDisplayMode);
         LoadImageSet();  // missing images only leave those surfaces empty
         GraphicsStarted = true;
     }

@@ -42,6 +42,9 @@ struct WindowState {
 };
 
 WindowState State;
+// Who hears of a switch to or from fullscreen; set by the game, not reset
+// with the window.
+FullscreenListener FullscreenChanged = nullptr;
 
 // Mesa's software rasterisers name themselves in the GL renderer string.
 bool SoftwareRasteriser(const char* name)
@@ -415,9 +418,13 @@ void ToggleFullscreen()
     if (!State.window)
         return;
     Uint32 next = WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(State.window, next);
+    bool switched = SDL_SetWindowFullscreen(State.window, next) == 0;
     State.layoutDirty = true;
+    if (switched && FullscreenChanged)
+        FullscreenChanged(next != 0);
 }
+
+void SetFullscreenListener(FullscreenListener listener) { FullscreenChanged = listener; }
 
 bool WindowFullscreen()
 {

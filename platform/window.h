@@ -58,6 +58,12 @@ void PumpWindowEventsIfDue();
 // Asks for a window of this size (the player's resize does the same).
 void ResizeGameWindow(int width, int height);
 void ToggleFullscreen();
+// Told the new state whenever the window has switched between fullscreen
+// and a window (Alt+Enter or ToggleFullscreen), on the thread that pumps the
+// events; nullptr for nobody. It outlives the window (CloseGameWindow keeps
+// it).
+using FullscreenListener = void (*)(bool fullscreen);
+void SetFullscreenListener(FullscreenListener listener);
 bool WindowFullscreen();
 // The presentation goes through a GPU renderer (not the window surface).
 bool PresentingWithGpu();
