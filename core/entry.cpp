@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -70,6 +71,12 @@ void EndAfterDisplayLoss()
     SoundSystem::Shutdown();
     ShutdownFonts();
     WriteLog("Shut down after the loss of the display", 0);
+}
+
+// Alt+Enter's choice of fullscreen or window is the next start's too.
+void RememberDisplayMode(bool fullscreen)
+{
+    SetSetting(SETTING_DISPLAY, fullscreen ? DISPLAY_SETTING_FULLSCREEN : DISPLAY_SETTING_WINDOW);
 }
 
 void Shutdown()
@@ -144,6 +151,7 @@ int RunGame()
         if (StartGraphics(settings) != 0)
             return FailStart("Failed to initialize graphics. Terminating program.");
         InstallDisplayLossHandler(EndAfterDisplayLoss);
+        SetFullscreenListener(RememberDisplayMode);
         // The title picture alone; the rest of the set loads while it shows.
         // Missing images only leave those surfaces empty.
         LoadTitlePicture();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/blit.h"
 #include "engine/log.h"
@@ -27,6 +28,10 @@ ClientGraphic* ScreenGraphic = nullptr;
 bool AllegroShutDown = false;
 
 namespace {
+
+// The window's icon, generated with the desktop icons, read from the working
+// directory like every other data file.
+const char* const WINDOW_ICON_FILE = "icons/vantrell.bmp";
 
 // Working pictures of the DrawRegion stages; they exist between StartGraphics
 // and ShutdownGraphics. Without them (headless tests) a stage uses a local
@@ -139,6 +144,9 @@ int StartGraphics(StartupSettings& settings)
     request.renderer = settings.renderer;
     if (!OpenGameWindow(request))
         return 1;
+    std::string why;
+    if (!SetGameWindowIcon(WINDOW_ICON_FILE, why))
+        WriteLog(std::string("Warning: The window has no icon: ") + WINDOW_ICON_FILE + ": " + why, 1);
 
     if (!BackBuffer)
         BackBuffer = new ClientGraphic();

@@ -3,11 +3,17 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint32_t OPAQUE = 0xff000000u;
 
-// a + (b - a) * weight / 256 on each of the three colour channels.
+// a + (b - a) * weight / 256 on each of the three colour channels, computed
+// as (a * (256 - weight) + b * weight) >> 8 per channel: the vector code
+// below computes the same sums, so both give the same pixels.
 inline uint32_t Blend(uint32_t a, uint32_t b, int weight)
 {
     if (weight == 0 || a == b)
@@ -19,6 +25,141 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int weight)
     uint32_t g = ((gA * v + gB * w) >> 8) & 0x00ff00u;
     return rb | g;
 }
+
+void CopyPixels(uint32_t* out, const uint32_t* in, int count)
+{
+    std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
+}
+
+// The generic whole scale: the band's first row widened, the others copied.
+void ScaleWholeAnyFactor(const uint32_t* src, int srcPitch, int w, int h, int k, uint32_t* dst, int dstPitch)
+{
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* in = src + static_cast<size_t>(y) * srcPitch;
+        uint32_t* first = dst + static_cast<size_t>(y) * k * dstPitch;
+        uint32_t* out = first;
+        for (int x = 0; x < w; ++x)
+            for (int i = 0; i < k; ++i)
+                *out++ = in[x];
+        for (int i = 1; i < k; ++i)
+            CopyPixels(first + static_cast<size_t>(i) * dstPitch, first, w * k);
+    }
+}
+
+#if defined(__SSE2__)
+
+// The window's pixels are written once and read next by the display server,
+// never by us: where the rows allow it they bypass the cache, which spares
+// reading every destination line in before it is overwritten.
+bool Streamable(const uint32_t* dst, int dstPitch)
+{
+    return (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && (dstPitch & 3) == 0;
+}
+
+template <bool Stream>
+inline void Put(uint32_t* at, __m128i v)
+{
+    if (Stream)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(at), v);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+}
+
+template <bool Stream>
+void CopyRow(uint32_t* out, const uint32_t* in, int count)
+{
+    if (!Stream) {
+        CopyPixels(out, in, count);
+        return;
+    }
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+        Put<true>(out + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    for (; x < count; ++x)
+        out[x] = in[x];
+}
+
+// Four source pixels spread to 4 * K destination pixels, K vectors.
+template <int K>
+inline void Spread(__m128i p, __m128i* part)
+{
+    if (K == 2) {
+        part[0] = _mm_unpacklo_epi32(p, p);
+        part[1] = _mm_unpackhi_epi32(p, p);
+    } else if (K == 3) {
+        part[0] = _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0));
+        part[1] = _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1));
+        part[2] = _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2));
+    } else {
+        part[0] = _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0));
+        part[1] = _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1));
+        part[2] = _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2));
+        part[3] = _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+}
+
+// Each source row is read once and written straight to the K rows of its
+// band from registers.
+template <int K, bool Stream>
+void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int dstPitch)
+{
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* in = src + static_cast<size_t>(y) * srcPitch;
+        uint32_t* band = dst + static_cast<size_t>(y) * K * dstPitch;
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            __m128i part[K];
+            Spread<K>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), part);
+            for (int r = 0; r < K; ++r)
+                for (int i = 0; i < K; ++i)
+                    Put<Stream>(band + static_cast<size_t>(r) * dstPitch + x * K + 4 * i, part[i]);
+        }
+        for (; x < w; ++x)
+            for (int r = 0; r < K; ++r)
+                for (int i = 0; i < K; ++i)
+                    band[static_cast<size_t>(r) * dstPitch + x * K + i] = in[x];
+    }
+    if (Stream)
+        _mm_sfence();
+}
+
+template <int K>
+void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst, int dstPitch)
+{
+    if (Streamable(dst, dstPitch))
+        ScaleWholeBy<K, true>(src, srcPitch, w, h, dst, dstPitch);
+    else
+        ScaleWholeBy<K, false>(src, srcPitch, w, h, dst, dstPitch);
+}
+
+// Four pixel pairs blended: per channel (a * (256 - w) + b * w) >> 8, with
+// the weights of the four pixels spread over their channels (two pixels'
+// eight 16-bit lanes in each of wLow and wHigh). The sums stay below 65536.
+inline __m128i BlendFour(__m128i a, __m128i b, __m128i wLow, __m128i wHigh)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(256);
+    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
+                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow));
+    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
+                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh));
+    return _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)),
+                        _mm_set1_epi32(static_cast<int>(OPAQUE)));
+}
+
+template <bool Stream>
+void BlendRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
+{
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    int x = 0;
+    for (; x + 4 <= count; x += 4)
+        Put<Stream>(out + x, BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w, w));
+    for (; x < count; ++x)
+        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+}
+
+#endif  // __SSE2__
 
 }  // namespace
 
@@ -56,30 +197,20 @@ int LargestWholeScale(int areaW, int areaH, int pictureW, int pictureH, int maxS
 
 void ScaleWhole(const uint32_t* src, int srcPitch, int w, int h, int k, uint32_t* dst, int dstPitch)
 {
-    const size_t rowBytes = static_cast<size_t>(w) * k * sizeof(uint32_t);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* in = src + static_cast<size_t>(y) * srcPitch;
-        uint32_t* first = dst + static_cast<size_t>(y) * k * dstPitch;
-        if (k == 1) {
-            std::memcpy(first, in, rowBytes);
-            continue;
-        }
-        uint32_t* out = first;
-        if (k == 2) {
-            // Two pixels at a time as one 64-bit word.
-            for (int x = 0; x < w; ++x) {
-                uint64_t pair = in[x] | static_cast<uint64_t>(in[x]) << 32;
-                std::memcpy(out + 2 * x, &pair, sizeof pair);
-            }
-        } else {
-            for (int x = 0; x < w; ++x)
-                for (int i = 0; i < k; ++i)
-                    *out++ = in[x];
-        }
-        // The other rows of the band are copies of its first.
-        for (int i = 1; i < k; ++i)
-            std::memcpy(first + static_cast<size_t>(i) * dstPitch, first, rowBytes);
+    if (k == 1) {
+        for (int y = 0; y < h; ++y)
+            CopyPixels(dst + static_cast<size_t>(y) * dstPitch, src + static_cast<size_t>(y) * srcPitch, w);
+        return;
     }
+#if defined(__SSE2__)
+    switch (k) {
+    case 2: ScaleWholeBy<2>(src, srcPitch, w, h, dst, dstPitch); return;
+    case 3: ScaleWholeBy<3>(src, srcPitch, w, h, dst, dstPitch); return;
+    case 4: ScaleWholeBy<4>(src, srcPitch, w, h, dst, dstPitch); return;
+    default: break;
+    }
+#endif
+    ScaleWholeAnyFactor(src, srcPitch, w, h, k, dst, dstPitch);
 }
 
 // Output pixel centre x + 0.5 lands at u in the picture enlarged k times;
@@ -115,9 +246,51 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
+    // Per column: the first of the two adjacent source pixels the column
+    // blends, and its weight once per colour channel for the vector blend. A
+    // column that is one source pixel blends it with its right-hand
+    // neighbour at weight 0, or (the last pixel of the row, which has none)
+    // with its left-hand one at full weight: either way that pixel exactly.
+    pairs.assign(static_cast<size_t>(outW), 0);
+    lanes.assign(static_cast<size_t>(outW) * 4, 0);
+    for (int x = 0; x < outW; ++x) {
+        const Tap& tap = columns[static_cast<size_t>(x)];
+        Tap pair = tap;
+        if (tap.weight == 0 && tap.first == w - 1 && w > 1)
+            pair = {tap.first - 1, 256};
+        pairs[static_cast<size_t>(x)] = pair.first;
+        for (int c = 0; c < 4; ++c)
+            lanes[static_cast<size_t>(x) * 4 + c] = static_cast<uint16_t>(pair.weight);
+    }
     for (std::vector<uint32_t>& buffer : wide)
         buffer.assign(static_cast<size_t>(outW), 0);
     wideRow[0] = wideRow[1] = -1;
+}
+
+void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
+{
+    int x = 0;
+#if defined(__SSE2__)
+    // Both pixels of a pair come in one 64-bit load.
+    const int* pair = pairs.data();
+    for (; w > 1 && x + 4 <= outW; x += 4) {
+        __m128i firstTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x])),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 1])));
+        __m128i lastTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 2])),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 3])));
+        // [a0 b0 a1 b1] [a2 b2 a3 b3] -> [a0 a1 b0 b1] [a2 a3 b2 b3]
+        firstTwo = _mm_shuffle_epi32(firstTwo, _MM_SHUFFLE(3, 1, 2, 0));
+        lastTwo = _mm_shuffle_epi32(lastTwo, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i* weights = reinterpret_cast<const __m128i*>(lanes.data() + static_cast<size_t>(x) * 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         BlendFour(_mm_unpacklo_epi64(firstTwo, lastTwo), _mm_unpackhi_epi64(firstTwo, lastTwo),
+                                   _mm_loadu_si128(weights), _mm_loadu_si128(weights + 1)));
+    }
+#endif
+    for (; x < outW; ++x) {
+        const Tap& tap = columns[static_cast<size_t>(x)];
+        out[x] = (tap.weight ? Blend(in[tap.first], in[tap.first + 1], tap.weight) : in[tap.first]) | OPAQUE;
+    }
 }
 
 const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, int row)
@@ -128,27 +301,45 @@ const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, in
     // Rows come in order: the buffer of the lower row is the one to reuse.
     int slot = wideRow[0] < wideRow[1] ? 0 : 1;
     wideRow[slot] = row;
-    const uint32_t* in = src + static_cast<size_t>(row) * srcPitch;
-    uint32_t* out = wide[slot].data();
-    const Tap* tap = columns.data();
-    for (int x = 0; x < outW; ++x, ++tap)
-        out[x] = (tap->weight ? Blend(in[tap->first], in[tap->first + 1], tap->weight) : in[tap->first]) | OPAQUE;
-    return out;
+    ScaleAcross(src + static_cast<size_t>(row) * srcPitch, wide[slot].data());
+    return wide[slot].data();
 }
 
+// Rows whose weight is 0 or full are copies of one row scaled across; the
+// others blend two.
 void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
 {
     wideRow[0] = wideRow[1] = -1;  // a new picture
+#if defined(__SSE2__)
+    const bool stream = Streamable(dst, dstPitch);
+#endif
     for (int y = 0; y < outH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
         uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
-        const uint32_t* upper = WideRow(src, srcPitch, r.first);
-        if (!r.weight) {
-            std::memcpy(out, upper, static_cast<size_t>(outW) * sizeof(uint32_t));
+        if (r.weight == 0 || r.weight == 256) {
+            const uint32_t* only = WideRow(src, srcPitch, r.weight ? r.first + 1 : r.first);
+#if defined(__SSE2__)
+            if (stream)
+                CopyRow<true>(out, only, outW);
+            else
+#endif
+                CopyPixels(out, only, outW);
             continue;
         }
+        const uint32_t* upper = WideRow(src, srcPitch, r.first);
         const uint32_t* lower = WideRow(src, srcPitch, r.first + 1);
+#if defined(__SSE2__)
+        if (stream)
+            BlendRows<true>(out, upper, lower, outW, r.weight);
+        else
+            BlendRows<false>(out, upper, lower, outW, r.weight);
+#else
         for (int x = 0; x < outW; ++x)
             out[x] = Blend(upper[x], lower[x], r.weight) | OPAQUE;
+#endif
     }
+#if defined(__SSE2__)
+    if (stream)
+        _mm_sfence();
+#endif
 }

@@ -51,11 +51,17 @@ private:
         int weight;  // 0..256: the share of the next source pixel
     };
     static void FillTaps(std::vector<Tap>& taps, int size, int outSize);
+    // One source row scaled across into out (outW pixels).
+    void ScaleAcross(const uint32_t* in, uint32_t* out) const;
     // Source row `row` scaled across into one of the two row buffers.
     const uint32_t* WideRow(const uint32_t* src, int srcPitch, int row);
 
     int w = 0, h = 0, outW = 0, outH = 0;
     std::vector<Tap> columns, rows;
+    // Per output column: the first of the two adjacent source pixels it
+    // blends and its weight once per colour channel, for the vector blend.
+    std::vector<int> pairs;
+    std::vector<uint16_t> lanes;
     // Two source rows scaled across, and which rows they hold (-1 none):
     // each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];

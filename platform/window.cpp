@@ -42,6 +42,9 @@ struct WindowState {
 };
 
 WindowState State;
+// Who hears of a switch to or from fullscreen; set by the game, not reset
+// with the window.
+FullscreenListener FullscreenChanged = nullptr;
 
 // Mesa's software rasterisers name themselves in the GL renderer string.
 bool SoftwareRasteriser(const char* name)
@@ -345,6 +348,23 @@ void CloseGameWindow()
 
 bool GameWindowOpen() { return State.window != nullptr; }
 
+bool SetGameWindowIcon(const char* bmpPath, std::string& why)
+{
+    if (!State.window) {
+        why = "no window";
+        return false;
+    }
+    SDL_Surface* icon = SDL_LoadBMP(bmpPath);
+    if (!icon) {
+        why = SDL_GetError();
+        return false;
+    }
+    // SDL copies the pixels into the window's property.
+    SDL_SetWindowIcon(State.window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void PresentPicture(const uint32_t* pixels, int pitch)
 {
     if (!State.window)
@@ -398,9 +418,13 @@ void ToggleFullscreen()
     if (!State.window)
         return;
     Uint32 next = WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(State.window, next);
+    bool switched = SDL_SetWindowFullscreen(State.window, next) == 0;
     State.layoutDirty = true;
+    if (switched && FullscreenChanged)
+        FullscreenChanged(next != 0);
 }
+
+void SetFullscreenListener(FullscreenListener listener) { FullscreenChanged = listener; }
 
 bool WindowFullscreen()
 {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum RendererChoice {
     RENDERER_AUTO = 0,      // a GPU renderer when there is a real GPU
@@ -40,6 +41,11 @@ bool OpenGameWindow(const WindowRequest& request);
 void CloseGameWindow();
 bool GameWindowOpen();
 
+// Gives the open window the picture of a BMP file (with alpha) as its icon.
+// False, with the reason in why, when the file cannot be read: the window
+// then simply has no icon.
+bool SetGameWindowIcon(const char* bmpPath, std::string& why);
+
 // Shows one frame: pixels is the picture of the requested size, rows pitch
 // pixels apart. Uploads it once and presents it.
 void PresentPicture(const uint32_t* pixels, int pitch);
@@ -52,6 +58,12 @@ void PumpWindowEventsIfDue();
 // Asks for a window of this size (the player's resize does the same).
 void ResizeGameWindow(int width, int height);
 void ToggleFullscreen();
+// Told the new state whenever the window has switched between fullscreen
+// and a window (Alt+Enter or ToggleFullscreen), on the thread that pumps the
+// events; nullptr for nobody. It outlives the window (CloseGameWindow keeps
+// it).
+using FullscreenListener = void (*)(bool fullscreen);
+void SetFullscreenListener(FullscreenListener listener);
 bool WindowFullscreen();
 // The presentation goes through a GPU renderer (not the window surface).
 bool PresentingWithGpu();

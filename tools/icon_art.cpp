@@ -1,6 +1,7 @@
 // The desktop icon: the Kalveron from the ship sheet, nose up and to the
 // right, on a round night-sky badge, written as RGBA PNG files in the sizes a
-// desktop's icon theme asks for.
+// desktop's icon theme asks for, and once more as a 64 x 64 BMP with alpha
+// for the game's own window (read without a PNG decoder).
 #include <png.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const int ICON_SIZES[] = {48, 64, 128, 256};
+const int WINDOW_ICON_SIZE = 64;
 
 struct Rgba8 {
     uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -45,6 +47,55 @@ bool WriteRgbaPng(const std::vector<Rgba8>& pixels, int size, const std::string&
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 32-bit BMP with a version 4 header, whose bit masks give the alpha
+// channel its place (a plain 40-byte header has no alpha); rows bottom up.
+bool WriteRgbaBmp(const std::vector<Rgba8>& pixels, int size, const std::string& path)
+{
+    const uint32_t FILE_HEADER = 14, INFO_HEADER = 108;
+    const uint32_t imageBytes = static_cast<uint32_t>(size) * size * 4;
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    PutLe(out, FILE_HEADER + INFO_HEADER + imageBytes, 4);
+    PutLe(out, 0, 4);
+    PutLe(out, FILE_HEADER + INFO_HEADER, 4);
+    PutLe(out, INFO_HEADER, 4);
+    PutLe(out, static_cast<uint32_t>(size), 4);
+    PutLe(out, static_cast<uint32_t>(size), 4);
+    PutLe(out, 1, 2);   // planes
+    PutLe(out, 32, 2);  // bits per pixel
+    PutLe(out, 3, 4);   // BI_BITFIELDS
+    PutLe(out, imageBytes, 4);
+    PutLe(out, 2835, 4);  // 72 dpi
+    PutLe(out, 2835, 4);
+    PutLe(out, 0, 4);
+    PutLe(out, 0, 4);
+    for (uint32_t mask : {0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0xff000000u})
+        PutLe(out, mask, 4);
+    PutLe(out, 0x73524742u, 4);  // 'sRGB'
+    for (int i = 0; i < 12; ++i)  // end points and gamma, unused with sRGB
+        PutLe(out, 0, 4);
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            const Rgba8& p = pixels[static_cast<size_t>(y) * size + x];
+            out.push_back(p.b);
+            out.push_back(p.g);
+            out.push_back(p.r);
+            out.push_back(p.a);
+        }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && written;
 }
 
 // The badge and the ship are drawn at the icon's own size (the canvas scales
@@ -97,6 +148,11 @@ bool WriteIcons(const ContentContext& ctx)
             std::fprintf(stderr, "vantrell_content: cannot write %s/vantrell.png\n", dir.c_str());
             return false;
         }
+    }
+    const std::string windowIcon = ctx.outDir + "/icons/vantrell.bmp";
+    if (!WriteRgbaBmp(DrawIcon(ctx, WINDOW_ICON_SIZE), WINDOW_ICON_SIZE, windowIcon)) {
+        std::fprintf(stderr, "vantrell_content: cannot write %s\n", windowIcon.c_str());
+        return false;
     }
     return true;
 }

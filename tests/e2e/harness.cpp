@@ -98,7 +98,7 @@ bool Game::PrepareWorkDir()
     bool copyFiles = options.unprivileged;
 
     if (options.dataFolders) {
-        for (const char* folder : {"images", "sounds", "DAT"}) {
+        for (const char* folder : {"images", "sounds", "DAT", "icons"}) {
             fs::path source = fs::path(GameDir()) / folder;
             fs::path target = fs::path(workDir) / folder;
             fs::create_directory(target, ec);

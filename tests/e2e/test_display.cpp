@@ -1,12 +1,14 @@
 // The game's window on screens of other sizes, with a window manager and
 // with another keyboard layout: a whole scale that is the picture doubled
 // pixel for pixel, Alt+Enter to a desktop fullscreen with the picture scaled
-// and centred and back, keys that follow the layout's labels, and keys let go
-// when the window loses the focus.
+// and centred and back (the choice kept for the next start), keys that
+// follow the layout's labels, and keys let go when the window loses the
+// focus.
 #include <X11/keysym.h>
 #include <unistd.h>
 
 #include <climits>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,18 @@ std::string SeatedOperatorsSave()
     return save;
 }
 
+// The display line of the settings file the game keeps in its working
+// directory ("" while there is none).
+std::string DisplaySetting(Game& game)
+{
+    std::ifstream in(game.WorkDir() + "/config/vantrell/settings.ini");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("display =", 0) == 0)
+            return line;
+    return "";
+}
+
 // The keyboard focus goes to the root window, as when the player clicks
 // another window.
 void MoveFocusAway()
@@ -245,6 +259,8 @@ TEST_F(DisplayTest, AltEnterTogglesADesktopFullscreenAndBackWhileTheGameGoesOn)
     Image shot;
     ASSERT_TRUE(game->WaitForScreen(fullscreen, STEP_TIMEOUT, &shot))
         << shot.Width() << " x " << shot.Height() << game->Describe();
+    // The choice is the next start's.
+    EXPECT_EQ(DisplaySetting(*game), "display = fullscreen");
 
     // The game goes on: held Up walks BRUN HOL, and the picture follows.
     game->Press(XK_Up);
@@ -261,6 +277,7 @@ TEST_F(DisplayTest, AltEnterTogglesADesktopFullscreenAndBackWhileTheGameGoesOn)
         STEP_TIMEOUT, &shot))
         << shot.Width() << " x " << shot.Height() << game->Describe();
     EXPECT_FALSE(now == start) << "the walk in fullscreen shows in the readouts";
+    EXPECT_EQ(DisplaySetting(*game), "display = window");
 }
 
 // On a French keyboard A and Q, Z and W trade places with a US keyboard's,

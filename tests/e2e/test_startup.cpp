@@ -107,6 +107,9 @@ std::vector<Expected> StartupLines(const std::string& dir, bool logOn)
         lines.push_back(Plain("Warning: Logging will not be available for this run"));
     }
     lines.push_back(Pattern("Starting .+ 5/19/2011 graphics handler"));
+    // A window without its icon file goes on without an icon, and says so.
+    if (!FileIn(dir, "icons/vantrell.bmp") && logOn)
+        lines.push_back({"Warning: The window has no icon: icons/vantrell\\.bmp: .+", true, true});
     // Only the title picture is read before the picture shows.
     const std::string title = "images/Title.jpg";
     AddMissingFile(lines, dir, title, logOn);

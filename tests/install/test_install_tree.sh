@@ -25,7 +25,8 @@ for f in games/vantrell lib/vantrell/vantrell share/applications/vantrell.deskto
          share/metainfo/io.github.vantrell.Vantrell.metainfo.xml \
          share/games/vantrell/images/Title.jpg share/games/vantrell/images/Fonts.bmp \
          share/games/vantrell/sounds/VantrellTitle.wav share/games/vantrell/sounds/ambient6.ogg \
-         share/games/vantrell/DAT/ships.dat share/games/vantrell/DAT/planets.dat share/games/vantrell/DAT/suns.dat; do
+         share/games/vantrell/DAT/ships.dat share/games/vantrell/DAT/planets.dat share/games/vantrell/DAT/suns.dat \
+         share/games/vantrell/icons/vantrell.bmp; do
   check "[ -f '$prefix/$f' ]" "$f is not installed"
 done
 for size in 48 64 128 256; do
@@ -56,7 +57,7 @@ done
 
 links_point_to() {  # HOME-relative working directory, data prefix
   local work=$1 data=$2/share/games/vantrell folder
-  for folder in images sounds DAT; do
+  for folder in images sounds DAT icons; do
     [ -L "$work/$folder" ] && [ "$(readlink "$work/$folder")" = "$data/$folder" ] || return 1
   done
 }
@@ -97,10 +98,12 @@ work3=$home3/.local/share/vantrell
 mkdir -p "$work3"
 for folder in images sounds DAT; do ln -s "$prefix/share/games/vantrell/$folder" "$work3/$folder"; done
 echo "saved" >"$work3/vantrell.sav"
-old_links=$(ls -l --time-style=+%s.%N "$work3")
+old_links=$(ls -l --time-style=+%s.%N "$work3" | grep -v '^total')
 HOME=$home3 "$prefix/games/vantrell" --set-up-only
 check "[ -f '$work3/images/Title.jpg' ] && [ -f '$work3/DAT/ships.dat' ]" "old links do not reach the data"
-check "[ \"\$(ls -l --time-style=+%s.%N '$work3')\" = \"\$old_links\" ]" "working old links were made again"
+# The icons folder came later: its link is added beside the old ones.
+check "[ -f '$work3/icons/vantrell.bmp' ]" "the icons link was not added to an old set-up"
+check "[ \"\$(ls -l --time-style=+%s.%N '$work3' | grep -v -e '^total' -e ' icons -> ')\" = \"\$old_links\" ]" "working old links were made again"
 check "[ \"\$(cat '$work3/vantrell.sav')\" = saved ]" "the set-up touched the saved game"
 # Links into an installation that is gone (removed before the new one came)
 # are made again.

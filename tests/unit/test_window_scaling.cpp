@@ -3,6 +3,8 @@
 // size and only its edges blended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -141,6 +143,143 @@ TEST(WindowScaling, AFractionalFitOfAFlatPictureStaysFlat)
     for (uint32_t p : dst)
         wrong += p != 0xff3366ccu;
     EXPECT_EQ(wrong, 0);
+}
+
+// The scalers computed plainly, pixel by pixel and channel by channel: the
+// fast ones must give exactly these pixels.
+namespace plain {
+
+uint32_t Blend(uint32_t a, uint32_t b, int weight)
+{
+    uint32_t out = 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t ca = a >> shift & 0xff, cb = b >> shift & 0xff;
+        out |= (ca * (256 - weight) + cb * weight) >> 8 << shift;
+    }
+    return out;
+}
+
+struct Tap {
+    int first, weight;
+};
+
+// Output pixel x samples the picture enlarged by the next whole scale at its
+// centre; only a sample across two source pixels gets a weight.
+Tap TapAt(int x, int size, int outSize)
+{
+    int k = std::max(1, (outSize + size - 1) / size);
+    double u = (x + 0.5) * size * k / outSize - 0.5;
+    double whole = std::floor(u);
+    int i = static_cast<int>(whole);
+    int left = std::min(i < 0 ? 0 : i / k, size - 1);
+    int right = std::min((i + 1) / k, size - 1);
+    int weight = right == left ? 0 : std::min(256, static_cast<int>(std::lround((u - whole) * 256.0)));
+    return {left, weight};
+}
+
+std::vector<uint32_t> SharpBilinear(const std::vector<uint32_t>& src, int w, int h, int outW, int outH)
+{
+    std::vector<uint32_t> out(static_cast<size_t>(outW) * outH);
+    for (int y = 0; y < outH; ++y) {
+        Tap row = TapAt(y, h, outH);
+        for (int x = 0; x < outW; ++x) {
+            Tap column = TapAt(x, w, outW);
+            auto across = [&](int r) {
+                const uint32_t* line = &src[static_cast<size_t>(r) * w];
+                return Blend(line[column.first], line[column.first + (column.weight ? 1 : 0)], column.weight);
+            };
+            uint32_t upper = across(row.first);
+            uint32_t lower = row.weight ? across(row.first + 1) : upper;
+            out[static_cast<size_t>(y) * outW + x] = Blend(upper, lower, row.weight);
+        }
+    }
+    return out;
+}
+
+}  // namespace plain
+
+// The window's rows may be wider than the picture and start anywhere: the
+// destination is checked at a 16-byte boundary and off one, inside a frame of
+// guard pixels that must stay untouched.
+struct Destination {
+    int width, height, pitch, offset;
+    std::vector<uint32_t> pixels;
+    static constexpr uint32_t GUARD = 0x12345678u;
+
+    Destination(int w, int h, int pad, int off)
+        : width(w), height(h), pitch(w + pad), offset(off), pixels(static_cast<size_t>(pitch) * h + off + 8, GUARD)
+    {
+    }
+    uint32_t* Corner() { return pixels.data() + offset; }
+    // Pixels different from expected (width x height), and guards touched.
+    int Differences(const std::vector<uint32_t>& expected)
+    {
+        int wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            long at = static_cast<long>(i) - offset;
+            int y = at < 0 ? -1 : static_cast<int>(at / pitch), x = at < 0 ? -1 : static_cast<int>(at % pitch);
+            bool inside = at >= 0 && y < height && x < width;
+            wrong += inside ? pixels[i] != expected[static_cast<size_t>(y) * width + x] : pixels[i] != GUARD;
+        }
+        return wrong;
+    }
+};
+
+TEST(WindowScaling, FastWholeScalesMatchThePlainScaleAtAnyWidthAndPlace)
+{
+    struct Case {
+        int w, h, k, pad, offset;
+    };
+    const Case cases[] = {
+        {800, 600, 2, 0, 0},  {800, 600, 2, 3, 1}, {13, 7, 2, 4, 0},  {13, 7, 2, 1, 3}, {13, 7, 3, 0, 0},
+        {13, 7, 3, 5, 1},     {14, 5, 4, 0, 0},   {14, 5, 4, 2, 2},  {3, 3, 4, 0, 1},   {9, 4, 5, 1, 0},
+        {801, 3, 1, 7, 1},    {1, 1, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " scale " << c.k << " pad " << c.pad << " offset "
+                                        << c.offset);
+        std::vector<uint32_t> src = Pattern(c.w, c.h);
+        std::vector<uint32_t> expected(static_cast<size_t>(c.w) * c.k * c.h * c.k);
+        for (int y = 0; y < c.h * c.k; ++y)
+            for (int x = 0; x < c.w * c.k; ++x)
+                expected[static_cast<size_t>(y) * c.w * c.k + x] = src[static_cast<size_t>(y / c.k) * c.w + x / c.k];
+        Destination dst(c.w * c.k, c.h * c.k, c.pad, c.offset);
+        ScaleWhole(src.data(), c.w, c.w, c.h, c.k, dst.Corner(), dst.pitch);
+        EXPECT_EQ(dst.Differences(expected), 0);
+    }
+}
+
+TEST(WindowScaling, FastFractionalFitMatchesThePlainScaleAtAnySize)
+{
+    struct Case {
+        int w, h, outW, outH, pad, offset;
+    };
+    const Case cases[] = {
+        {800, 600, 1440, 1080, 0, 0},  // 1920 x 1080 fullscreen
+        {800, 600, 1440, 1080, 3, 1},
+        {800, 600, 1700, 1275, 0, 0},  // past twice: enlarged three times
+        {800, 600, 1001, 751, 1, 2},   // odd window
+        {800, 600, 399, 299, 0, 0},    // smaller than the picture
+        {13, 7, 29, 15, 0, 1},
+        {13, 7, 17, 9, 4, 0},
+        {5, 4, 11, 9, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " to " << c.outW << " x " << c.outH << " pad "
+                                        << c.pad << " offset " << c.offset);
+        std::vector<uint32_t> src = Pattern(c.w, c.h);
+        // Runs of equal pixels as well as noise, and one flat row.
+        for (int x = 0; x < c.w; ++x)
+            src[static_cast<size_t>(c.h / 2) * c.w + x] = 0xff204060u;
+        SharpBilinearPlan plan;
+        plan.Build(c.w, c.h, c.outW, c.outH);
+        Destination dst(c.outW, c.outH, c.pad, c.offset);
+        plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
+        EXPECT_EQ(dst.Differences(plain::SharpBilinear(src, c.w, c.h, c.outW, c.outH)), 0);
+        // A second frame through the same plan gives the same picture.
+        plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
+        EXPECT_EQ(dst.Differences(plain::SharpBilinear(src, c.w, c.h, c.outW, c.outH)), 0);
+    }
 }
 
 }  // namespace
