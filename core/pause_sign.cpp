@@ -27,17 +27,6 @@ struct PauseSignState {
 };
 PauseSignState Sign;
 
-int TextWidth(const char* text)
-{
-    int width = 0;
-    for (const char* c = text; *c; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (u >= GLYPH_FIRST && u <= GLYPH_LAST)
-            width += GlyphRects[u - GLYPH_FIRST].Width();
-    }
-    return width;
-}
-
 BITMAP* Target()
 {
     return BackBuffer ? BackBuffer->bitmap : nullptr;

@@ -9,6 +9,7 @@
 #include "core/sound_keys.h"
 #include "deckmap/crew_movement.h"
 #include "engine/images.h"
+#include "engine/input.h"
 #include "space/hud_rects.h"
 #include "space/space_keys.h"
 #include "space/weapons.h"
@@ -64,6 +65,7 @@ const TutorialKeyList ANYWHERE_KEYS[] = {
     {"ON EVERY SCREEN OF THE GAME", STATE_SPACE_VIEW, COMMAND_KEYS, COMMAND_KEY_COUNT},
     {"CONSOLES AND THE CHARACTER SHEET", STATE_SPACE_VIEW, SCREEN_TOGGLE_KEYS.data(), SCREEN_TOGGLE_KEY_COUNT},
     {"SOUND, ON EVERY SCREEN", STATE_SPACE_VIEW, SOUND_KEYS, SOUND_KEY_COUNT},
+    {"THE WINDOW, ON EVERY SCREEN", TUTORIAL_WINDOW_KEYS, WINDOW_KEYS, WINDOW_KEY_COUNT},
 };
 
 constexpr int NO_PICTURE = -1;

@@ -42,3 +42,7 @@ void WaitMs(uint32_t n)
         SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
     }
 }
+
+const KeyHelp WINDOW_KEYS[WINDOW_KEY_COUNT] = {
+    OneKey(VKEY_ENTER, "ALT AND ENTER", "FULLSCREEN, OR BACK TO THE WINDOW"),
+};

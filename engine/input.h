@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/key_help.h"
 #include "platform/keys.h"
-
 
 // 0 on success, non-zero when Allegro cannot start.
 int StartInput();
@@ -27,3 +27,9 @@ void WaitMs(uint32_t n);
 // Longest sleep of a wait between two looks at its condition: short enough
 // that a key or the close button is seen at once.
 constexpr uint32_t WAIT_POLL_MS = 5;
+
+// The keys the window itself takes on every screen, listed for the player
+// like any screen's keys: Alt+Enter, fullscreen at the desktop's resolution
+// or back to the window (platform/window.h KeyTogglesFullscreen).
+constexpr int WINDOW_KEY_COUNT = 1;
+extern const KeyHelp WINDOW_KEYS[WINDOW_KEY_COUNT];

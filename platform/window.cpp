@@ -237,13 +237,6 @@ void PresentThroughSurface(const uint32_t* pixels, int pitch)
     }
 }
 
-bool AltHeld(const SDL_Keysym& key) { return (key.mod & KMOD_ALT) != 0; }
-
-bool EnterKey(const SDL_Keysym& key)
-{
-    return key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-}
-
 void HandleKey(const SDL_KeyboardEvent& e)
 {
     if (e.type == SDL_KEYUP) {
@@ -253,7 +246,7 @@ void HandleKey(const SDL_KeyboardEvent& e)
     if (e.repeat)
         return;
     // Alt+Enter belongs to the window; the screens never see that Enter.
-    if (EnterKey(e.keysym) && AltHeld(e.keysym)) {
+    if (KeyTogglesFullscreen(e.keysym.scancode, e.keysym.mod)) {
         ToggleFullscreen();
         return;
     }
@@ -295,6 +288,12 @@ int StartScale(const WindowRequest& request)
 }
 
 }  // namespace
+
+bool KeyTogglesFullscreen(int scancode, int modifiers)
+{
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    return enter && (modifiers & KMOD_ALT) != 0;
+}
 
 bool OpenGameWindow(const WindowRequest& request)
 {

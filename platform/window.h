@@ -70,3 +70,8 @@ bool PresentingWithGpu();
 // The size the picture is drawn at in the window and the window's drawable
 // size, in pixels (for tests and the log).
 void WindowPictureArea(int* x, int* y, int* width, int* height);
+
+// Whether a key pressed with these modifiers (SDL scancode and SDL_Keymod
+// bits) is the window's own fullscreen toggle: Enter or the keypad's Enter
+// with either Alt. The screens never see that Enter.
+bool KeyTogglesFullscreen(int scancode, int modifiers);

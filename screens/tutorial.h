@@ -10,6 +10,9 @@
 #include "engine/sheet_rect.h"
 
 // The keys of one screen, as a page lists them.
+// The gameState of a list of keys the window itself takes, on every screen.
+constexpr int TUTORIAL_WINDOW_KEYS = -1;
+
 struct TutorialKeyList {
     const char* heading;  // "SPACE VIEW"
     int gameState;        // the screen these keys work on (0: the title menu or the tutorial)

@@ -8,6 +8,7 @@
 // differ.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/window.h"
 #include "screens/tutorial.h"
 #include "space/messages.h"
 #include "space/space_keys.h"
@@ -227,7 +229,16 @@ TEST_F(TutorialKeysTest, EveryKeyAPageListsIsHandledOnItsScreen)
             const TutorialKeyList& list = page.lists[l];
             for (int k = 0; k < list.count; ++k) {
                 SCOPED_TRACE(std::string("page \"") + page.title + "\"");
-                if (list.gameState == 0) {
+                if (list.gameState == TUTORIAL_WINDOW_KEYS) {
+                    // The window takes these before any screen: its own
+                    // rule must take the key as listed, with Alt and not
+                    // without (the e2e display test toggles it for real).
+                    EXPECT_EQ(list.keys[k].vk, VKEY_ENTER);
+                    EXPECT_TRUE(KeyTogglesFullscreen(SDL_SCANCODE_RETURN, KMOD_LALT));
+                    EXPECT_TRUE(KeyTogglesFullscreen(SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+                    EXPECT_FALSE(KeyTogglesFullscreen(SDL_SCANCODE_RETURN, KMOD_NONE));
+                    EXPECT_FALSE(KeyTogglesFullscreen(SDL_SCANCODE_SPACE, KMOD_LALT));
+                } else if (list.gameState == 0) {
                     EXPECT_NE(TutorialPageAfter(list.keys[k].vk), TutorialPageAfter(0))
                         << "\"" << list.keys[k].key << "\" does nothing in the tutorial";
                 } else {
