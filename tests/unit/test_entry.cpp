@@ -44,7 +44,8 @@ TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
     EXPECT_GE(waited, 2001u);
     EXPECT_LE(waited, 2004u);
 
-    Images[IMAGE_TITLE].Release();
+    // The rest of the set was read while the picture showed.
+    ReleaseImageSet();
     StopHeadlessEngine();
 }
 
@@ -55,6 +56,7 @@ TEST(TitlePicture, TheCloseButtonCutsItShort)
     ShowTitlePicture();
     EXPECT_LT(ManualClockValue() - 700000, 2001u);
     ClearCloseRequest();
+    ReleaseImageSet();
     StopHeadlessEngine();
 }
 
