@@ -311,13 +311,20 @@ TEST_F(DisplayTest, LettersFollowTheFrenchLayoutsLabels)
         unsigned long key;
         char letter;
     } keys[] = {{XK_a, 'A'}, {XK_q, 'Q'}, {XK_z, 'Z'}, {XK_w, 'W'}, {XK_m, 'M'}};
+    // The console reads typed keys in passes at least 50 ms apart, so a
+    // quick tap may fall between two reads; each key is held, as a typist
+    // holds it, until the box shows its letter (not 150 ms more, which would
+    // type it again).
     std::string text;
     for (const auto& k : keys) {
         std::string before = text;
         text += k.letter;
-        ASSERT_TRUE(TapUntilScreen(*game, k.key, typed(before), typed(text), seen + COMMAND_KEY_SETTLE, STEP_TIMEOUT,
-                                   nullptr, &seen))
-            << "after \"" << before << "\" the key marked " << k.letter << game->Describe();
+        ASSERT_TRUE(game->WaitForScreen(typed(before), STEP_TIMEOUT)) << "the box does not show " << before
+                                                                      << game->Describe();
+        game->Press(k.key);
+        bool taken = game->WaitForScreen(typed(text), STEP_TIMEOUT);
+        game->Release(k.key);
+        ASSERT_TRUE(taken) << "after \"" << before << "\" the key marked " << k.letter << game->Describe();
     }
     // Enter ends the typing (a name no planet has: NO INFORMATION); then the
     // key marked S opens the status console with its operator, where while
