@@ -328,8 +328,11 @@ TEST_F(DisplayTest, LettersFollowTheFrenchLayoutsLabels)
     }
     // Enter ends the typing (a name no planet has: NO INFORMATION); then the
     // key marked S opens the status console with its operator, where while
-    // still typing it would type an S.
-    game->Tap(XK_Return);
+    // still typing it would type an S. The box looks the same whether or not
+    // it is typing, so Return is held long enough to meet a typing read even
+    // on a busy machine, and let go before the 200 ms after which the console
+    // would start typing again.
+    game->Hold(XK_Return, Ms(180));
     EXPECT_TRUE(TapUntilScreen(*game, XK_s, navigation,
                                [&](const Image& s) { return ConsoleTitleShown(s, font, STATUS_TITLE); },
                                Clock::now() + Ms(500), STEP_TIMEOUT))
