@@ -7,25 +7,12 @@
 
 #include "core/options.h"
 #include "harness.h"
+#include "support/basics.h"
 
 namespace e2e {
 namespace {
 
 constexpr size_t USAGE_WIDTH_AT_MOST = 80;
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 class CommandLineTest : public GameTest {
 protected:

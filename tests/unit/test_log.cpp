@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "engine/log.h"
+#include "support/basics.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
@@ -17,20 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string SEPARATOR(71, '-');
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 // "Client: [YYYY-MM-DD HH:MM:SS] " + message
 bool IsLogLine(const std::string& line, const std::string& message)

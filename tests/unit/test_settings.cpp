@@ -8,46 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
-#include <sstream>
 #include <vector>
 
 #include "core/options.h"
 #include "core/settings.h"
 #include "engine/log.h"
 #include "engine/sound.h"
+#include "support/basics.h"
 #include "support/game_world.h"
 #include "support/headless.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// An environment variable set for the fixture's lifetime and put back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        Set(value);
-    }
-    ~ScopedEnv() { Set(previous ? previous->c_str() : nullptr); }
-    void Set(const char* value)
-    {
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -79,15 +54,6 @@ protected:
 };
 
 const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO};
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 }  // namespace
 
