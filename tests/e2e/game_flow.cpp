@@ -1,11 +1,23 @@
 #include "game_flow.h"
 
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <regex>
 #include <thread>
 
+#include "core/game_state.h"
+#include "core/new_game.h"
+#include "core/save_game.h"
+#include "crew/crew.h"
+#include "deckmap/crew_movement.h"
+#include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
+#include "engine/log.h"
+#include "engine/save_io.h"
+#include "space/star_system.h"
 #include "title_menu.h"
 
 namespace e2e {
@@ -37,7 +49,56 @@ std::string Listing(const std::vector<std::string>& lines)
     return text;
 }
 
+// Puts the crew member on his console's seat and sits him down; true when he
+// is then that console's operator.
+bool Seat(const Seating& s)
+{
+    const ConsoleSeat* seat = nullptr;
+    for (const ConsoleSeat& c : CONSOLE_SEATS)
+        if (c.slot == s.slot)
+            seat = &c;
+    // The game takes a crew selection only a short while after the last.
+    GameClock.now = std::max(GameClock.now, CrewSelectTime + CREW_SELECT_DELAY_MS);
+    CrewMember* member = RosterMember(s.rosterIndex);
+    if (!seat || !member || !TakeCrewSelection(s.rosterIndex))
+        return false;
+    MakeCrewMapCurrent();
+    member->x = seat->column * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    member->y = seat->row * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    SitOrOpenDoor(*member);
+    return PlayerShip && PlayerShip->operators[s.slot] == member;
+}
+
 }  // namespace
+
+std::string SeatedConsoleSave(const std::vector<Seating>& seated, int state)
+{
+    // The game reads its data from its own directory.
+    char here[PATH_MAX];
+    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
+        return "";
+    bool logging = LogEnabled;
+    LogEnabled = false;
+    FillDirectionTables();
+    GameClock.now = GameClock.last = 10000000;
+    SetUpNewGame();
+    bool allSeated = true;
+    for (const Seating& s : seated)
+        allSeated = allSeated && Seat(s);
+    std::string save;
+    if (allSeated) {
+        GameState = state;
+        ReturnState = STATE_DECK_MAP;
+        LastActionTime = GameClock.now;
+        std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
+        save.assign(bytes.begin(), bytes.end());
+    }
+    DiscardGame();
+    LogEnabled = logging;
+    if (chdir(here) != 0)
+        return "";
+    return save;
+}
 
 // The speed gauge down the left edge is the view's signature: twelve bars,
 // 10 x 3 pixels at (1, 600 - 5i), each with a black 2-pixel gap below it. No

@@ -1,10 +1,14 @@
-// Getting a real game from the title menu into play, driving command keys
-// that the game debounces, and checking a normal shutdown.
+// Getting a real game from the title menu into play, or a saved game to
+// resume with crew at the bridge consoles, driving command keys that the game
+// debounces, and checking a normal shutdown.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "harness.h"
+#include "space/console_slot.h"
 
 namespace e2e {
 
@@ -14,6 +18,19 @@ bool SpaceViewShown(const Image& screen);
 
 // Chooses START NEW GAME on the title menu and waits for the space view.
 bool StartNewGame(Game& game, const Image& fontSheet, Ms timeout);
+
+// A crew member (roster index 0..5) and the console at whose seat he sits.
+struct Seating {
+    int rosterIndex;
+    ConsoleSlot slot;
+};
+
+// A saved game made by the game's own code from the built game's data: a new
+// game with each of `seated`, in order, put on his console's seat and seated
+// there, and then screen `state` on show (a console's, with the deck map to
+// return to). A player gets there by walking them (the console-walk test
+// does that). "" when one of them could not be seated.
+std::string SeatedConsoleSave(const std::vector<Seating>& seated, int state);
 
 // The game takes a command key only more than 200 ms after the last key it
 // acted on. That action came before the screen showed its effect, so a tap

@@ -7,6 +7,7 @@
 //     A test may ask for another screen size, a window manager (openbox) and
 //     a keyboard layout (UseXServer); the server is then started afresh with
 //     them, and again with the defaults for the next test that needs those.
+//     RestartSharedXServer ends it under a running game, as a logout does.
 //   * Game (harness.cpp): starts the game (by default VANTRELL_GAME_DIR/vantrell)
 //     in a fresh temporary working directory holding images/, sounds/ and DAT/
 //     as folders of symlinks to the built game's data (copies when run as
@@ -193,6 +194,11 @@ private:
 // Makes the shared server one of this configuration, restarting it when the
 // running one differs. Games started before keep their old connection.
 XServer& UseXServer(const XServerConfig& config);
+
+// Ends the shared server under whatever runs on it, as a logout does
+// (SIGTERM), and starts a fresh one of the same configuration for the tests
+// that follow; a game started before keeps its dead connection.
+void RestartSharedXServer();
 
 // ---------------------------------------------------------------------------
 // The game process

@@ -5,24 +5,13 @@
 // follow the layout's labels, and keys let go when the window loses the
 // focus.
 #include <X11/keysym.h>
-#include <unistd.h>
 
-#include <climits>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "crew/crew.h"
-#include "deckmap/crew_movement.h"
-#include "deckmap/deck_map.h"
-#include "engine/game_clock.h"
-#include "engine/log.h"
-#include "engine/save_io.h"
 #include "game_flow.h"
-#include "space/star_system.h"
 #include "harness.h"
 #include "screen_text.h"
 #include "title_menu.h"
@@ -84,63 +73,12 @@ bool MapReadouts(const Image& s, const Image& font, Position* p)
 constexpr int CONSOLE_TEXT_COLOUR = 2;
 const char* const NAVIGATION_TITLE = "NAVIGATION CONSOLE";
 const char* const STATUS_TITLE = "SHIP STATUS CONSOLE";
-constexpr int BRUN_HOL = 5;     // roster entry of the navigator
+// Roster entries: the status console's operator and the navigator.
+constexpr int TAM_RIVEK = 0, BRUN_HOL = 5;
 
 bool ConsoleTitleShown(const Image& s, const Image& font, const char* title)
 {
     return TextShown(s, font, title, CentredTextX(title), 45, CONSOLE_TEXT_COLOUR);
-}
-
-// Seats crew member `index` at the seat of console `slot`; false when he is
-// not seated there after.
-bool Seat(int index, ConsoleSlot slot)
-{
-    const ConsoleSeat* seat = nullptr;
-    for (const ConsoleSeat& s : CONSOLE_SEATS)
-        if (s.slot == slot)
-            seat = &s;
-    // A selection follows the last only after a short delay of the game clock.
-    GameClock.now += 1000;
-    if (!seat || !TakeCrewSelection(index) || !CurrentCrewMember)
-        return false;
-    MakeCrewMapCurrent();
-    CrewMember& m = *CurrentCrewMember;
-    m.x = seat->column * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-    m.y = seat->row * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-    SitOrOpenDoor(m);
-    return PlayerShip && PlayerShip->operators[slot] == &m;
-}
-
-// A saved game, made by the game's own code from the built game's data, with
-// an operator at the status console and BRUN HOL at navigation, its console
-// open: where a player gets by walking them there.
-std::string SeatedOperatorsSave()
-{
-    char here[PATH_MAX];
-    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
-        return "";
-    bool logging = LogEnabled;
-    LogEnabled = false;
-    FillDirectionTables();
-    GameClock.now = GameClock.last = 10000000;
-    SetUpNewGame();
-    std::string save;
-    // The first of the others who is aboard the ship takes the status seat.
-    bool statusSeated = false;
-    for (int i = 0; i < CREW_COUNT && !statusSeated; ++i)
-        statusSeated = i != BRUN_HOL && Seat(i, CONSOLE_STATUS);
-    if (statusSeated && Seat(BRUN_HOL, CONSOLE_NAVIGATION)) {
-        GameState = STATE_NAVIGATION_CONSOLE;
-        ReturnState = STATE_DECK_MAP;
-        LastActionTime = GameClock.now;
-        std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
-        save.assign(bytes.begin(), bytes.end());
-    }
-    DiscardGame();
-    LogEnabled = logging;
-    if (chdir(here) != 0)
-        return "";
-    return save;
 }
 
 // The display line of the settings file the game keeps in its working
@@ -288,7 +226,10 @@ TEST_F(DisplayTest, LettersFollowTheFrenchLayoutsLabels)
     XServerConfig screen;
     screen.keyboardLayout = "fr";
     ASSERT_TRUE(UseXServer(screen).Running()) << XServer::Shared().Error();
-    std::string save = SeatedOperatorsSave();
+    // TAM RIVEK at the status console and BRUN HOL at navigation, its
+    // console open.
+    std::string save =
+        SeatedConsoleSave({{TAM_RIVEK, CONSOLE_STATUS}, {BRUN_HOL, CONSOLE_NAVIGATION}}, STATE_NAVIGATION_CONSOLE);
     ASSERT_FALSE(save.empty()) << "the save with seated operators could not be made";
 
     GameOptions options;

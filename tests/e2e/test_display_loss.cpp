@@ -3,46 +3,29 @@
 // saves as on any quit, names the cause in its log and exits with code 0; in
 // a new X server LOAD SAVED GAME resumes on the screen it was on.
 #include <X11/keysym.h>
-#include <unistd.h>
 
-#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "deckmap/crew_movement.h"
-#include "deckmap/deck_map.h"
-#include "engine/game_clock.h"
-#include "engine/log.h"
 #include "engine/save_io.h"
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
-#include "crew/crew.h"
-#include "space/star_system.h"
 #include "title_menu.h"
 
 namespace e2e {
-
-// In xserver.cpp, beside the shared server it ends and starts again.
-void RestartSharedXServer();
-
 namespace {
 
-const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 
 const char* const CAUSE = "The display connection was lost (the X server went away)";
 const char* const NAVIGATION_TITLE = "NAVIGATION CONSOLE";
 constexpr int CONSOLE_TEXT_COLOUR = 2;
-// BRUN HOL, roster entry 5, and the navigation seat's cell.
-constexpr int BRUN_HOL = 5;
-constexpr int NAVIGATION_SEAT_COLUMN = 64, NAVIGATION_SEAT_ROW = 66;
+constexpr int BRUN_HOL = 5;  // roster entry of the navigator
 
 std::string FileBytes(const std::string& path)
 {
@@ -62,56 +45,7 @@ bool NavigationConsoleShown(const Image& s, const Image& font)
     return TextShown(s, font, NAVIGATION_TITLE, CentredTextX(NAVIGATION_TITLE), 45, CONSOLE_TEXT_COLOUR);
 }
 
-// A saved game with BRUN HOL seated at the navigation seat and its console
-// open, made by the game's own code from the built game's data: a player
-// gets there by walking him (the console-walk test does that).
-std::string NavigationConsoleSave()
-{
-    char here[PATH_MAX];
-    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
-        return "";
-    bool logging = LogEnabled;
-    LogEnabled = false;
-    FillDirectionTables();
-    GameClock.now = GameClock.last = 10000000;
-    SetUpNewGame();
-    std::string save;
-    if (TakeCrewSelection(BRUN_HOL) && CurrentCrewMember) {
-        MakeCrewMapCurrent();
-        CrewMember& brun = *CurrentCrewMember;
-        brun.x = NAVIGATION_SEAT_COLUMN * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-        brun.y = NAVIGATION_SEAT_ROW * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-        SitOrOpenDoor(brun);
-        if (PlayerShip && PlayerShip->operators[CONSOLE_NAVIGATION] == &brun) {
-            GameState = STATE_NAVIGATION_CONSOLE;
-            ReturnState = STATE_DECK_MAP;
-            LastActionTime = GameClock.now;
-            std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
-            save.assign(bytes.begin(), bytes.end());
-        }
-    }
-    DiscardGame();
-    LogEnabled = logging;
-    if (chdir(here) != 0)
-        return "";
-    return save;
-}
-
-class DisplayLossTest : public GameTest {
-protected:
-    void LaunchToMenu(const std::string& save = "")
-    {
-        GameOptions options;
-        font = FontSheetFor(options);
-        if (!save.empty())
-            options.files["vantrell.sav"] = save;
-        ASSERT_NO_FATAL_FAILURE(Launch(options));
-        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
-    }
-
-    Image font;
-};
+class DisplayLossTest : public TitleMenuTest {};
 
 TEST_F(DisplayLossTest, TheGameIsSavedAndEndsWithCodeZeroOnEveryScreen)
 {
@@ -137,7 +71,7 @@ TEST_F(DisplayLossTest, TheGameIsSavedAndEndsWithCodeZeroOnEveryScreen)
          [](const Image& s, const Image&) { return MapDrawn(s); }},
         {"navigation console",
          [this] {
-             std::string save = NavigationConsoleSave();
+             std::string save = SeatedConsoleSave({{BRUN_HOL, CONSOLE_NAVIGATION}}, STATE_NAVIGATION_CONSOLE);
              if (save.empty())
                  return false;
              LaunchToMenu(save);

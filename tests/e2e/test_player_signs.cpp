@@ -5,9 +5,7 @@
 // navigation console names the planets it knows while none is shown, and
 // typing one of those names shows that planet.
 #include <X11/keysym.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,24 +14,14 @@
 
 #include "consoles/weapons_console.h"
 #include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "crew/crew.h"
-#include "deckmap/crew_movement.h"
-#include "deckmap/deck_map.h"
-#include "engine/game_clock.h"
-#include "engine/log.h"
-#include "engine/save_io.h"
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
-#include "space/star_system.h"
 #include "title_menu.h"
 
 namespace e2e {
 namespace {
 
-const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 
@@ -48,41 +36,8 @@ const Rect INPUT_BOX = {250, 510, 351, 17};
 constexpr int CONSOLE_TEXT_COLOUR = 2;
 constexpr int SELECTED_TEXT_COLOUR = 4;
 const char* const PAUSED = "PAUSED";
-
-// A saved game with a crew member seated at a console and that console open,
-// made by the game's own code from the built game's data: a player gets
-// there by walking the crew member (the console-walk test does that).
-std::string SeatedConsoleSave(int rosterIndex, int column, int row, ConsoleSlot slot, int state)
-{
-    char here[PATH_MAX];
-    if (!getcwd(here, sizeof here) || chdir(GameDir().c_str()) != 0)
-        return "";
-    bool logging = LogEnabled;
-    LogEnabled = false;
-    FillDirectionTables();
-    GameClock.now = GameClock.last = 10000000;
-    SetUpNewGame();
-    std::string save;
-    if (TakeCrewSelection(rosterIndex) && CurrentCrewMember) {
-        MakeCrewMapCurrent();
-        CrewMember& member = *CurrentCrewMember;
-        member.x = column * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-        member.y = row * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
-        SitOrOpenDoor(member);
-        if (PlayerShip && PlayerShip->operators[slot] == &member) {
-            GameState = state;
-            ReturnState = STATE_DECK_MAP;
-            LastActionTime = GameClock.now;
-            std::vector<uint8_t> bytes = FrameSavePayload(SaveGamePayload());
-            save.assign(bytes.begin(), bytes.end());
-        }
-    }
-    DiscardGame();
-    LogEnabled = logging;
-    if (chdir(here) != 0)
-        return "";
-    return save;
-}
+// Roster entries of the weapons officer and the navigator.
+constexpr int MIRRA_OSTVALE = 3, BRUN_HOL = 5;
 
 // The planets' names in the built game's planets.dat: the second word of
 // each record.
@@ -135,19 +90,8 @@ unsigned long KeysymFor(char c)
     return XK_space;
 }
 
-class PlayerSignsTest : public GameTest {
+class PlayerSignsTest : public TitleMenuTest {
 protected:
-    void LaunchToMenu(const std::string& save = "")
-    {
-        GameOptions options;
-        font = FontSheetFor(options);
-        if (!save.empty())
-            options.files["vantrell.sav"] = save;
-        ASSERT_NO_FATAL_FAILURE(Launch(options));
-        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
-    }
-
     void ResumeOn(const std::string& save, const std::string& title)
     {
         ASSERT_FALSE(save.empty()) << "no saved game with the console open could be made";
@@ -166,7 +110,6 @@ protected:
         EXPECT_EQ(code, 0) << game->Describe();
     }
 
-    Image font;
     Image shown;
     Clock::time_point shownAt;
 };
@@ -194,7 +137,7 @@ TEST_F(PlayerSignsTest, PShowsPausedInTheMiddleAndTheSecondPTakesItAway)
 TEST_F(PlayerSignsTest, DownOnTheWeaponsConsoleMovesTheSelectedButtonsFrame)
 {
     // MIRRA OSTVALE at the weapons seat (61, 66).
-    ASSERT_NO_FATAL_FAILURE(ResumeOn(SeatedConsoleSave(3, 61, 66, CONSOLE_WEAPONS, STATE_WEAPONS_CONSOLE),
+    ASSERT_NO_FATAL_FAILURE(ResumeOn(SeatedConsoleSave({{MIRRA_OSTVALE, CONSOLE_WEAPONS}}, STATE_WEAPONS_CONSOLE),
                                      "WEAPONS CONSOLE"));
     const Rect first = RectOf(WeaponsSelectionFrame(0)), second = RectOf(WeaponsSelectionFrame(1));
     const SheetRect fire = WeaponsLabelBox(0);
@@ -223,7 +166,7 @@ TEST_F(PlayerSignsTest, TheNavigationConsoleNamesThePlanetsAndShowsTheOneAskedFo
     const std::vector<std::string> names = PlanetNames();
     ASSERT_FALSE(names.empty()) << "no planets in " << GameDir() << "/DAT/planets.dat";
     // BRUN HOL at the navigation seat (64, 66).
-    ASSERT_NO_FATAL_FAILURE(ResumeOn(SeatedConsoleSave(5, 64, 66, CONSOLE_NAVIGATION, STATE_NAVIGATION_CONSOLE),
+    ASSERT_NO_FATAL_FAILURE(ResumeOn(SeatedConsoleSave({{BRUN_HOL, CONSOLE_NAVIGATION}}, STATE_NAVIGATION_CONSOLE),
                                      "NAVIGATION CONSOLE"));
 
     // Some name of planets.dat stands somewhere inside the grid (200..600,

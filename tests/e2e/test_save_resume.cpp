@@ -25,7 +25,6 @@
 namespace e2e {
 namespace {
 
-const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 
@@ -114,21 +113,8 @@ std::pair<int, int> ShownPage(const Image& s, const Image& font)
     return {0, 0};
 }
 
-class SaveResumeTest : public GameTest {
+class SaveResumeTest : public TitleMenuTest {
 protected:
-    // Launches with the given save file (none when empty) and waits for the
-    // title menu.
-    void LaunchToMenu(const std::string& save = "")
-    {
-        options = GameOptions();
-        font = FontSheetFor(options);
-        if (!save.empty())
-            options.files["vantrell.sav"] = save;
-        ASSERT_NO_FATAL_FAILURE(Launch(options));
-        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
-    }
-
     std::string SavePath() const { return game->WorkDir() + "/vantrell.sav"; }
 
     // EXIT GAME from wherever the highlight is: a clean exit with code 0.
@@ -140,9 +126,6 @@ protected:
         EXPECT_EQ(code, 0) << game->Describe();
         ExpectNormalShutdown(*game);
     }
-
-    GameOptions options;
-    Image font;
 };
 
 TEST_F(SaveResumeTest, QuittingSavesAndLoadSavedGameResumesWhereTheGameWasLeft)

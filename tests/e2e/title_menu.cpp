@@ -15,6 +15,9 @@ const MenuItem TITLE_MENU[TITLE_MENU_ITEMS] = {
 
 namespace {
 
+// A game starts in a few seconds; a busy machine may take many times that.
+const Ms START_TIMEOUT = Seconds(30);
+
 bool ItemShown(const Image& screen, const Image& sheet, int item, int colour)
 {
     const MenuItem& m = TITLE_MENU[item];
@@ -78,6 +81,17 @@ bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout)
     }
     game.Tap(XK_Return);
     return true;
+}
+
+void TitleMenuTest::LaunchToMenu(const std::string& save)
+{
+    GameOptions options;
+    font = FontSheetFor(options);
+    if (!save.empty())
+        options.files["vantrell.sav"] = save;
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+    ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
 }
 
 }  // namespace e2e

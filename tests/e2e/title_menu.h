@@ -1,6 +1,7 @@
 // The title menu seen from outside: which item is highlighted, moving the
 // highlight with real keys, and choosing an item. Later tests use
-// ChooseTitleMenuItem to get past the menu into the game.
+// ChooseTitleMenuItem to get past the menu into the game, and TitleMenuTest
+// to start there.
 #pragma once
 
 #include <string>
@@ -37,5 +38,17 @@ bool MoveMenuSelection(Game& game, const Image& sheet, unsigned long key, int fr
 // From the shown selection, taps Up or Down until item is highlighted (each
 // tap waits for the screen to show its effect), then taps Enter.
 bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout);
+
+// A test that starts the game at its title menu.
+class TitleMenuTest : public GameTest {
+protected:
+    // Starts the game, with `save` as its saved game when not empty, and
+    // waits for the title menu with START NEW GAME highlighted; `font` is
+    // then the sheet the game draws with. Failures are fatal: call it as
+    // ASSERT_NO_FATAL_FAILURE(LaunchToMenu(...)).
+    void LaunchToMenu(const std::string& save = "");
+
+    Image font;
+};
 
 }  // namespace e2e

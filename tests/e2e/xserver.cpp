@@ -317,9 +317,6 @@ XServer& UseXServer(const XServerConfig& config)
     return XServer::Shared();
 }
 
-// Ends the shared server under whatever runs on it, as a logout does
-// (SIGTERM), and starts a fresh one for the tests that follow; a game started
-// before keeps its dead connection. Declared by the tests that use it.
 void RestartSharedXServer()
 {
     delete sharedServer;  // stops it
