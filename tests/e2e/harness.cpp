@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "harness_internal.h"
+#include "support/basics.h"
 
 extern char** environ;
 
@@ -25,14 +26,6 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 namespace {
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
@@ -373,7 +366,7 @@ bool Game::LogExists() const
 std::vector<std::string> Game::LogLines() const
 {
     std::vector<std::string> lines;
-    std::istringstream in(ReadWholeFile(LogPath()));
+    std::istringstream in(ReadFile(LogPath()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -12,25 +12,17 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "support/basics.h"
 #include "title_menu.h"
 
 namespace e2e {
 namespace {
 
-const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 constexpr int READOUT_COLOUR = 3;
 constexpr int DEGREE_Y = 100;
 
 const char* const SETTINGS = "# autosave every minute of play\nautosave = 1\n";
-
-std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The KALVERON DEGREE readout of the space view, or -1.
 int ShownDegree(const Image& s, const Image& font)
@@ -41,20 +33,8 @@ int ShownDegree(const Image& s, const Image& font)
     return -1;
 }
 
-class AutosaveTest : public GameTest {
+class AutosaveTest : public TitleMenuTest {
 protected:
-    void LaunchToMenu(const std::string& save)
-    {
-        GameOptions options;
-        options.files["config/vantrell/settings.ini"] = SETTINGS;
-        if (!save.empty())
-            options.files["vantrell.sav"] = save;
-        font = FontSheetFor(options);
-        ASSERT_NO_FATAL_FAILURE(Launch(options));
-        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
-    }
-
     // The degree readout once it shows the same value on two grabs in a row.
     int SteadyDegree()
     {
@@ -70,13 +50,11 @@ protected:
             STEP_TIMEOUT);
         return steady;
     }
-
-    Image font;
 };
 
 TEST_F(AutosaveTest, AMinuteOfPlaySavesTheGameWhichResumesAfterAKill)
 {
-    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(""));
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu("", SETTINGS));
     ASSERT_TRUE(StartNewGame(*game, font, STEP_TIMEOUT)) << game->Describe();
     const Clock::time_point playFrom = Clock::now();
     const std::string save = game->WorkDir() + "/vantrell.sav";
@@ -95,14 +73,14 @@ TEST_F(AutosaveTest, AMinuteOfPlaySavesTheGameWhichResumesAfterAKill)
     // rename that ended the write, so it is whole.
     game->Kill();
     EXPECT_FALSE(std::filesystem::exists(save + ".tmp")) << "a second autosave was not due yet";
-    const std::string saved = ReadFileBytes(save);
+    const std::string saved = ReadFile(save);
     ASSERT_GT(saved.size(), 20u);
     EXPECT_EQ(saved.substr(0, 8), "VNTRSAVE");
 
     // A new start on the file: LOAD SAVED GAME resumes the game, with the
     // ship's readouts, rather than saying NO SAVED GAME or that it cannot be
     // read.
-    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(saved));
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(saved, SETTINGS));
     ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_LOAD_SAVED_GAME, STEP_TIMEOUT)) << game->Describe();
     ASSERT_TRUE(game->WaitForScreen(SpaceViewShown, STEP_TIMEOUT)) << "the saved game did not load"
                                                                   << game->Describe();

@@ -40,6 +40,7 @@
 #include "game_data_files.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "support/basics.h"
 #include "title_menu.h"
 #include "window_manager.h"
 
@@ -90,14 +91,6 @@ enum class Ending { Escape, CloseWhilePaused, SigtermInGame, SigtermWhilePaused 
 const char* const LOG_FILE = "vantrell.log";
 
 // --- damages -------------------------------------------------------------------
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void Put32(std::string& b, size_t at, uint32_t v)
 {
@@ -191,7 +184,7 @@ bool ApplyDamage(const std::string& workDir, const std::string& rel, Damage dama
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     fs::remove(path, ec);
-    std::string original = ReadBytes((fs::path(GameDir()) / rel).string());
+    std::string original = ReadFile((fs::path(GameDir()) / rel).string());
     switch (damage) {
     case Damage::Missing: return true;
     case Damage::Empty: return WriteBytes(path, "");

@@ -46,6 +46,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "support/basics.h"
 #include "title_menu.h"
 
 namespace e2e {
@@ -400,12 +401,6 @@ bool ReadShip(const Image& s, const Image& font, ShipReadouts* r)
            ReadNumberAfter(s, font, "KALVERON Y ", 0, 126, SHIP_READOUT_COLOUR, &r->y);
 }
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Describe(const ShipReadouts& r)
 {
     return "degree " + std::to_string(r.degree) + ", x " + std::to_string(r.x) + ", y " + std::to_string(r.y);
@@ -473,7 +468,7 @@ TEST_F(ConsoleWalkTest, BrunHolFliesTheShipAndLoadSavedGameResumesWhereItStopped
     int code = -1;
     ASSERT_TRUE(QuitWithEscape(*game, Clock::now() + COMMAND_KEY_SETTLE, EXIT_TIMEOUT, &code)) << game->Describe();
     EXPECT_EQ(code, 0);
-    std::string save = FileBytes(game->WorkDir() + "/vantrell.sav");
+    std::string save = ReadFile(game->WorkDir() + "/vantrell.sav");
     ASSERT_FALSE(save.empty()) << "no vantrell.sav after quitting";
 
     GameOptions again;

@@ -14,6 +14,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "support/basics.h"
 #include "title_menu.h"
 
 namespace e2e {
@@ -26,14 +27,6 @@ const char* const CAUSE = "The display connection was lost (the X server went aw
 const char* const NAVIGATION_TITLE = "NAVIGATION CONSOLE";
 constexpr int CONSOLE_TEXT_COLOUR = 2;
 constexpr int BRUN_HOL = 5;  // roster entry of the navigator
-
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool MapDrawn(const Image& s)
 {
@@ -85,7 +78,7 @@ TEST_F(DisplayLossTest, TheGameIsSavedAndEndsWithCodeZeroOnEveryScreen)
         SCOPED_TRACE(c.screen);
         ASSERT_TRUE(c.reach()) << "the " << c.screen << " was not reached" << game->Describe();
         const std::string savePath = game->WorkDir() + "/vantrell.sav";
-        const std::string before = FileBytes(savePath);
+        const std::string before = ReadFile(savePath);
 
         RestartSharedXServer();
         ASSERT_TRUE(XServer::Shared().Running()) << XServer::Shared().Error();
@@ -99,7 +92,7 @@ TEST_F(DisplayLossTest, TheGameIsSavedAndEndsWithCodeZeroOnEveryScreen)
         EXPECT_TRUE(named) << "the log does not name the lost display" << game->Describe();
 
         // A new save, whole, that the game's reader takes.
-        const std::string save = FileBytes(savePath);
+        const std::string save = ReadFile(savePath);
         ASSERT_FALSE(save.empty()) << "no vantrell.sav" << game->Describe();
         EXPECT_NE(save, before) << "the save was not written when the display went";
         std::vector<uint8_t> file(save.begin(), save.end()), payload;

@@ -14,39 +14,20 @@
 #include "screen_text.h"
 #include "core/options_rows.h"
 #include "screens/options_screen.h"
+#include "support/basics.h"
 #include "title_menu.h"
 
 namespace e2e {
 namespace {
 
-const Ms START_TIMEOUT = Seconds(30);
 const Ms STEP_TIMEOUT = Seconds(10);
 const Ms EXIT_TIMEOUT = Seconds(30);
 const char* const SETTINGS_FILE = "config/vantrell/settings.ini";
 
-std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 int RowY(int row) { return OPTIONS_ROW_TOP + row * OPTIONS_ROW_STEP; }
 
-class OptionsTest : public GameTest {
+class OptionsTest : public TitleMenuTest {
 protected:
-    void LaunchToMenu(const std::string& settings)
-    {
-        GameOptions options;
-        if (!settings.empty())
-            options.files[SETTINGS_FILE] = settings;
-        font = FontSheetFor(options);
-        ASSERT_NO_FATAL_FAILURE(Launch(options));
-        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
-        ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();
-    }
-
     // The options screen with the music row chosen and showing `volume`.
     bool MusicShown(const Image& s, int volume) const
     {
@@ -63,15 +44,13 @@ protected:
         std::filesystem::create_directories(ArtifactDir());
         shot.SavePng(ArtifactDir() + "/" + name);
     }
-
-    Image font;
 };
 
 }  // namespace
 
 TEST_F(OptionsTest, MusicVolumeSetOnTheOptionsScreenIsShownAsLeftAtTheNextStart)
 {
-    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(""));
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu());
     Image shot;
     Clock::time_point seen;
     auto musicAt = [&](int volume) { return [this, volume](const Image& s) { return MusicShown(s, volume); }; };
@@ -95,11 +74,11 @@ TEST_F(OptionsTest, MusicVolumeSetOnTheOptionsScreenIsShownAsLeftAtTheNextStart)
     ASSERT_TRUE(game->WaitForExit(EXIT_TIMEOUT, &code)) << game->Describe();
     EXPECT_EQ(code, 0);
 
-    const std::string settings = ReadFileBytes(game->WorkDir() + "/" + SETTINGS_FILE);
+    const std::string settings = ReadFile(game->WorkDir() + "/" + SETTINGS_FILE);
     EXPECT_NE(settings.find("\nmusic_volume = 7\n"), std::string::npos) << "settings file:\n" << settings;
 
     // Started again with the file the game wrote.
-    ASSERT_NO_FATAL_FAILURE(LaunchToMenu(settings));
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu("", settings));
     ASSERT_TRUE(TapUntilScreen(*game, XK_o, [&](const Image& s) { return MenuShown(s); }, musicAt(7), Clock::now(),
                                STEP_TIMEOUT, &shot))
         << "the options screen of the next start does not show music volume 7" << game->Describe();

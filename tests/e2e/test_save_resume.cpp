@@ -20,6 +20,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "support/basics.h"
 #include "title_menu.h"
 
 namespace e2e {
@@ -42,14 +43,6 @@ constexpr int MAX_PAGES = 60;
 // TAM RIVEK, roster entry 1, starts here facing east.
 constexpr int TAM_START_X = 2253;
 constexpr int TAM_START_Y = 2096;
-
-std::string ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool NoticeShown(const Image& s, const Image& font, const std::string& text)
 {
@@ -170,7 +163,7 @@ TEST_F(SaveResumeTest, QuittingSavesAndLoadSavedGameResumesWhereTheGameWasLeft)
     EXPECT_EQ(code, 0) << game->Describe();
     ExpectNormalShutdown(*game);
     ASSERT_TRUE(std::filesystem::is_regular_file(SavePath())) << "no vantrell.sav after quitting";
-    const std::string save = ReadFileBytes(SavePath());
+    const std::string save = ReadFile(SavePath());
     ASSERT_GT(save.size(), SAVE_HEADER_SIZE);
     EXPECT_EQ(save.substr(0, 8), "VNTRSAVE");
     EXPECT_FALSE(std::filesystem::exists(SavePath() + ".tmp")) << "the temporary file was left behind";
@@ -243,7 +236,7 @@ TEST_F(SaveResumeTest, ADamagedSaveIsReportedLoggedAndLeftAsItWas)
         << "no \"SAVED GAME CANNOT BE READ\" under the menu" << game->Describe();
     ASSERT_NO_FATAL_FAILURE(ExitFromMenu());
 
-    EXPECT_EQ(ReadFileBytes(SavePath()), damaged) << "the damaged file was changed";
+    EXPECT_EQ(ReadFile(SavePath()), damaged) << "the damaged file was changed";
     int why = 0;
     for (const std::string& line : game->LogLines())
         why += line.find("Saved game vantrell.sav cannot be read: its checksum does not match") != std::string::npos;

@@ -83,12 +83,14 @@ bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout)
     return true;
 }
 
-void TitleMenuTest::LaunchToMenu(const std::string& save)
+void TitleMenuTest::LaunchToMenu(const std::string& save, const std::string& settings)
 {
     GameOptions options;
     font = FontSheetFor(options);
     if (!save.empty())
         options.files["vantrell.sav"] = save;
+    if (!settings.empty())
+        options.files["config/vantrell/settings.ini"] = settings;
     ASSERT_NO_FATAL_FAILURE(Launch(options));
     ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
     ASSERT_TRUE(WaitForMenuSelection(*game, font, MENU_START_NEW_GAME, START_TIMEOUT)) << game->Describe();

@@ -42,11 +42,12 @@ bool ChooseTitleMenuItem(Game& game, const Image& sheet, int item, Ms timeout);
 // A test that starts the game at its title menu.
 class TitleMenuTest : public GameTest {
 protected:
-    // Starts the game, with `save` as its saved game when not empty, and
-    // waits for the title menu with START NEW GAME highlighted; `font` is
-    // then the sheet the game draws with. Failures are fatal: call it as
+    // Starts the game, with `save` as its saved game and `settings` as its
+    // settings file when they are not empty, and waits for the title menu
+    // with START NEW GAME highlighted; `font` is then the sheet the game
+    // draws with. Failures are fatal: call it as
     // ASSERT_NO_FATAL_FAILURE(LaunchToMenu(...)).
-    void LaunchToMenu(const std::string& save = "");
+    void LaunchToMenu(const std::string& save = "", const std::string& settings = "");
 
     Image font;
 };

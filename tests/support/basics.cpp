@@ -1,6 +1,8 @@
 #include "support/basics.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -14,6 +16,14 @@ std::vector<std::string> Lines(const std::string& text)
         start = end + 1;
     }
     return lines;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 ScopedEnv::ScopedEnv(const char* name, const char* value) : name(name)

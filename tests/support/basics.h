@@ -10,6 +10,9 @@
 // empty text has none.
 std::vector<std::string> Lines(const std::string& text);
 
+// The file's bytes; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // An environment variable set (or, given null, unset) for the object's
 // lifetime and put back as it was after.
 class ScopedEnv {

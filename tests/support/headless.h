@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/basics.h"  // ReadFile, Lines, ScopedEnv
+
 struct BITMAP;
 
 // Installs Allegro with SYSTEM_NONE (once per process), sets 32-bit colour,
@@ -41,4 +43,3 @@ private:
 };
 
 void WriteFile(const std::string& path, const std::string& bytes);
-std::string ReadFile(const std::string& path);
