@@ -5,8 +5,6 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "game_flow.h"

@@ -5,9 +5,7 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "core/game_state.h"
 #include "engine/save_io.h"

@@ -6,8 +6,6 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "game_flow.h"
 #include "harness.h"

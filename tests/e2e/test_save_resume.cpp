@@ -12,8 +12,6 @@
 #include <X11/keysym.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/save_io.h"
