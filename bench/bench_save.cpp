@@ -145,7 +145,7 @@ void BM_AutosaveHandOver(benchmark::State& state)
     SaveDirectory dir;
     const std::string path = dir.File();
     for (auto _ : state)
-        HandAutosaveToWriter(SaveGamePayload(), path);
+        HandGameToAutosaveWriter(path);
     FinishAutosaveWrites();
     AutosaveCounts counts = AutosaveStatistics();
     state.counters["written"] = counts.written;
@@ -154,7 +154,7 @@ void BM_AutosaveHandOver(benchmark::State& state)
         state.SkipWithError("an autosave could not be written");
     ResetGame();  // ends the writer too
 }
-BENCHMARK(BM_AutosaveHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveHandOver)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBusyBattle(benchmark::State& state)
 {

@@ -28,9 +28,18 @@ constexpr int64_t AUTOSAVE_MAX_PASS_MS = 250;
 // quit save follows) or the battle is over (a finished game is not saved).
 void AutosaveAfterPass();
 
+// What an autosave does on the game thread: makes the running game's payload
+// in a buffer the writer has handed back (so that nothing is allocated once
+// the first save is made) and hands it to the writer for the file at path.
+void HandGameToAutosaveWriter(const std::string& path);
+
 // Hands a payload to the writer for the file at path, starting the writer if
 // it is not running. Returns at once.
 void HandAutosaveToWriter(std::vector<uint8_t>&& payload, const std::string& path);
+
+// A buffer the writer is done with (a payload written or replaced), to make
+// the next payload in; empty when it has none.
+std::vector<uint8_t> TakeAutosaveBuffer();
 
 // Waits until the writer has written everything it holds, then logs its
 // results on the calling thread.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -107,40 +108,52 @@ bool SyncDirectory(const std::string& dir, std::string& why)
 
 }  // namespace
 
-void SaveWriter::U32(uint32_t v) { AppendLe32(bytes, v); }
-
-void SaveWriter::Time(int64_t t)
+SaveWriter::SaveWriter(int64_t timeBase, std::vector<uint8_t>&& buffer) : base(timeBase), bytes(std::move(buffer))
 {
-    earliest = t < earliest ? t : earliest;
-    latest = t > latest ? t : latest;
-    I64(t - base);
+    // A buffer written before keeps the size it was trimmed to; its capacity
+    // beyond that is taken when the writing reaches it, without reallocating.
+    begin = cursor = bytes.data();
+    limit = begin + bytes.size();
 }
 
-void SaveWriter::I64(int64_t v)
+void SaveWriter::Grow(size_t n)
 {
-    uint64_t u = static_cast<uint64_t>(v);
-    U32(static_cast<uint32_t>(u));
-    U32(static_cast<uint32_t>(u >> 32));
-}
-
-void SaveWriter::F32(float v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    U32(u);
-}
-
-void SaveWriter::F64(double v)
-{
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    I64(static_cast<int64_t>(u));
+    size_t used = Size();
+    // The capacity first, then double.
+    size_t room = bytes.capacity();
+    if (room < used + n) {
+        room = bytes.size() * 2;
+        room = room < used + n ? used + n : room;
+        room = room < 4096 ? 4096 : room;
+    }
+    bytes.resize(room);
+    begin = bytes.data();
+    cursor = begin + used;
+    limit = begin + bytes.size();
 }
 
 void SaveWriter::Str(const std::string& s)
 {
-    U32(static_cast<uint32_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    uint8_t* at = Room(4 + s.size());
+    Put32(at, static_cast<uint32_t>(s.size()));
+    if (!s.empty())
+        std::memcpy(at + 4, s.data(), s.size());
+}
+
+const std::vector<uint8_t>& SaveWriter::Bytes() const
+{
+    // Trimmed to what was written; the next write makes room again. Shrinking
+    // keeps the allocation, so begin and cursor stay where they are.
+    bytes.resize(Size());
+    limit = cursor;
+    return bytes;
+}
+
+std::vector<uint8_t> SaveWriter::TakeBytes()
+{
+    bytes.resize(Size());
+    begin = cursor = limit = nullptr;
+    return std::move(bytes);
 }
 
 bool SaveReader::Fail(const std::string& why)
