@@ -104,21 +104,32 @@ bool EveryCrewMemberOnItsOwnMap()
 
 void SaveDeckMaps(SaveWriter& w)
 {
-    // Where each crew member sits: found in the walk that counts the nodes,
-    // one walk per map.
+    // Where each seated crew member sits: found in the walk that counts the
+    // nodes, one walk per map.
     int32_t seatSlot[CREW_COUNT], seatNode[CREW_COUNT];
-    for (int i = 0; i < CREW_COUNT; ++i)
+    int seated[CREW_COUNT];
+    int unfound = 0;
+    for (int i = 0; i < CREW_COUNT; ++i) {
         seatSlot[i] = seatNode[i] = -1;
+        if (Characters[FIRST_CREW_SLOT + i].seat)
+            seated[unfound++] = i;
+    }
     for (int slot = 0; slot < SAVED_SLOTS; ++slot) {
         DeckMap& map = DeckMaps[slot];
         w.Bool(map.baseLayer != nullptr);
         int32_t count = 0;
         for (const MapNode* n = map.nodes; n; n = n->next, ++count)
-            for (int i = 0; i < CREW_COUNT; ++i)
-                if (seatNode[i] < 0 && n == Characters[FIRST_CREW_SLOT + i].seat) {
-                    seatSlot[i] = slot;
-                    seatNode[i] = count;
+            for (int k = 0; k < unfound;) {
+                int i = seated[k];
+                if (n != Characters[FIRST_CREW_SLOT + i].seat) {
+                    ++k;
+                    continue;
                 }
+                // The first node that is its seat; not looked for again.
+                seatSlot[i] = slot;
+                seatNode[i] = count;
+                seated[k] = seated[--unfound];
+            }
         w.I32(count);
         {
             SaveRun run(w, sizeof(MapNode) * static_cast<size_t>(count));

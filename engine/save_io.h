@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Version 2 added the battle's counters; a version 1 save still loads, with
@@ -45,6 +46,9 @@ constexpr int64_t SAVE_TIME_MAX_AHEAD_MS = 60000;
 // its room, so that a game saved again and again allocates nothing.
 class SaveWriter {
 public:
+    // The file is little-endian: on such a machine a value is its own bytes.
+    static constexpr bool LITTLE_ENDIAN_MACHINE = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
     // Times are written as time - base (the game clock at the moment of saving).
     // Writes into buffer's room, whatever it holds.
     explicit SaveWriter(int64_t timeBase, std::vector<uint8_t>&& buffer = {});
@@ -73,8 +77,7 @@ public:
         latest = t > latest ? t : latest;
         I64(t - base);
     }
-    // Tables of values, as the same calls one by one would write them. The
-    // file is little-endian: on such a machine a table is its own bytes.
+    // Tables of values, as the same calls one by one would write them.
     void U8s(const uint8_t* v, size_t n)
     {
         if (n > 0)
@@ -116,10 +119,13 @@ public:
         latest = runLatest > latest ? runLatest : latest;
     }
 
-    // Little-endian whatever the machine; compilers make single stores of
-    // these on little-endian machines.
+    // Little-endian whatever the machine.
     static void Put32(uint8_t* at, uint32_t v)
     {
+        if (LITTLE_ENDIAN_MACHINE) {
+            std::memcpy(at, &v, sizeof v);
+            return;
+        }
         at[0] = static_cast<uint8_t>(v);
         at[1] = static_cast<uint8_t>(v >> 8);
         at[2] = static_cast<uint8_t>(v >> 16);
@@ -127,6 +133,10 @@ public:
     }
     static void Put64(uint8_t* at, uint64_t v)
     {
+        if (LITTLE_ENDIAN_MACHINE) {
+            std::memcpy(at, &v, sizeof v);
+            return;
+        }
         Put32(at, static_cast<uint32_t>(v));
         Put32(at + 4, static_cast<uint32_t>(v >> 32));
     }
@@ -152,7 +162,6 @@ private:
         return at;
     }
     void Grow(size_t n);
-    static constexpr bool LITTLE_ENDIAN_MACHINE = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
     int64_t base;
     int64_t earliest = base;
@@ -295,6 +304,12 @@ public:
     template <class T, size_t N>
     void Io(const T (&values)[N])
     {
+        // Numbers of the widths above are their own bytes on such a machine.
+        if (SaveWriter::LITTLE_ENDIAN_MACHINE && std::is_arithmetic<T>::value && !std::is_same<T, bool>::value) {
+            std::memcpy(p, values, sizeof values);
+            p += sizeof values;
+            return;
+        }
         for (const T& v : values)
             Io(v);
     }
