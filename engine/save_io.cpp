@@ -21,12 +21,6 @@ uint32_t ReadLe32(const uint8_t* b)
            static_cast<uint32_t>(b[3]) << 24;
 }
 
-void AppendLe32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 std::string Errno() { return std::strerror(errno); }
 
 const char* KindOfFile(mode_t mode)
@@ -301,34 +295,48 @@ bool SaveReader::Range(int32_t& v, int32_t min, int32_t max, const char* what)
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    // Filled once, safely on whichever thread comes first: the autosave
-    // writer frames its payloads on a thread of its own.
-    struct Table {
-        uint32_t entries[256];
-        Table()
+    // Eight bytes a step (table k gives the remainder of a byte followed by k
+    // zero bytes), the rest one by one. Filled once, safely on whichever
+    // thread comes first: the autosave writer frames its payloads on a
+    // thread of its own.
+    struct Tables {
+        uint32_t entries[8][256];
+        Tables()
         {
             for (uint32_t i = 0; i < 256; ++i) {
                 uint32_t c = i;
                 for (int k = 0; k < 8; ++k)
                     c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                entries[i] = c;
+                entries[0][i] = c;
             }
+            for (int k = 1; k < 8; ++k)
+                for (uint32_t i = 0; i < 256; ++i)
+                    entries[k][i] = (entries[k - 1][i] >> 8) ^ entries[0][entries[k - 1][i] & 0xFF];
         }
     };
-    static const Table table;
+    static const Tables tables;
+    const auto& t = tables.entries;
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table.entries[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (; size >= 8; data += 8, size -= 8) {
+        uint32_t lo = crc ^ ReadLe32(data);
+        uint32_t hi = ReadLe32(data + 4);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; size > 0; ++data, --size)
+        crc = t[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
 std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> out(SAVE_MAGIC, SAVE_MAGIC + sizeof SAVE_MAGIC);
-    AppendLe32(out, SAVE_FORMAT_VERSION);
-    AppendLe32(out, static_cast<uint32_t>(payload.size()));
-    AppendLe32(out, Crc32(payload.data(), payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> out(SAVE_HEADER_SIZE + payload.size());
+    std::memcpy(out.data(), SAVE_MAGIC, sizeof SAVE_MAGIC);
+    SaveWriter::Put32(&out[8], SAVE_FORMAT_VERSION);
+    SaveWriter::Put32(&out[12], static_cast<uint32_t>(payload.size()));
+    SaveWriter::Put32(&out[16], Crc32(payload.data(), payload.size()));
+    if (!payload.empty())
+        std::memcpy(&out[SAVE_HEADER_SIZE], payload.data(), payload.size());
     return out;
 }
 
