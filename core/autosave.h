@@ -3,9 +3,10 @@
 // atomic, versioned file.
 //
 // The frame never waits for the disk. The payload is made on the game thread
-// at the end of a pass (a fraction of a millisecond) and handed to one writer
-// thread, which frames it, writes it through a temporary file, flushes and
-// renames it. The writer holds at most one payload waiting: a newer one
+// at the end of a pass (a few microseconds, in the buffer of an earlier
+// payload that the writer hands back) and handed to one writer thread, which
+// frames it, writes it through a temporary file, flushes and renames it. The
+// writer holds at most one payload waiting: a newer one
 // replaces a payload it has not started on. A write that fails leaves the
 // older save as it was and is logged (by the game thread, which owns the
 // log) with the reason; the next try comes at the next interval.

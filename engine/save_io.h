@@ -52,6 +52,9 @@ public:
     // Times are written as time - base (the game clock at the moment of saving).
     // Writes into buffer's room, whatever it holds.
     explicit SaveWriter(int64_t timeBase, std::vector<uint8_t>&& buffer = {});
+    // It points into its own buffer.
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
 
     void U8(uint8_t v) { *Room(1) = v; }
     void Bool(bool v) { U8(v ? 1 : 0); }
