@@ -77,6 +77,10 @@ void BuildBusyBattle()
         PostMessage("HOSTILE SHIP " + std::to_string(i) + " IS CLOSING IN ON THE KALVERON", SENDER_HOSTILE_SHIP, 3);
         PostMessage("HULL DAMAGE " + std::to_string(i), SENDER_PLAYER_SHIP, 3);
     }
+    // Posting stamps the newest message with the system's tick count, which
+    // the battle's clock, set to BUSY_NOW, does not follow: a save with that
+    // stamp would be refused on loading as a time far after its moment.
+    LastMessageTime = BUSY_NOW;
     NavInput = "EARTH";
 }
 
@@ -145,7 +149,7 @@ void BM_AutosaveHandOver(benchmark::State& state)
     SaveDirectory dir;
     const std::string path = dir.File();
     for (auto _ : state)
-        HandAutosaveToWriter(SaveGamePayload(), path);
+        HandGameToAutosaveWriter(path);
     FinishAutosaveWrites();
     AutosaveCounts counts = AutosaveStatistics();
     state.counters["written"] = counts.written;
@@ -154,7 +158,7 @@ void BM_AutosaveHandOver(benchmark::State& state)
         state.SkipWithError("an autosave could not be written");
     ResetGame();  // ends the writer too
 }
-BENCHMARK(BM_AutosaveHandOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutosaveHandOver)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadBusyBattle(benchmark::State& state)
 {

@@ -28,6 +28,8 @@ struct Writer {
     bool stop = false;
     bool hasPending = false;
     std::vector<uint8_t> pending;
+    // A payload written or replaced, kept for the next one to be made in.
+    std::vector<uint8_t> spare;
     std::string pendingPath;
     bool writing = false;
     std::vector<std::string> lines;  // for the log, written by the game thread
@@ -49,6 +51,14 @@ Writer& TheWriter()
 // Play time since the last autosave; the game thread's alone.
 int64_t PlayMs = 0;
 
+// Called under the mutex. Keeps the bigger of the two buffers; the other is
+// freed by the caller.
+void KeepAsSpare(Writer& w, std::vector<uint8_t>& buffer)
+{
+    if (buffer.capacity() > w.spare.capacity())
+        w.spare.swap(buffer);
+}
+
 void WriterLoop()
 {
     Writer& w = TheWriter();
@@ -69,6 +79,7 @@ void WriterLoop()
         bool written = WriteFileAtomically(path, FrameSavePayload(payload), why, &notes);
 
         lock.lock();
+        KeepAsSpare(w, payload);
         w.writing = false;
         w.lines.insert(w.lines.end(), notes.begin(), notes.end());
         if (written) {
@@ -133,7 +144,21 @@ void AutosaveAfterPass()
     // Counted from this attempt, whatever its outcome: a failed save is tried
     // again at the next interval, not on every pass.
     PlayMs = 0;
-    HandAutosaveToWriter(SaveGamePayload(), SavePath());
+    HandGameToAutosaveWriter(SavePath());
+}
+
+void HandGameToAutosaveWriter(const std::string& path)
+{
+    HandAutosaveToWriter(SaveGamePayload(TakeAutosaveBuffer()), path);
+}
+
+std::vector<uint8_t> TakeAutosaveBuffer()
+{
+    Writer& w = TheWriter();
+    std::vector<uint8_t> buffer;
+    std::lock_guard<std::mutex> lock(w.mutex);
+    buffer.swap(w.spare);
+    return buffer;
 }
 
 void HandAutosaveToWriter(std::vector<uint8_t>&& payload, const std::string& path)
@@ -152,6 +177,8 @@ void HandAutosaveToWriter(std::vector<uint8_t>&& payload, const std::string& pat
         w.pendingPath = path;
         w.hasPending = true;
         ++w.counts.handedOver;
+        // The payload replaced, if any, is the next one's buffer.
+        KeepAsSpare(w, payload);
     }
     w.wake.notify_one();
 }
@@ -206,6 +233,7 @@ void ResetAutosave()
     {
         std::lock_guard<std::mutex> lock(w.mutex);
         w.counts = AutosaveCounts();
+        w.spare = std::vector<uint8_t>();
         w.lines.clear();
         w.linesWaiting = false;
     }

@@ -3,9 +3,10 @@
 // atomic, versioned file.
 //
 // The frame never waits for the disk. The payload is made on the game thread
-// at the end of a pass (a fraction of a millisecond) and handed to one writer
-// thread, which frames it, writes it through a temporary file, flushes and
-// renames it. The writer holds at most one payload waiting: a newer one
+// at the end of a pass (a few microseconds, in the buffer of an earlier
+// payload that the writer hands back) and handed to one writer thread, which
+// frames it, writes it through a temporary file, flushes and renames it. The
+// writer holds at most one payload waiting: a newer one
 // replaces a payload it has not started on. A write that fails leaves the
 // older save as it was and is logged (by the game thread, which owns the
 // log) with the reason; the next try comes at the next interval.
@@ -28,9 +29,18 @@ constexpr int64_t AUTOSAVE_MAX_PASS_MS = 250;
 // quit save follows) or the battle is over (a finished game is not saved).
 void AutosaveAfterPass();
 
+// What an autosave does on the game thread: makes the running game's payload
+// in a buffer the writer has handed back (so that nothing is allocated once
+// the first save is made) and hands it to the writer for the file at path.
+void HandGameToAutosaveWriter(const std::string& path);
+
 // Hands a payload to the writer for the file at path, starting the writer if
 // it is not running. Returns at once.
 void HandAutosaveToWriter(std::vector<uint8_t>&& payload, const std::string& path);
+
+// A buffer the writer is done with (a payload written or replaced), to make
+// the next payload in; empty when it has none.
+std::vector<uint8_t> TakeAutosaveBuffer();
 
 // Waits until the writer has written everything it holds, then logs its
 // results on the calling thread.

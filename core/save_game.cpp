@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "consoles/console_save.h"
 #include "core/autosave.h"
@@ -94,11 +95,13 @@ void WriteGame(SaveWriter& w)
     }
 }
 
-std::vector<uint8_t> SaveGamePayload()
+std::vector<uint8_t> SaveGamePayload() { return SaveGamePayload(std::vector<uint8_t>()); }
+
+std::vector<uint8_t> SaveGamePayload(std::vector<uint8_t>&& buffer)
 {
-    SaveWriter w(GameClock.now);
+    SaveWriter w(GameClock.now, std::move(buffer));
     WriteGame(w);
-    return w.Bytes();
+    return w.TakeBytes();
 }
 
 bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why, uint32_t version)

@@ -15,6 +15,9 @@ extern const char* const SaveFileName;  // "vantrell.sav"
 
 // The payload of the running game, times relative to GameClock.now.
 std::vector<uint8_t> SaveGamePayload();
+// The same, written into buffer (its bytes overwritten): a buffer kept from
+// an earlier save has the room already, and nothing is allocated.
+std::vector<uint8_t> SaveGamePayload(std::vector<uint8_t>&& buffer);
 // The same sections into a writer of the caller's.
 void WriteGame(SaveWriter& w);
 // Puts the running game into the state of a payload of the given format

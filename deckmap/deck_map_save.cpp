@@ -11,15 +11,6 @@ namespace {
 constexpr int SAVED_SLOTS = 2;
 constexpr int32_t MAX_SAVED_NODES = 4096;
 
-int32_t NodeIndex(const DeckMap& map, const MapNode* node)
-{
-    int32_t i = 0;
-    for (const MapNode* n = map.nodes; n; n = n->next, ++i)
-        if (n == node)
-            return i;
-    return -1;
-}
-
 MapNode* NodeAt(DeckMap& map, int32_t index)
 {
     MapNode* n = map.nodes;
@@ -113,18 +104,44 @@ bool EveryCrewMemberOnItsOwnMap()
 
 void SaveDeckMaps(SaveWriter& w)
 {
+    // Where each seated crew member sits: found in the walk that counts the
+    // nodes, one walk per map.
+    int32_t seatSlot[CREW_COUNT], seatNode[CREW_COUNT];
+    int seated[CREW_COUNT];
+    int unfound = 0;
+    for (int i = 0; i < CREW_COUNT; ++i) {
+        seatSlot[i] = seatNode[i] = -1;
+        if (Characters[FIRST_CREW_SLOT + i].seat)
+            seated[unfound++] = i;
+    }
     for (int slot = 0; slot < SAVED_SLOTS; ++slot) {
         DeckMap& map = DeckMaps[slot];
         w.Bool(map.baseLayer != nullptr);
-        w.I32(NodeCount(map));
-        for (MapNode* n = map.nodes; n; n = n->next) {
-            w.I32(n->kind);
-            w.I32(n->tile);
-            w.I32(n->column);
-            w.I32(n->row);
-            w.I32(n->state);
-            w.Bool(n->blocking);
-            w.Time(n->triggerTime);
+        int32_t count = 0;
+        for (const MapNode* n = map.nodes; n; n = n->next, ++count)
+            for (int k = 0; k < unfound;) {
+                int i = seated[k];
+                if (n != Characters[FIRST_CREW_SLOT + i].seat) {
+                    ++k;
+                    continue;
+                }
+                // The first node that is its seat; not looked for again.
+                seatSlot[i] = slot;
+                seatNode[i] = count;
+                seated[k] = seated[--unfound];
+            }
+        w.I32(count);
+        {
+            SaveRun run(w, sizeof(MapNode) * static_cast<size_t>(count));
+            for (const MapNode* n = map.nodes; n; n = n->next) {
+                run.Io(n->kind);
+                run.Io(n->tile);
+                run.Io(n->column);
+                run.Io(n->row);
+                run.Io(n->state);
+                run.Io(n->blocking);
+                run.IoTime(n->triggerTime);
+            }
         }
         int32_t onMap = 0;
         for (CrewMember* m = map.crew; m; m = m->nextOnMap)
@@ -134,13 +151,8 @@ void SaveDeckMaps(SaveWriter& w)
             w.I32(m->slot);
     }
     for (int i = 0; i < CREW_COUNT; ++i) {
-        const CrewMember& m = Characters[FIRST_CREW_SLOT + i];
-        int32_t slot = -1, node = -1;
-        for (int s = 0; s < SAVED_SLOTS && node < 0; ++s)
-            if ((node = NodeIndex(DeckMaps[s], m.seat)) >= 0)
-                slot = s;
-        w.I32(slot);
-        w.I32(node);
+        w.I32(seatSlot[i]);
+        w.I32(seatNode[i]);
     }
     w.I32(SlotOf(CurrentMap));
     w.Time(MoveTime);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -18,12 +19,6 @@ uint32_t ReadLe32(const uint8_t* b)
 {
     return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
            static_cast<uint32_t>(b[3]) << 24;
-}
-
-void AppendLe32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 std::string Errno() { return std::strerror(errno); }
@@ -107,40 +102,52 @@ bool SyncDirectory(const std::string& dir, std::string& why)
 
 }  // namespace
 
-void SaveWriter::U32(uint32_t v) { AppendLe32(bytes, v); }
-
-void SaveWriter::Time(int64_t t)
+SaveWriter::SaveWriter(int64_t timeBase, std::vector<uint8_t>&& buffer) : base(timeBase), bytes(std::move(buffer))
 {
-    earliest = t < earliest ? t : earliest;
-    latest = t > latest ? t : latest;
-    I64(t - base);
+    // A buffer written before keeps the size it was trimmed to; its capacity
+    // beyond that is taken when the writing reaches it, without reallocating.
+    begin = cursor = bytes.data();
+    limit = begin + bytes.size();
 }
 
-void SaveWriter::I64(int64_t v)
+void SaveWriter::Grow(size_t n)
 {
-    uint64_t u = static_cast<uint64_t>(v);
-    U32(static_cast<uint32_t>(u));
-    U32(static_cast<uint32_t>(u >> 32));
-}
-
-void SaveWriter::F32(float v)
-{
-    uint32_t u;
-    std::memcpy(&u, &v, sizeof u);
-    U32(u);
-}
-
-void SaveWriter::F64(double v)
-{
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    I64(static_cast<int64_t>(u));
+    size_t used = Size();
+    // The capacity first, then double.
+    size_t room = bytes.capacity();
+    if (room < used + n) {
+        room = bytes.size() * 2;
+        room = room < used + n ? used + n : room;
+        room = room < 4096 ? 4096 : room;
+    }
+    bytes.resize(room);
+    begin = bytes.data();
+    cursor = begin + used;
+    limit = begin + bytes.size();
 }
 
 void SaveWriter::Str(const std::string& s)
 {
-    U32(static_cast<uint32_t>(s.size()));
-    bytes.insert(bytes.end(), s.begin(), s.end());
+    uint8_t* at = Room(4 + s.size());
+    Put32(at, static_cast<uint32_t>(s.size()));
+    if (!s.empty())
+        std::memcpy(at + 4, s.data(), s.size());
+}
+
+const std::vector<uint8_t>& SaveWriter::Bytes() const
+{
+    // Trimmed to what was written; the next write makes room again. Shrinking
+    // keeps the allocation, so begin and cursor stay where they are.
+    bytes.resize(Size());
+    limit = cursor;
+    return bytes;
+}
+
+std::vector<uint8_t> SaveWriter::TakeBytes()
+{
+    bytes.resize(Size());
+    begin = cursor = limit = nullptr;
+    return std::move(bytes);
 }
 
 bool SaveReader::Fail(const std::string& why)
@@ -288,34 +295,48 @@ bool SaveReader::Range(int32_t& v, int32_t min, int32_t max, const char* what)
 
 uint32_t Crc32(const uint8_t* data, size_t size)
 {
-    // Filled once, safely on whichever thread comes first: the autosave
-    // writer frames its payloads on a thread of its own.
-    struct Table {
-        uint32_t entries[256];
-        Table()
+    // Eight bytes a step (table k gives the remainder of a byte followed by k
+    // zero bytes), the rest one by one. Filled once, safely on whichever
+    // thread comes first: the autosave writer frames its payloads on a
+    // thread of its own.
+    struct Tables {
+        uint32_t entries[8][256];
+        Tables()
         {
             for (uint32_t i = 0; i < 256; ++i) {
                 uint32_t c = i;
                 for (int k = 0; k < 8; ++k)
                     c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                entries[i] = c;
+                entries[0][i] = c;
             }
+            for (int k = 1; k < 8; ++k)
+                for (uint32_t i = 0; i < 256; ++i)
+                    entries[k][i] = (entries[k - 1][i] >> 8) ^ entries[0][entries[k - 1][i] & 0xFF];
         }
     };
-    static const Table table;
+    static const Tables tables;
+    const auto& t = tables.entries;
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table.entries[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    for (; size >= 8; data += 8, size -= 8) {
+        uint32_t lo = crc ^ ReadLe32(data);
+        uint32_t hi = ReadLe32(data + 4);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
+    for (; size > 0; ++data, --size)
+        crc = t[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
 std::vector<uint8_t> FrameSavePayload(const std::vector<uint8_t>& payload)
 {
-    std::vector<uint8_t> out(SAVE_MAGIC, SAVE_MAGIC + sizeof SAVE_MAGIC);
-    AppendLe32(out, SAVE_FORMAT_VERSION);
-    AppendLe32(out, static_cast<uint32_t>(payload.size()));
-    AppendLe32(out, Crc32(payload.data(), payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
+    std::vector<uint8_t> out(SAVE_HEADER_SIZE + payload.size());
+    std::memcpy(out.data(), SAVE_MAGIC, sizeof SAVE_MAGIC);
+    SaveWriter::Put32(&out[8], SAVE_FORMAT_VERSION);
+    SaveWriter::Put32(&out[12], static_cast<uint32_t>(payload.size()));
+    SaveWriter::Put32(&out[16], Crc32(payload.data(), payload.size()));
+    if (!payload.empty())
+        std::memcpy(&out[SAVE_HEADER_SIZE], payload.data(), payload.size());
     return out;
 }
 

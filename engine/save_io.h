@@ -13,9 +13,12 @@
 // half-written save in place of a good one.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // Version 2 added the battle's counters; a version 1 save still loads, with
@@ -38,32 +41,139 @@ constexpr size_t SAVE_MAX_PAYLOAD = 16u * 1024u * 1024u;
 constexpr int64_t SAVE_TIME_MAX_AGE_MS = 3650LL * 24 * 60 * 60 * 1000;
 constexpr int64_t SAVE_TIME_MAX_AHEAD_MS = 60000;
 
+// Fields go straight into the room of a buffer that grows by doubling; a
+// buffer handed in (one written before, whose bytes are overwritten) keeps
+// its room, so that a game saved again and again allocates nothing.
 class SaveWriter {
 public:
+    // The file is little-endian: on such a machine a value is its own bytes.
+    static constexpr bool LITTLE_ENDIAN_MACHINE = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
     // Times are written as time - base (the game clock at the moment of saving).
-    explicit SaveWriter(int64_t timeBase) : base(timeBase) {}
+    // Writes into buffer's room, whatever it holds.
+    explicit SaveWriter(int64_t timeBase, std::vector<uint8_t>&& buffer = {});
+    // It points into its own buffer.
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
 
-    void U8(uint8_t v) { bytes.push_back(v); }
+    void U8(uint8_t v) { *Room(1) = v; }
     void Bool(bool v) { U8(v ? 1 : 0); }
-    void U32(uint32_t v);
+    void U32(uint32_t v) { Put32(Room(4), v); }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-    void I64(int64_t v);
-    void F32(float v);
-    void F64(double v);
+    void I64(int64_t v) { Put64(Room(8), static_cast<uint64_t>(v)); }
+    void F32(float v)
+    {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        U32(u);
+    }
+    void F64(double v)
+    {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        Put64(Room(8), u);
+    }
     void Str(const std::string& s);
-    void Time(int64_t t);
+    void Time(int64_t t)
+    {
+        earliest = t < earliest ? t : earliest;
+        latest = t > latest ? t : latest;
+        I64(t - base);
+    }
+    // Tables of values, as the same calls one by one would write them.
+    void U8s(const uint8_t* v, size_t n)
+    {
+        if (n > 0)
+            std::memcpy(Room(n), v, n);
+    }
+    void I32s(const int32_t* v, size_t n)
+    {
+        uint8_t* at = Room(4 * n);
+        if (LITTLE_ENDIAN_MACHINE) {
+            if (n > 0)
+                std::memcpy(at, v, 4 * n);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
+            Put32(at + 4 * i, static_cast<uint32_t>(v[i]));
+    }
+    void F64s(const double* v, size_t n)
+    {
+        uint8_t* at = Room(8 * n);
+        if (LITTLE_ENDIAN_MACHINE) {
+            if (n > 0)
+                std::memcpy(at, v, 8 * n);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t u;
+            std::memcpy(&u, &v[i], sizeof u);
+            Put64(at + 8 * i, u);
+        }
+    }
 
-    const std::vector<uint8_t>& Bytes() const { return bytes; }
+    // For SaveRun: room for at most most bytes, and where the run ended with
+    // the earliest and latest time it wrote.
+    uint8_t* BeginRun(size_t most) { return Room(most); }
+    void EndRun(uint8_t* end, int64_t runEarliest, int64_t runLatest)
+    {
+        cursor = end;
+        earliest = runEarliest < earliest ? runEarliest : earliest;
+        latest = runLatest > latest ? runLatest : latest;
+    }
+
+    // Little-endian whatever the machine.
+    static void Put32(uint8_t* at, uint32_t v)
+    {
+        if (LITTLE_ENDIAN_MACHINE) {
+            std::memcpy(at, &v, sizeof v);
+            return;
+        }
+        at[0] = static_cast<uint8_t>(v);
+        at[1] = static_cast<uint8_t>(v >> 8);
+        at[2] = static_cast<uint8_t>(v >> 16);
+        at[3] = static_cast<uint8_t>(v >> 24);
+    }
+    static void Put64(uint8_t* at, uint64_t v)
+    {
+        if (LITTLE_ENDIAN_MACHINE) {
+            std::memcpy(at, &v, sizeof v);
+            return;
+        }
+        Put32(at, static_cast<uint32_t>(v));
+        Put32(at + 4, static_cast<uint32_t>(v >> 32));
+    }
+
+    // What was written. Bytes leaves the writer able to write on; TakeBytes
+    // hands the buffer over and leaves the writer empty.
+    const std::vector<uint8_t>& Bytes() const;
+    std::vector<uint8_t> TakeBytes();
+    size_t Size() const { return static_cast<size_t>(cursor - begin); }
     int64_t Base() const { return base; }
     // The earliest and the latest time written (the base when none was).
     int64_t EarliestTime() const { return earliest; }
     int64_t LatestTime() const { return latest; }
 
 private:
+    // n bytes of room at the end of what was written.
+    uint8_t* Room(size_t n)
+    {
+        if (static_cast<size_t>(limit - cursor) < n)
+            Grow(n);
+        uint8_t* at = cursor;
+        cursor += n;
+        return at;
+    }
+    void Grow(size_t n);
+
     int64_t base;
     int64_t earliest = base;
     int64_t latest = base;
-    std::vector<uint8_t> bytes;
+    // Its size is the room; what was written runs from begin to cursor.
+    mutable std::vector<uint8_t> bytes;
+    uint8_t* begin = nullptr;
+    uint8_t* cursor = nullptr;
+    mutable uint8_t* limit = nullptr;
 };
 
 // Reads what SaveWriter wrote. Every read checks that the bytes are there; the
@@ -128,11 +238,116 @@ public:
         for (T& v : values)
             Io(v);
     }
+    template <size_t N>
+    void Io(uint8_t (&values)[N])
+    {
+        w.U8s(values, N);
+    }
+    template <size_t N>
+    void Io(int32_t (&values)[N])
+    {
+        w.I32s(values, N);
+    }
+    template <size_t N>
+    void Io(double (&values)[N])
+    {
+        w.F64s(values, N);
+    }
     bool Ok() const { return true; }
     SaveWriter& Writer() { return w; }
 
 private:
     SaveWriter& w;
+};
+
+// Writes a run of records of fixed-size fields as SaveOut does, with one
+// check for room for the whole run. Made with the greatest size the run can
+// take: no field is written in more bytes than it takes in memory, so the
+// sizeof of the records written (plus the extra values put) is enough. Its
+// cursor is its own, not the writer's, so that the compiler keeps it in a
+// register instead of reading it back after each byte stored. Texts, whose
+// length varies, go through the writer itself.
+class SaveRun {
+public:
+    SaveRun(SaveWriter& writer, size_t most)
+        : w(writer), p(writer.BeginRun(most)), base(writer.Base()), earliest(base), latest(base)
+#ifndef NDEBUG
+          , end(p + most)
+#endif
+    {
+    }
+    ~SaveRun() { Finish(); }
+    SaveRun(const SaveRun&) = delete;
+    SaveRun& operator=(const SaveRun&) = delete;
+
+    static constexpr bool Loading = false;
+    void Io(const uint8_t& v) { *p++ = v; }
+    void Io(const bool& v) { *p++ = v ? 1 : 0; }
+    void Io(const int32_t& v) { Put32(static_cast<uint32_t>(v)); }
+    void Io(const int64_t& v) { Put64(static_cast<uint64_t>(v)); }
+    void Io(const float& v)
+    {
+        uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        Put32(u);
+    }
+    void Io(const double& v)
+    {
+        uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        Put64(u);
+    }
+    void Io(const std::string&) = delete;
+    void IoTime(const int64_t& t)
+    {
+        earliest = t < earliest ? t : earliest;
+        latest = t > latest ? t : latest;
+        Put64(static_cast<uint64_t>(t - base));
+    }
+    template <class T, size_t N>
+    void Io(const T (&values)[N])
+    {
+        // Numbers of the widths above are their own bytes on such a machine.
+        if (SaveWriter::LITTLE_ENDIAN_MACHINE && std::is_arithmetic<T>::value && !std::is_same<T, bool>::value) {
+            std::memcpy(p, values, sizeof values);
+            p += sizeof values;
+            return;
+        }
+        for (const T& v : values)
+            Io(v);
+    }
+    bool Ok() const { return true; }
+
+    // Ends the run; the writer writes on after it.
+    void Finish()
+    {
+        if (!p)
+            return;
+        assert(p <= end && "a run wrote more than it made room for");
+        w.EndRun(p, earliest, latest);
+        p = nullptr;
+    }
+
+private:
+    void Put32(uint32_t v)
+    {
+        SaveWriter::Put32(p, v);
+        p += 4;
+    }
+    void Put64(uint64_t v)
+    {
+        SaveWriter::Put64(p, v);
+        p += 8;
+    }
+
+    SaveWriter& w;
+    uint8_t* p;
+    int64_t base;
+    int64_t earliest;
+    int64_t latest;
+#ifndef NDEBUG
+    uint8_t* end;
+#endif
 };
 
 class SaveIn {

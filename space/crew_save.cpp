@@ -43,10 +43,11 @@ bool CrewValuesUsable(const CrewMember& m)
 void SaveCrew(SaveWriter& w)
 {
     SaveOut out(w);
+    const ShipIndexTable index;
     for (int i = 0; i < CREW_COUNT; ++i) {
         CrewMember& m = Characters[FIRST_CREW_SLOT + i];
         VisitCrewMember(out, m);
-        w.I32(ShipIndex(m.ship));
+        w.I32(index.IndexOf(m.ship));
     }
     w.I32(CurrentCrewMember ? CurrentCrewMember->slot : -1);
     w.I32(SelectedCrewIndex);

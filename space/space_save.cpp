@@ -118,25 +118,29 @@ bool ExplosionUsable(const Explosion& e)
 
 void SaveSpace(SaveWriter& w)
 {
-    SaveOut out(w);
+    const ShipIndexTable index;
     w.Time(SpeedKeyTime);
     w.Time(TurnKeyTime);
     w.I32(RepairTarget);
 
     w.I32(ListLength(BoltList));
     for (Bolt* b = BoltList; b; b = b->next) {
-        VisitBolt(out, *b);
-        w.I32(ShipIndex(b->target));
-        w.I32(ShipIndex(b->owner));
+        SaveRun run(w, sizeof(Bolt) + 2 * sizeof(int32_t));
+        VisitBolt(run, *b);
+        run.Io(index.IndexOf(b->target));
+        run.Io(index.IndexOf(b->owner));
     }
     w.I32(ListLength(BeamList));
     for (Beam* b = BeamList; b; b = b->next) {
-        VisitBeam(out, *b);
-        w.I32(ShipIndex(b->owner));
+        SaveRun run(w, sizeof(Beam) + sizeof(int32_t));
+        VisitBeam(run, *b);
+        run.Io(index.IndexOf(b->owner));
     }
-    w.I32(ListLength(ExplosionList));
+    const int32_t explosions = ListLength(ExplosionList);
+    w.I32(explosions);
+    SaveRun run(w, sizeof(Explosion) * static_cast<size_t>(explosions));
     for (Explosion* e = ExplosionList; e; e = e->next)
-        VisitExplosion(out, *e);
+        VisitExplosion(run, *e);
 }
 
 bool LoadSavedSpace(SaveReader& r)

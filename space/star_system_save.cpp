@@ -112,11 +112,18 @@ void VisitStar(A& a, Star& s)
     a.Io(s.layer);
 }
 
+// The tables after the ships: the planets, which have names, then the suns
+// and the stars, whose fields are all of fixed size and are saved in a run.
 template <class A>
-void VisitTables(A& a)
+void VisitPlanets(A& a)
 {
     for (Planet& p : Planets)
         VisitPlanet(a, p);
+}
+
+template <class A>
+void VisitSunsAndStars(A& a)
+{
     for (Sun& s : Suns)
         VisitSun(a, s);
     for (Star& s : Stars)
@@ -170,19 +177,43 @@ int32_t ShipCount()
     return n;
 }
 
+static_assert(SHIP_LIST_LIMIT == 256, "ShipIndexTable keeps every ship a saved game holds");
+
+ShipIndexTable::ShipIndexTable()
+{
+    for (const Ship* s = ShipList; s; s = s->next, ++count)
+        if (count < KEPT)
+            ships[count] = s;
+}
+
+int32_t ShipIndexTable::IndexOf(const Ship* ship) const
+{
+    if (!ship)
+        return -1;
+    const int32_t kept = count < KEPT ? count : KEPT;
+    for (int32_t i = 0; i < kept; ++i)
+        if (ships[i] == ship)
+            return i;
+    return count > KEPT ? ShipIndex(ship) : -1;
+}
+
 void SaveStarSystem(SaveWriter& w)
 {
     SaveOut out(w);
-    w.I32(ShipCount());
-    w.I32(ShipIndex(PlayerShip));
+    const ShipIndexTable index;
+    w.I32(index.Count());
+    w.I32(index.IndexOf(PlayerShip));
     for (Ship* s = ShipList; s; s = s->next) {
-        VisitShip(out, *s);
-        w.I32(ShipIndex(s->target));
-        w.I32(ShipIndex(s->leader));
+        SaveRun run(w, sizeof(Ship) + sizeof(int32_t) * (2 + CONSOLE_SLOT_COUNT));
+        VisitShip(run, *s);
+        run.Io(index.IndexOf(s->target));
+        run.Io(index.IndexOf(s->leader));
         for (const CrewMember* seated : s->operators)
-            w.I32(CrewSlot(seated));
+            run.Io(CrewSlot(seated));
     }
-    VisitTables(out);
+    VisitPlanets(out);
+    SaveRun plain(w, sizeof(Suns) + sizeof(Stars));
+    VisitSunsAndStars(plain);
 }
 
 bool LoadSavedStarSystem(SaveReader& r)
@@ -219,6 +250,7 @@ bool LoadSavedStarSystem(SaveReader& r)
             seated = slot >= 0 ? &Characters[slot] : nullptr;
         }
     }
-    VisitTables(in);
+    VisitPlanets(in);
+    VisitSunsAndStars(in);
     return in.Ok();
 }

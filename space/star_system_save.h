@@ -16,6 +16,21 @@ int32_t ShipIndex(const Ship* ship);
 Ship* ShipAt(int32_t index);
 int32_t ShipCount();
 
+// The ships of ShipList in order, taken once, for a save that looks up the
+// index of many ships: a look-up scans this short table, not the list.
+class ShipIndexTable {
+public:
+    ShipIndexTable();
+    // As ShipIndex.
+    int32_t IndexOf(const Ship* ship) const;
+    int32_t Count() const { return count; }
+
+private:
+    static constexpr int32_t KEPT = 256;  // SHIP_LIST_LIMIT; a longer list is looked up in ShipList
+    const Ship* ships[KEPT];
+    int32_t count = 0;
+};
+
 void SaveStarSystem(SaveWriter& w);
 // Replaces the ship list and the tables with the saved ones. False (with the
 // reader's error set) for anything out of range; the tables may then be half

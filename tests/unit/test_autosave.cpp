@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/autosave.h"
 #include "core/game_state.h"
@@ -18,6 +21,7 @@
 #include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 
@@ -198,4 +202,42 @@ TEST_F(AutosaveTest, TheQuitSaveIsAlwaysTheLastWritten)
     // Nor did the two writers meet at the temporary name.
     for (const char* line : {"Removed a stale", "could not be saved", "could not be autosaved"})
         EXPECT_EQ(CountLogLines(line), 0) << line;
+}
+
+// An autosave makes its payload in the buffer of one written before, longer
+// or shorter than the game is now: the bytes are those of a payload made
+// afresh, and the buffer's room is kept, not allocated again.
+TEST_F(AutosaveTest, APayloadMadeInAHandedBackBufferIsTheFreshPayload)
+{
+    const std::string path = fs::absolute(SaveFileName).string();
+    auto postMessages = [](int count) {
+        ResetMessages();
+        for (int i = 0; i < count; ++i)
+            PostMessage("HOSTILE SHIP " + std::to_string(i) + " IS CLOSING IN", SENDER_HOSTILE_SHIP, 3);
+    };
+    postMessages(MESSAGE_LIST_LIMIT);
+    HandGameToAutosaveWriter(path);
+    FinishAutosaveWrites();
+    const size_t longest = SaveGamePayload().size();
+
+    for (int messages : {2, MESSAGE_LIST_LIMIT, 0, MESSAGE_LIST_LIMIT}) {
+        SCOPED_TRACE(std::to_string(messages) + " messages");
+        postMessages(messages);
+        std::vector<uint8_t> buffer = TakeAutosaveBuffer();
+        ASSERT_GE(buffer.capacity(), longest) << "the written payload's buffer was not handed back";
+        const uint8_t* room = buffer.data();
+        std::vector<uint8_t> payload = SaveGamePayload(std::move(buffer));
+        const std::vector<uint8_t> fresh = SaveGamePayload();
+        EXPECT_EQ(payload, fresh);
+        EXPECT_EQ(payload.data(), room) << "the payload was not made in the buffer handed back";
+        // Written, it comes back for the next round.
+        HandAutosaveToWriter(std::move(payload), path);
+        FinishAutosaveWrites();
+        std::vector<uint8_t> file;
+        std::string why;
+        bool missing = false;
+        ASSERT_TRUE(ReadWholeFile(path, SAVE_HEADER_SIZE + SAVE_MAX_PAYLOAD, file, why, missing)) << why;
+        EXPECT_EQ(file, FrameSavePayload(fresh));
+    }
+    EXPECT_EQ(AutosaveStatistics().failed, 0);
 }

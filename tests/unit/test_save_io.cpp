@@ -13,6 +13,9 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/save_game.h"
 #include "engine/game_clock.h"
@@ -60,6 +63,87 @@ TEST(SaveIoTest, ValuesRoundTripLittleEndianAndTimesAreRebased)
     EXPECT_EQ(s, "KALVERON");
     EXPECT_EQ(t, 89500) << "saved 500 ms before the base, loaded onto a base of 90000";
     EXPECT_TRUE(r.AtEnd());
+}
+
+// Tables and runs write what the same values written one by one write, in a
+// writer that starts in a small buffer of stale bytes and has to grow past
+// it, and Bytes leaves the writer able to write on.
+TEST(SaveIoTest, TablesAndRunsWriteTheBytesOfSingleValues)
+{
+    const int32_t ints[5] = {1, -2, 0x7FFFFFFF, INT32_MIN, 70000};
+    const double doubles[3] = {-0.1, 1e300, 0.0};
+    const uint8_t flags[4] = {1, 0, 1, 1};
+    const int64_t times[2] = {990, 1500};
+
+    SaveWriter one(1000);
+    for (int round = 0; round < 300; ++round) {
+        for (int32_t v : ints)
+            one.I32(v);
+        for (double v : doubles)
+            one.F64(v);
+        for (uint8_t v : flags)
+            one.U8(v);
+        one.F32(2.5f);
+        one.Bool(true);
+        one.I64(-5000000000LL);
+        for (int64_t t : times)
+            one.Time(t);
+        one.Str("KALVERON");
+    }
+
+    SaveWriter many(1000, std::vector<uint8_t>(64, 0xEE));
+    for (int round = 0; round < 300; ++round) {
+        many.I32s(ints, 5);
+        many.F64s(doubles, 3);
+        many.U8s(flags, 4);
+        {
+            SaveRun run(many, sizeof(float) + sizeof(bool) + sizeof(int64_t) + sizeof times);
+            run.Io(2.5f);
+            run.Io(true);
+            run.Io(int64_t(-5000000000LL));
+            for (int64_t t : times)
+                run.IoTime(t);
+        }
+        many.Str("KALVERON");
+        if (round == 150) {
+            ASSERT_EQ(many.Bytes().size(), many.Size()) << "Bytes in the middle";
+        }
+    }
+    EXPECT_EQ(many.Bytes(), one.Bytes());
+    EXPECT_EQ(many.EarliestTime(), 990);
+    EXPECT_EQ(many.LatestTime(), 1500);
+    EXPECT_EQ(many.TakeBytes(), one.Bytes());
+}
+
+// The checksum of the file header: the standard CRC-32 check values, and
+// every length and offset against the definition, a bit at a time.
+TEST(SaveIoTest, TheChecksumIsTheStandardCrc32)
+{
+    const std::pair<std::string, uint32_t> known[] = {
+        {"", 0x00000000u},
+        {"a", 0xE8B7BE43u},
+        {"123456789", 0xCBF43926u},
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+    };
+    for (const auto& [text, crc] : known)
+        EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size()), crc) << '"' << text << '"';
+
+    auto bitwise = [](const uint8_t* data, size_t size) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (size_t i = 0; i < size; ++i) {
+            crc ^= data[i];
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        return ~crc;
+    };
+    std::vector<uint8_t> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t offset = 0; offset < 8; ++offset)
+        for (size_t length = 0; offset + length <= bytes.size(); ++length)
+            ASSERT_EQ(Crc32(&bytes[offset], length), bitwise(&bytes[offset], length))
+                << "offset " << offset << ", length " << length;
 }
 
 TEST(SaveIoTest, ReaderFailuresStickAndSayWhy)

@@ -1,10 +1,11 @@
 // Saving a busy battle and loading it back, on real main-loop passes with the
 // manual clock and the real deck maps.
 //
-// The battle: a hostile patrol closing in and firing, a scout breaking away
-// from the player's ship, a ship flying back to its station, ships idle at
-// home and one breaking up; the player's blaster beams in flight and its
-// weapons recharging; explosions; two crew members walked to the weapons and
+// The battle: a scout and a hostile patrol attacking, one of the patrol
+// breaking away from the player's ship, a ship flying back to its station,
+// ships idle at home and one breaking up; a plasma bolt and the player's
+// blaster beam in flight and its other weapons charging; explosions; two
+// crew members walked to the weapons and
 // navigation seats, the weapons console's cursor moved and a planet name
 // typed at the navigation console; a third crew member opening a door, which
 // is mid-cycle when the game is saved; messages in the list and the computer
@@ -466,6 +467,49 @@ protected:
             DamageShip(victim, 1000000);
     }
 
+    static Ship* ShipHomedAt(double x, double y)
+    {
+        for (Ship* s = ShipList; s; s = s->next)
+            if (s->homeX == x && s->homeY == y)
+                return s;
+        return nullptr;
+    }
+
+    // The battle, set on the ships as they stand rather than flown into, so
+    // that what is saved does not hang on how the hostiles happen to fly:
+    // the scout and two of the patrol attack the player's ship, the third
+    // breaks away from it, the displaced far ship flies home and another far
+    // ship breaks up through the game's own damage; the patrol's leader has
+    // just fired a plasma bolt and the player's ship a blaster beam, through
+    // the game's own firing, and the scout shows a hit.
+    static void JoinBattle(Ship* returning)
+    {
+        Ship* scout = ShipHomedAt(1900.0, 9000.0);
+        Ship* leader = ShipHomedAt(3600.0, 9300.0);
+        Ship* port = ShipHomedAt(3550.0, 9250.0);
+        Ship* starboard = ShipHomedAt(3550.0, 9350.0);
+        ASSERT_TRUE(scout && leader && port && starboard);
+        for (Ship* s : {scout, leader, port, starboard}) {
+            s->target = PlayerShip;
+            s->mode = ModeAttacking;
+        }
+        port->mode = ModeEvading;
+        port->modeTime = GameClock.now;
+        port->desiredHeading = (port->heading + 180) % 360;
+        returning->mode = ModeReturning;
+        BlowUpAFarShip(returning);
+        ASSERT_EQ(CountModes(ModeBreakingUp), 1);
+
+        ASSERT_EQ(leader->weaponKind[0], KindPlasmaBolt);
+        leader->forcewallRaised = 0;
+        FireWeapon(leader, 0);
+        ASSERT_EQ(PlayerShip->weaponKind[0], KindBlaster);
+        FireWeapon(PlayerShip, 0);
+        // An earlier beam's hit on the scout still burning.
+        AddHitExplosion(scout->x, scout->y);
+        ASSERT_TRUE(LastingHostileBoltInFlight());
+    }
+
     // The scout's controls are below half, so it never breaks away: it keeps
     // attacking while the others evade when they come close.
     static void DamageScoutControls()
@@ -530,19 +574,13 @@ protected:
         Tap(VKEY_N);
         ASSERT_EQ(GameState, STATE_NAVIGATION_CONSOLE);
         // Typing busy-waits on the clock, so the clock moves on with each
-        // read while typing. How many reads a pass makes is the game's
-        // business: the battle starts from a clock set to a fixed time after
-        // the typing began, whatever the typing took.
-        const uint32_t typingStart = ManualClockValue();
+        // read while typing.
         SetManualClockStep(1);
         Tap(VKEY_ENTER);
         for (int key : {VKEY_E, VKEY_A, VKEY_R})
             Tap(key);
         Tap(VKEY_ENTER);
         SetManualClockStep(0);
-        constexpr uint32_t TYPING_TIME_MS = 8000;
-        ASSERT_LT(ManualClockValue() - typingStart, TYPING_TIME_MS);
-        SetManualClock(typingStart + TYPING_TIME_MS);
         Tap(VKEY_N);
         ASSERT_EQ(NavInput, "EAR");
         ASSERT_EQ(GameState, STATE_DECK_MAP);
@@ -562,34 +600,16 @@ protected:
         Ship* returning = DisplaceFarShip();
         ASSERT_NO_FATAL_FAILURE(DamageScoutControls());
 
-        // Arm every weapon and fire whatever is ready, one volley in flight at
-        // a time, until the patrol fights back, breaking away when it comes
-        // close. A far ship idle at its station gets a killing blow through
-        // the game's own damage, and another once that one has gone.
+        // Every weapon armed; they charge meanwhile.
         Tap(VKEY_CONTROL);
-        auto busy = [] {
-            return LastingHostileBoltInFlight() && PlayerBeamInFlight() && CountModes(ModeEvading) > 0 &&
-                   CountModes(ModeAttacking) > 0 && CountModes(ModeBreakingUp) > 0 && ExplosionList &&
-                   GameClock.now - LastActionTime > 200 && GameClock.now - CrewSelectTime > CREW_SELECT_DELAY_MS;
-        };
-        int passes = 0;
-        for (; !busy() && passes < 30000; ++passes) {
-            if (CountModes(ModeBreakingUp) == 0)
-                BlowUpAFarShip(returning);
-            bool ready = false;
-            for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
-                ready = ready || PlayerShip->weaponState[w] == WeaponReady;
-            bool fire = ready && !PlayerBeamInFlight() && GameClock.now - LastActionTime > 200;
-            driver.Pass(fire ? std::vector<int>{VKEY_SPACE} : std::vector<int>{});
-        }
-        ASSERT_LT(passes, 30000) << "the battle never got busy";
 
         // Keys are open: 3 shows the deck map at once and the door ahead opens.
-        driver.Pass({VKEY_3});
+        Tap(VKEY_3);
         ASSERT_EQ(GameState, STATE_DECK_MAP);
         ASSERT_EQ(CurrentCrewMember, doorman);
         driver.Pass({VKEY_SPACE});
         driver.Pass({});
+        ASSERT_NO_FATAL_FAILURE(JoinBattle(returning));
         ExpectBusy();
     }
 
