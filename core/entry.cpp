@@ -93,13 +93,17 @@ void Shutdown()
 
 }  // namespace
 
-void ShowTitlePicture()
+uint32_t PresentTitlePicture()
 {
-    SoundSystem::Play(SOUND_TITLE);
     ClearBackBuffer();
     GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
     PresentFrame();
-    uint32_t start = PlatformTimeMs();
+    return PlatformTimeMs();
+}
+
+void HoldTitlePicture(uint32_t presented)
+{
+    SoundSystem::Play(SOUND_TITLE);
     // Nothing but the title picture and music is needed before the menu: the
     // other pictures, the effects and the ambient tracks are read while the
     // picture shows, within its time, not before it.
@@ -108,13 +112,15 @@ void ShowTitlePicture()
     // The close button (or a quit signal) cuts the picture short; the title
     // menu then takes it as EXIT GAME.
     for (;;) {
-        uint32_t passed = PlatformTimeMs() - start;
+        uint32_t passed = PlatformTimeMs() - presented;
         if (passed > TITLE_PICTURE_MS || CloseButtonPressed())
             return;
         uint32_t left = TITLE_PICTURE_MS + 1 - passed;
         SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
     }
 }
+
+void ShowTitlePicture() { HoldTitlePicture(PresentTitlePicture()); }
 
 int RunGame()
 {
@@ -144,7 +150,8 @@ int RunGame()
     settings.renderer = GetSetting(SETTING_RENDERER);
     settings.windowTitle = "Vantrell ";
 
-    // Window, back buffer and the image set.
+    // Window, back buffer and the title picture, which shows at once: what
+    // starts after it (fonts, sound) is not needed to see it.
     if (!GraphicsStarted) {
         BackBuffer = new ClientGraphic();
         ScreenGraphic = new ClientGraphic();
@@ -157,6 +164,7 @@ int RunGame()
         LoadTitlePicture();
         GraphicsStarted = true;
     }
+    uint32_t titlePresented = PresentTitlePicture();
 
     // Keyboard.
     if (StartInput() != 0)
@@ -171,8 +179,9 @@ int RunGame()
     if (StartFonts() != 0)
         return FailStart("Failed to initialize fonts. Terminating program.");
 
-    // Sound system and the title music; the effects and the ambient tracks
-    // wait until the title picture is up.
+    // Sound system and the title music, which starts playing as soon as it
+    // is read, over the picture already shown; the effects and the ambient
+    // tracks are read after it.
     if (SoundSystem::Init(SoundSystem::AmbientLoading::TitleMusicFirst) != 0)
         return FailStart("Failed to initialize audio. Terminating program.");
     // The volumes and the mute of the settings, before the first sound plays.
@@ -182,7 +191,8 @@ int RunGame()
     FillDirectionTables();
     StartGameClock();
 
-    ShowTitlePicture();
+    // The two seconds of the title picture count from its presentation.
+    HoldTitlePicture(titlePresented);
     // Title menu, game, and back to the menu when a finished battle's end
     // screen asks for it, until the player leaves.
     for (;;) {

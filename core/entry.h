@@ -3,11 +3,19 @@
 // main loop until the player quits and takes the services down again.
 #pragma once
 
+#include <cstdint>
+
 // Returns the process exit code: 0 after a normal quit, 1 after a failed start.
 int RunGame();
 
-// Starts the title music and shows the title picture at (80, 60) until more
-// than 2000 ms have passed on the platform timer. Meanwhile the rest of the
-// image set and the ambient tracks are read: only the title picture is
+// Draws the title picture at (80, 60) on a cleared screen and presents it;
+// returns the platform time of the presentation. Only the title picture is
 // loaded before it shows (LoadTitlePicture).
+uint32_t PresentTitlePicture();
+// Starts the title music (silent while the sound system is not up) and holds
+// the picture until more than 2000 ms have passed on the platform timer since
+// presented, or the close button is pressed. Meanwhile the rest of the image
+// set, the effects and the ambient tracks are read.
+void HoldTitlePicture(uint32_t presented);
+// Both at once.
 void ShowTitlePicture();

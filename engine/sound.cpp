@@ -157,25 +157,57 @@ int32_t DetectSoundFormat(const uint8_t* data, uint32_t length)
     return SOUND_FORMAT_NONE;
 }
 
-bool SoundSample::Create(const uint8_t* data, uint32_t length)
+namespace {
+
+// Both ways of making a sample's sound: owned is the file image handed over
+// (data points into it), or null when the audio layer copies what it keeps.
+void MakeSound(SoundSample& sample, const uint8_t* data, std::unique_ptr<uint8_t[]>* owned, uint32_t length)
 {
-    format = DetectSoundFormat(data, length);
-    if (format == SOUND_FORMAT_NONE)
-        return true;
+    sample.format = DetectSoundFormat(data, length);
+    if (sample.format == SOUND_FORMAT_NONE)
+        return;
     AudioSoundInfo info{sizeof(AudioSoundInfo), length};
-    uint32_t mode = format == SOUND_FORMAT_MIDI ? SOUND_MODE_MIDI : (IsMusic(id) ? SOUND_MODE_MUSIC : SOUND_MODE_SAMPLE);
+    uint32_t mode = sample.format == SOUND_FORMAT_MIDI ? SOUND_MODE_MIDI
+                                                       : (IsMusic(sample.id) ? SOUND_MODE_MUSIC : SOUND_MODE_SAMPLE);
     AudioSound* made = nullptr;
-    int result = AudioCreateSound(Module().audio, data, mode, &info, &made);
+    int result = owned ? AudioCreateSoundFromImage(Module().audio, *owned, mode, &info, &made)
+                       : AudioCreateSound(Module().audio, data, mode, &info, &made);
     if (result != AUDIO_OK) {
         PrintLine("FMOD Error: " + std::to_string(result) + " encountered in SoundSample::Create");
-        return true;
+        return;
     }
-    if (format != SOUND_FORMAT_MIDI) {
+    if (sample.format != SOUND_FORMAT_MIDI) {
         AudioSoundSetMode(made, AUDIO_MODE_3D_LINEAR_ROLLOFF);
         AudioSoundSet3DMinMaxDistance(made, MIN_DISTANCE, MAX_DISTANCE);
     }
-    sound = made;
-    state = 1;
+    sample.sound = made;
+    sample.state = 1;
+}
+
+// A sound file read whole, whose image can be handed on rather than copied.
+class SoundFile : public ResourceLoader {
+public:
+    std::unique_ptr<uint8_t[]> TakeImage()
+    {
+        std::unique_ptr<uint8_t[]> image(buffer);
+        buffer = nullptr;
+        size = 0;
+        position = 0;
+        return image;
+    }
+};
+
+}  // namespace
+
+bool SoundSample::Create(const uint8_t* data, uint32_t length)
+{
+    MakeSound(*this, data, nullptr, length);
+    return true;
+}
+
+bool SoundSample::CreateFromImage(std::unique_ptr<uint8_t[]>& image, uint32_t length)
+{
+    MakeSound(*this, image.get(), &image, length);
     return true;
 }
 
@@ -264,7 +296,7 @@ bool LoadSample(const std::string& path, uint32_t id)
     std::string found;
     if (!FindDataFile(path, found))
         return false;
-    ResourceLoader file;  // frees the file image when it goes out of scope
+    SoundFile file;  // its image is handed on below, and freed here when the layer keeps none
     if (file.LoadFile(found) < 1) {
         // An empty file gives up quietly; one that cannot be read says why.
         if (!file.LoadError().empty())
@@ -275,7 +307,9 @@ bool LoadSample(const std::string& path, uint32_t id)
     }
     SoundSample* sample = new SoundSample();
     sample->id = id;
-    sample->Create(file.Buffer(), static_cast<uint32_t>(file.Size()));
+    uint32_t length = static_cast<uint32_t>(file.Size());
+    std::unique_ptr<uint8_t[]> image = file.TakeImage();
+    sample->CreateFromImage(image, length);
     LogSilentSample(path, *sample);
 
     // A sample already under this id is replaced, whether it is loaded or

@@ -1,7 +1,7 @@
 // The sound system: the title music, seven effects and six ambient tracks,
 // started by number and never looped or positioned. Sound files are read whole
-// into memory and handed to the audio layer (platform/audio.h), which keeps its
-// own copy. The effects are decoded at once; the music (the title and the
+// into memory and handed to the audio layer (platform/audio.h), which keeps
+// the music's file images as they are and decodes the effects. The effects are decoded at once; the music (the title and the
 // ambient tracks, minutes long) is decoded as it plays, so it costs neither
 // start-up time nor the memory of its decoded samples. A missing or broken
 // file leaves its sound silent; the game runs on.
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/audio.h"
@@ -75,6 +76,10 @@ struct SoundSample {
     // refused image leaves the sample empty and writes "FMOD Error: <n>
     // encountered in SoundSample::Create" to standard output.
     bool Create(const uint8_t* data, uint32_t length);
+    // The same for an image the caller hands over: music keeps it as it is
+    // rather than a copy (image is then null); anything else leaves it to the
+    // caller.
+    bool CreateFromImage(std::unique_ptr<uint8_t[]>& image, uint32_t length);
     // Stops this sound's channels at once, frees the decoded sound and takes
     // the sample out of the current bank; the fields become 0.
     void Release();

@@ -35,7 +35,8 @@ struct AudioSound {
     float maxDistance = 10000.0f;
     // Streamed sounds only: the file image, what kind it is and, for a WAV,
     // where its samples lie.
-    std::vector<uint8_t> image;
+    std::unique_ptr<uint8_t[]> image;
+    size_t imageBytes = 0;
     StreamSource source = StreamSource::OggVorbis;
     SourceFormat sourceFormat;
     uint32_t waveDataOffset = 0;
@@ -100,6 +101,76 @@ Shared& State()
 {
     static Shared* shared = new Shared();
     return *shared;
+}
+
+// --- the mixer library ---------------------------------------------------------
+//
+// SDL_mixer is loaded when the output opens, not with the program: with the
+// decoders it links (MIDI synthesis and its sound servers, MP3, FLAC, Opus,
+// tracker music) it is some twenty shared libraries, whose loading would
+// otherwise come before everything else at every start, the title picture
+// included. Loaded once, it stays loaded.
+
+constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
+
+struct MixerFunctions {
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_ReserveChannels) ReserveChannels = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_ChannelFinished) ChannelFinished = nullptr;
+    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_ExpireChannel) ExpireChannel = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
+    decltype(&Mix_UnregisterAllEffects) UnregisterAllEffects = nullptr;
+};
+
+MixerFunctions Mixer;
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// True once every function the layer calls is bound.
+bool LoadMixerLibrary()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    void* library = dlopen(MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return false;
+    loaded = Bind(library, "Mix_OpenAudioDevice", Mixer.OpenAudioDevice) &&
+           Bind(library, "Mix_Init", Mixer.Init) &&
+           Bind(library, "Mix_Quit", Mixer.Quit) &&
+           Bind(library, "Mix_AllocateChannels", Mixer.AllocateChannels) &&
+           Bind(library, "Mix_ReserveChannels", Mixer.ReserveChannels) &&
+           Bind(library, "Mix_Volume", Mixer.Volume) &&
+           Bind(library, "Mix_QuickLoad_RAW", Mixer.QuickLoad_RAW) &&
+           Bind(library, "Mix_QuerySpec", Mixer.QuerySpec) &&
+           Bind(library, "Mix_ChannelFinished", Mixer.ChannelFinished) &&
+           Bind(library, "Mix_SetPostMix", Mixer.SetPostMix) &&
+           Bind(library, "Mix_HaltChannel", Mixer.HaltChannel) &&
+           Bind(library, "Mix_ExpireChannel", Mixer.ExpireChannel) &&
+           Bind(library, "Mix_FreeChunk", Mixer.FreeChunk) &&
+           Bind(library, "Mix_CloseAudio", Mixer.CloseAudio) &&
+           Bind(library, "Mix_LoadWAV_RW", Mixer.LoadWAV_RW) &&
+           Bind(library, "Mix_PlayChannelTimed", Mixer.PlayChannelTimed) &&
+           Bind(library, "Mix_RegisterEffect", Mixer.RegisterEffect) &&
+           Bind(library, "Mix_UnregisterAllEffects", Mixer.UnregisterAllEffects);
+    return loaded;
 }
 
 AudioSystem* TheSystem = nullptr;  // the mixer is process-wide: one system at a time
@@ -243,11 +314,11 @@ struct StreamPlayer {
 size_t ReadOggImage(void* into, size_t size, size_t count, void* source)
 {
     StreamPlayer& player = *static_cast<StreamPlayer*>(source);
-    const std::vector<uint8_t>& image = player.sound->image;
+    const AudioSound& sound = *player.sound;
     size_t wanted = size * count;
-    size_t left = image.size() - player.readPos;
+    size_t left = sound.imageBytes - player.readPos;
     size_t taken = std::min(wanted, left);
-    std::memcpy(into, image.data() + player.readPos, taken);
+    std::memcpy(into, sound.image.get() + player.readPos, taken);
     player.readPos += taken;
     return size ? taken / size : 0;
 }
@@ -286,7 +357,7 @@ void FeedConverter(StreamPlayer& player)
         size_t left = sound.waveDataBytes - player.readPos;
         size_t block = DECODE_BLOCK_BYTES - DECODE_BLOCK_BYTES % sound.waveBlockAlign;
         bytes = static_cast<int>(std::min(left, block));
-        const uint8_t* from = sound.image.data() + sound.waveDataOffset + player.readPos;
+        const uint8_t* from = sound.image.get() + sound.waveDataOffset + player.readPos;
         if (bytes > 0 && SDL_AudioStreamPut(player.convert, from, bytes) != 0)
             bytes = 0;
         player.readPos += static_cast<size_t>(bytes);
@@ -320,7 +391,7 @@ void SDLCALL StreamEffect(int mixerChannel, void* stream, int length, void* data
     // Dry: the mixer ends the channel at its next pass and reports it.
     if (filled < length && player.sourceDone && !player.endAsked) {
         player.endAsked = true;
-        Mix_ExpireChannel(mixerChannel, 1);
+        Mixer.ExpireChannel(mixerChannel, 1);
     }
 }
 
@@ -359,11 +430,11 @@ SDL_AudioFormat WaveSampleFormat(const WaveLayout& layout)
     }
 }
 
-// Sets up a streamed sound from its image; false when the image cannot be
-// streamed (the caller then decodes it whole).
-bool PrepareStream(AudioSound& sound, const uint8_t* data, uint32_t length, int outputRate, int outputChannels)
+// Reads how the sound's image (already in place) is stored and checks that
+// it can be streamed: a WAV the converter takes, or Ogg Vorbis headers the
+// decoder opens.
+bool StreamFormatReady(AudioSound& sound, const uint8_t* data, uint32_t length, int outputRate, int outputChannels)
 {
-    sound.image.assign(data, data + length);
     WaveLayout layout{};
     if (ReadWaveLayout(data, length, layout)) {
         sound.source = StreamSource::Wave;
@@ -393,6 +464,26 @@ bool PrepareStream(AudioSound& sound, const uint8_t* data, uint32_t length, int 
     return true;
 }
 
+// Sets up a streamed sound from its image, which it then holds: the one the
+// caller hands over in owned, or else a copy of data. False when the image
+// cannot be streamed (the caller then decodes it whole); owned is then given
+// back.
+bool PrepareStream(AudioSound& sound, const uint8_t* data, uint32_t length, std::unique_ptr<uint8_t[]>* owned,
+                   int outputRate, int outputChannels)
+{
+    if (owned) {
+        sound.image = std::move(*owned);
+    } else {
+        sound.image.reset(new uint8_t[length]);
+        std::memcpy(sound.image.get(), data, length);
+    }
+    sound.imageBytes = length;
+    bool streams = StreamFormatReady(sound, data, length, outputRate, outputChannels);
+    if (!streams && owned)
+        *owned = std::move(sound.image);
+    return streams;
+}
+
 // The ALSA library prints its own lines on standard error while SDL probes for
 // a device, eight of them on a machine without a sound card. The game reports
 // the silent fallback itself, so ALSA's error handler is set to one that says
@@ -418,10 +509,12 @@ void QuietAlsaErrors()
 
 bool OpenMixer()
 {
+    if (!LoadMixerLibrary())
+        return false;
     QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_BUFFER_FRAMES, nullptr, 0) != 0) {
+    if (Mixer.OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, OUTPUT_CHANNELS, OUTPUT_BUFFER_FRAMES, nullptr, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -446,14 +539,14 @@ bool OpenOutput(AudioSystem& system)
 
 void CloseOutput(AudioSystem& system)
 {
-    Mix_HaltChannel(-1);  // takes the streams' effects off before the carrier goes
+    Mixer.HaltChannel(-1);  // takes the streams' effects off before the carrier goes
     if (system.carrier)
-        Mix_FreeChunk(system.carrier);  // the silence itself is static
+        Mixer.FreeChunk(system.carrier);  // the silence itself is static
     system.carrier = nullptr;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_ChannelFinished(nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer.SetPostMix(nullptr, nullptr);
+    Mixer.ChannelFinished(nullptr);
+    Mixer.CloseAudio();
+    Mixer.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (system.dummyHintSet)
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -463,7 +556,7 @@ void CloseOutput(AudioSystem& system)
 void FreeSound(AudioSound* sound)
 {
     if (sound->chunk)
-        Mix_FreeChunk(sound->chunk);
+        Mixer.FreeChunk(sound->chunk);
     delete sound;
 }
 
@@ -499,20 +592,20 @@ int AudioSystemInit(AudioSystem* system, int maxChannels, uint32_t /*flags*/, vo
         return AUDIO_ERR_INVALID_PARAM;
     if (!OpenOutput(*system))
         return AUDIO_ERR_OUTPUT;
-    Mix_Init(MIX_INIT_OGG);  // without it Ogg images fail one by one at creation
-    if (Mix_AllocateChannels(maxChannels) != maxChannels) {
+    Mixer.Init(MIX_INIT_OGG);  // without it Ogg images fail one by one at creation
+    if (Mixer.AllocateChannels(maxChannels) != maxChannels) {
         CloseOutput(*system);
         return AUDIO_ERR_OUTPUT;
     }
-    Mix_ReserveChannels(0);
-    Mix_Volume(-1, MIX_MAX_VOLUME);
-    system->carrier = Mix_QuickLoad_RAW(CarrierSilence, CARRIER_BYTES);
+    Mixer.ReserveChannels(0);
+    Mixer.Volume(-1, MIX_MAX_VOLUME);
+    system->carrier = Mixer.QuickLoad_RAW(CarrierSilence, CARRIER_BYTES);
     if (!system->carrier) {
         CloseOutput(*system);
         return AUDIO_ERR_OUTPUT;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&system->outputRate, &format, &system->outputChannels);
+    Mixer.QuerySpec(&system->outputRate, &format, &system->outputChannels);
 
     Shared& shared = State();
     {
@@ -529,8 +622,8 @@ int AudioSystemInit(AudioSystem* system, int maxChannels, uint32_t /*flags*/, vo
     Delivering.reserve(256);
     system->channelCount = maxChannels;
     system->initialised = true;
-    Mix_ChannelFinished(OnMixerChannelFinished);
-    Mix_SetPostMix(OnPostMix, nullptr);
+    Mixer.ChannelFinished(OnMixerChannelFinished);
+    Mixer.SetPostMix(OnPostMix, nullptr);
     return AUDIO_OK;
 }
 
@@ -543,8 +636,12 @@ int AudioSystemSet3DListenerAttributes(AudioSystem* system, int listener, const 
     return listener == 0 ? AUDIO_OK : AUDIO_ERR_INVALID_PARAM;
 }
 
-int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, const AudioSoundInfo* info,
-                     AudioSound** sound)
+namespace {
+
+// Both ways of making a sound: owned is the image the caller hands over (data
+// points into it), or null when the layer copies what it keeps.
+int CreateSound(AudioSystem* system, const uint8_t* data, std::unique_ptr<uint8_t[]>* owned, uint32_t mode,
+                const AudioSoundInfo* info, AudioSound** sound)
 {
     if (!sound)
         return AUDIO_ERR_INVALID_PARAM;
@@ -562,7 +659,7 @@ int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, co
         AudioSound* made = new AudioSound();
         made->system = system;
         made->mode = mode;
-        if (PrepareStream(*made, data, info->length, system->outputRate, system->outputChannels)) {
+        if (PrepareStream(*made, data, info->length, owned, system->outputRate, system->outputChannels)) {
             system->sounds.push_back(made);
             *sound = made;
             return AUDIO_OK;
@@ -574,13 +671,13 @@ int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, co
         // A WAV the converter does not take is decoded whole below.
     }
     // The mixer decodes the whole image into a chunk of its own.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(info->length)), 1);
+    Mix_Chunk* chunk = Mixer.LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(info->length)), 1);
     if (!chunk)
         return AUDIO_ERR_FORMAT;
     // An empty chunk would "play" without ever being reported as finished.
     if (chunk->alen == 0 || chunk->alen > AUDIO_MAX_DECODED_BYTES) {
         int result = chunk->alen == 0 ? AUDIO_ERR_FORMAT : AUDIO_ERR_MEMORY;
-        Mix_FreeChunk(chunk);
+        Mixer.FreeChunk(chunk);
         return result;
     }
     AudioSound* made = new AudioSound();
@@ -590,6 +687,20 @@ int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, co
     system->sounds.push_back(made);
     *sound = made;
     return AUDIO_OK;
+}
+
+}  // namespace
+
+int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, const AudioSoundInfo* info,
+                     AudioSound** sound)
+{
+    return CreateSound(system, data, nullptr, mode, info, sound);
+}
+
+int AudioCreateSoundFromImage(AudioSystem* system, std::unique_ptr<uint8_t[]>& image, uint32_t mode,
+                              const AudioSoundInfo* info, AudioSound** sound)
+{
+    return CreateSound(system, image.get(), &image, mode, info, sound);
 }
 
 int AudioSoundSetMode(AudioSound* sound, uint32_t mode)
@@ -620,7 +731,7 @@ int AudioSoundRelease(AudioSound* sound)
         if (slot.sound != sound)
             continue;
         if (StillPlaying(i, slot.started))
-            Mix_HaltChannel(i);
+            Mixer.HaltChannel(i);
         slot.sound = nullptr;
     }
     auto& sounds = TheSystem->sounds;
@@ -660,7 +771,7 @@ int AudioPlaySoundAtVolume(AudioSystem* system, AudioSound* sound, float volume,
         player = OpenStream(*sound, system->outputRate, system->outputChannels);
         if (!player)
             return AUDIO_ERR_FORMAT;
-        if (Mix_RegisterEffect(mixerChannel, StreamEffect, StreamEffectDone, player) == 0) {
+        if (Mixer.RegisterEffect(mixerChannel, StreamEffect, StreamEffectDone, player) == 0) {
             delete player;
             return AUDIO_ERR_MEMORY;
         }
@@ -670,17 +781,17 @@ int AudioPlaySoundAtVolume(AudioSystem* system, AudioSound* sound, float volume,
     ChannelSlot& slot = shared.slots[mixerChannel];
     slot.volume = clamped;
     slot.sound = sound;
-    Mix_Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    Mixer.Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
     {
         std::lock_guard<std::mutex> hold(shared.lock);
         slot.callback = nullptr;
     }
     // A streamed play loops the carrier until its decoder runs dry.
-    bool played = player ? Mix_PlayChannel(mixerChannel, system->carrier, -1) == mixerChannel
-                         : Mix_PlayChannel(mixerChannel, sound->chunk, 0) == mixerChannel;
+    bool played = player ? Mixer.PlayChannelTimed(mixerChannel, system->carrier, -1, -1) == mixerChannel
+                         : Mixer.PlayChannelTimed(mixerChannel, sound->chunk, 0, -1) == mixerChannel;
     if (!played) {
         if (player)
-            Mix_UnregisterAllEffects(mixerChannel);  // frees the player
+            Mixer.UnregisterAllEffects(mixerChannel);  // frees the player
         return AUDIO_ERR_CHANNEL_ALLOC;
     }
     ++slot.started;
@@ -712,7 +823,7 @@ int AudioChannelSetVolume(AudioChannel channel, float volume)
     State().slots[mixerChannel].volume = clamped;
     // A sound that ends meanwhile leaves the level on a free channel; the
     // next play there sets full volume first.
-    Mix_Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    Mixer.Volume(mixerChannel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
     return AUDIO_OK;
 }
 
@@ -746,7 +857,7 @@ int AudioChannelStop(AudioChannel channel)
         return AUDIO_ERR_INVALID_HANDLE;
     // Only this thread starts sounds, so the channel still holds this play or
     // has gone silent; halting a silent channel does nothing.
-    Mix_HaltChannel(mixerChannel);
+    Mixer.HaltChannel(mixerChannel);
     return AUDIO_OK;
 }
 
@@ -778,7 +889,7 @@ int AudioSystemRelease(AudioSystem* system)
     if (!system || system != TheSystem)
         return AUDIO_ERR_INVALID_PARAM;
     if (system->initialised) {
-        Mix_HaltChannel(-1);
+        Mixer.HaltChannel(-1);
         for (AudioSound* sound : system->sounds)
             FreeSound(sound);
         system->sounds.clear();

@@ -3,8 +3,8 @@
 // One system mixes up to its channel count of sounds at once. A sound is made
 // from a WAV or Ogg Vorbis file image in memory; the layer decodes it into its
 // own buffer at once, so the caller may free the image right after. A sound
-// made with AUDIO_MODE_CREATESTREAM keeps a copy of the image instead and
-// decodes it as it plays, each play on its own: long music costs its file's
+// made with AUDIO_MODE_CREATESTREAM keeps a copy of the image instead (or the
+// image itself, when the caller hands it over) and decodes it as it plays, each play on its own: long music costs its file's
 // size rather than minutes of decoded samples, and nothing at creation. Playing a
 // sound takes a free mixer channel and returns a channel handle that names this
 // one playing instance: handle numbers are never reused within the process, so
@@ -17,6 +17,9 @@
 // the caller's thread, from inside AudioSystemUpdate. Every other call belongs
 // to the game thread.
 //
+// SDL_mixer itself is loaded when a system is initialised, not with the
+// program, so that its libraries cost nothing before then.
+//
 // Output: the system device when one opens, otherwise SDL's dummy output, which
 // mixes silently in real time so sounds still end and are reported. A post-mix
 // tap counts what reached the output (AudioGetOutputStats).
@@ -26,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // Results: 0 is success.
 enum AudioResult : int {
@@ -104,6 +108,11 @@ int AudioSystemSet3DListenerAttributes(AudioSystem* system, int listener, const 
 // *sound stays null.
 int AudioCreateSound(AudioSystem* system, const uint8_t* data, uint32_t mode, const AudioSoundInfo* info,
                      AudioSound** sound);
+// The same for an image the caller hands over: a streamed sound keeps it as
+// its own image instead of copying it, and image is then null. Whenever it is
+// not taken (a sound decoded whole, or a failure) image stays the caller's.
+int AudioCreateSoundFromImage(AudioSystem* system, std::unique_ptr<uint8_t[]>& image, uint32_t mode,
+                              const AudioSoundInfo* info, AudioSound** sound);
 int AudioSoundSetMode(AudioSound* sound, uint32_t mode);
 int AudioSoundSet3DMinMaxDistance(AudioSound* sound, float minDistance, float maxDistance);
 // Stops every channel that plays the sound, then frees it.

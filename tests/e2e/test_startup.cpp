@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <thread>
 
 #include "game_flow.h"
@@ -49,6 +50,9 @@ const char* const SOUND_FILES[] = {
     "sounds/ambient5.ogg",      "sounds/ambient6.ogg",
 };
 
+// The line the game writes right after it presents the title picture.
+const char* const INPUT_HANDLER_LINE = "Starting .+ 5/19/2011 input handler";
+
 // One expected line of standard output: its text (or pattern) and whether it
 // also goes into the log file.
 struct Expected {
@@ -82,8 +86,9 @@ void AddMissingFile(std::vector<Expected>& lines, const std::string& dir, const 
     lines.push_back(Logged("Error: Could not find file: " + rel));
 }
 
-// Every line from the start of the process until the title picture, and the
-// lines of what is read while the picture shows. The game
+// Every start-up line: those until the title picture, which shows as soon as
+// it is read, then the input, font and sound lines written while it already
+// shows, and the lines of what is read after them. The game
 // is started with an empty log name, so it always reports that name invalid
 // and falls back to vantrell.log; when that cannot be written either, logging
 // is off and log lines are not echoed any more.
@@ -110,10 +115,11 @@ std::vector<Expected> StartupLines(const std::string& dir, bool logOn)
     // A window without its icon file goes on without an icon, and says so.
     if (!FileIn(dir, "icons/vantrell.bmp") && logOn)
         lines.push_back({"Warning: The window has no icon: icons/vantrell\\.bmp: .+", true, true});
-    // Only the title picture is read before the picture shows.
+    // Only the title picture is read before the picture shows; the input
+    // handler's line is the first one after it.
     const std::string title = "images/Title.jpg";
     AddMissingFile(lines, dir, title, logOn);
-    lines.push_back(Pattern("Starting .+ 5/19/2011 input handler"));
+    lines.push_back(Pattern(INPUT_HANDLER_LINE));
     lines.push_back(Plain("Starting FreeType 2.3.9 font handler"));
     if (logOn) {
         lines.push_back(Logged("Initializing sound system..."));
@@ -312,16 +318,19 @@ TEST_F(StartupTest, TitlePictureStaysTwoSecondsBeforeMenu)
     ASSERT_TRUE(menu.seen) << game->Describe();
     ASSERT_TRUE(menu.missed) << "the menu came with the title picture";
 
-    // The picture is held for 2001 ms after it is presented, just after the
-    // last start-up line is printed. Both the line (read by the harness's
-    // reader thread) and the picture (copied to the X server by the library's
-    // own thread) are seen a little late, up to a few hundred ms on a loaded
-    // machine while the busy wait holds a core; the earlier of the two is the
-    // reference, so the check fails only when both are late.
-    OutputLine last = game->StdoutTimed().back();
-    EXPECT_TRUE(Matches(StartupLines(game->WorkDir(), true).back(), last.text)) << last.text;
+    // The picture is held for 2001 ms after it is presented, just before the
+    // input handler's line is printed; the font and sound start that follow
+    // are part of those 2001 ms. Both the line (read by the harness's reader
+    // thread) and the picture (copied to the X server by the library's own
+    // thread) are seen a little late, up to a few hundred ms on a loaded
+    // machine; the earlier of the two is the reference, so the check fails
+    // only when both are late.
+    std::vector<OutputLine> lines = game->StdoutTimed();
+    auto input = std::find_if(lines.begin(), lines.end(),
+                              [](const OutputLine& l) { return std::regex_match(l.text, std::regex(INPUT_HANDLER_LINE)); });
+    ASSERT_NE(input, lines.end()) << game->Describe();
     EXPECT_LT(title.firstHitEnd, menu.lastMissStart) << "title and menu came together";
-    Clock::time_point presented = std::min(last.at, title.firstHitEnd);
+    Clock::time_point presented = std::min(input->at, title.firstHitEnd);
     EXPECT_GE(MsBetween(presented, menu.lastMissStart), 1900) << "title shown for less than 2001 ms";
     EXPECT_LE(MsBetween(presented, menu.firstHitEnd), 4000) << "title shown for much longer than 2001 ms";
 
@@ -478,8 +487,10 @@ TEST_F(StartupTest, RunsWithoutDataFolders)
         << game->Describe();
 
     // Without the font sheet the menu draws nothing, so the keys are timed
-    // from the last start-up line: the title wait of 2001 ms follows it at
-    // once, and three Down moves take 3 x 201 ms. Down is held from within the
+    // from the last start-up line: the title wait of 2001 ms began a little
+    // before it (the picture shows before the fonts and the sound start), so
+    // the menu comes at most 2001 ms after it, and three Down moves take
+    // 3 x 201 ms. Down is held from within the
     // title wait until well after the highlight has reached EXIT GAME (extra
     // Down presses stay there), then Enter is held until the game ends.
     Clock::time_point menuAt = last.at + Ms(2001);

@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -547,6 +549,52 @@ TEST_F(AudioLayerTest, StreamedSoundsRefuseWhatTheDecodedOnesRefuse)
     AudioChannel channel = MustPlay(sound);
     EXPECT_EQ(AudioOpenStreams(), 0);
     EXPECT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+}
+
+// An image handed over becomes a streamed sound's own, not copied; one the
+// layer does not keep (a sound decoded whole, a refused image) stays the
+// caller's, and the sound plays without it.
+TEST_F(AudioLayerTest, HandedOverImageIsKeptOnlyByAStreamedSound)
+{
+    ToneShape deep = Tone(300);
+    deep.bitsPerSample = 24;
+    std::string ogg = MakeToneOgg(Tone(300));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        uint32_t mode;
+        int result;
+        bool taken;
+    } cases[] = {
+        {"streamed WAV", MakeToneWav(Tone(300)), STREAM_MODE, AUDIO_OK, true},
+        {"streamed Ogg", ogg, STREAM_MODE, AUDIO_OK, true},
+        {"WAV decoded whole", MakeToneWav(Tone(300)), STREAM_MODE & ~AUDIO_MODE_CREATESTREAM, AUDIO_OK, false},
+        {"24-bit WAV: streaming falls back to decoding whole", MakeToneWav(deep), STREAM_MODE, AUDIO_OK, false},
+        {"damaged Ogg", FlipByte(ogg, ogg.size() / 2), STREAM_MODE, AUDIO_ERR_FORMAT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<uint8_t[]> image(new uint8_t[c.bytes.size()]);
+        std::memcpy(image.get(), c.bytes.data(), c.bytes.size());
+        const uint8_t* given = image.get();
+        AudioSoundInfo info{sizeof(AudioSoundInfo), static_cast<uint32_t>(c.bytes.size())};
+        AudioSound* sound = nullptr;
+        ASSERT_EQ(AudioCreateSoundFromImage(system, image, c.mode, &info, &sound), c.result);
+        EXPECT_EQ(image.get(), c.taken ? nullptr : given);
+        if (c.result != AUDIO_OK)
+            continue;
+        if (image)
+            std::memset(image.get(), 0, c.bytes.size());  // nothing of the caller's is read later
+
+        AudioResetOutputStats();
+        AudioChannel channel = MustPlay(sound);
+        ASSERT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+        AudioOutputStats stats{};
+        AudioGetOutputStats(&stats);
+        EXPECT_GT(stats.nonSilentSamples, 20000u) << "300 ms of tone at 44.1 kHz stereo";
+        EXPECT_GT(stats.peak, 13000);
+        EXPECT_EQ(AudioSoundRelease(sound), AUDIO_OK);
+    }
 }
 
 // A play at a volume is at that volume from its first sample: at 0 nothing

@@ -49,6 +49,28 @@ TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
     StopHeadlessEngine();
 }
 
+// The game starts its fonts and sound between showing the picture and
+// holding it: that time is part of the two seconds, not added to them.
+TEST(TitlePicture, TheTwoSecondsCountFromThePresentation)
+{
+    constexpr uint32_t START = 700000;
+    constexpr uint32_t STARTING_SERVICES_MS = 400;
+    StartHeadlessEngine(START, 1);
+    Images[IMAGE_TITLE].Release();
+    Images[IMAGE_TITLE].Attach(MakeBitmap(640, 480, 200, 10, 10));
+
+    uint32_t presented = PresentTitlePicture();
+    EXPECT_EQ(Pixel(BackBuffer->bitmap, 80, 60), Rgba32(200, 10, 10, 255));
+    AdvanceManualClock(STARTING_SERVICES_MS);
+    HoldTitlePicture(presented);
+    uint32_t held = ManualClockValue() - presented;
+    EXPECT_GE(held, 2001u);
+    EXPECT_LE(held, 2004u);
+
+    ReleaseImageSet();
+    StopHeadlessEngine();
+}
+
 TEST(TitlePicture, TheCloseButtonCutsItShort)
 {
     StartHeadlessEngine(700000, 0);
