@@ -10,6 +10,7 @@
 #include <SDL2/SDL_error.h>
 
 #include <cstdlib>
+#include <emmintrin.h>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,23 @@ void BM_ScaleWhole(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScaleWhole)->Arg(1)->Arg(2);
+
+// The floor under any 2x present on this machine: only writing the 1600 x
+// 1200 pixels, with the same cache-bypassing stores the scalers use, and
+// reading nothing. A whole scale cannot cost less than its own writes.
+void BM_WriteTwoTimesFrame(benchmark::State& state)
+{
+    std::vector<uint32_t> dst(static_cast<size_t>(W) * 2 * H * 2);
+    uint32_t colour = 0xff000000u;
+    for (auto _ : state) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(colour++));
+        for (size_t i = 0; i + 4 <= dst.size(); i += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(dst.data() + i), v);
+        _mm_sfence();
+        benchmark::DoNotOptimize(dst.data());
+    }
+}
+BENCHMARK(BM_WriteTwoTimesFrame);
 
 void BM_ScaleSharpBilinearFit(benchmark::State& state)
 {
