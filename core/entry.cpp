@@ -120,8 +120,6 @@ void HoldTitlePicture(uint32_t presented)
     }
 }
 
-void ShowTitlePicture() { HoldTitlePicture(PresentTitlePicture()); }
-
 int RunGame()
 {
     // Before any file is opened: closed standard descriptors point at

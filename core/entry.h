@@ -17,5 +17,3 @@ uint32_t PresentTitlePicture();
 // presented, or the close button is pressed. Meanwhile the rest of the image
 // set, the effects and the ambient tracks are read.
 void HoldTitlePicture(uint32_t presented);
-// Both at once.
-void ShowTitlePicture();

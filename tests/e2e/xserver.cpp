@@ -34,10 +34,10 @@ XServer* sharedServer = nullptr;
 XServerConfig wantedConfig;
 constexpr Ms WINDOW_MANAGER_TIMEOUT(10000);
 
-// Runs a helper program on the display and waits for it; its output goes to
-// the log file. True when it exits with code 0.
-bool RunOnDisplay(const std::vector<std::string>& command, const std::string& displayName,
-                  const std::string& logPath)
+// Starts a helper program on the display, tied to this process (it dies
+// with it); its output is added to the log file. The child's pid, or -1.
+pid_t StartOnDisplay(const std::vector<std::string>& command, const std::string& displayName,
+                     const std::string& logPath)
 {
     ExecArgs args;
     for (const std::string& a : command)
@@ -45,9 +45,12 @@ bool RunOnDisplay(const std::vector<std::string>& command, const std::string& di
     char** argv = args.Build();
     std::string display = "DISPLAY=" + displayName;
     int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
         if (logFd >= 0) {
             dup2(logFd, 1);
             dup2(logFd, 2);
@@ -58,6 +61,15 @@ bool RunOnDisplay(const std::vector<std::string>& command, const std::string& di
     }
     if (logFd >= 0)
         close(logFd);
+    return child < 0 ? -1 : child;
+}
+
+// Runs a helper program on the display and waits for it. True when it exits
+// with code 0.
+bool RunOnDisplay(const std::vector<std::string>& command, const std::string& displayName,
+                  const std::string& logPath)
+{
+    pid_t child = StartOnDisplay(command, displayName, logPath);
     if (child < 0)
         return false;
     int status = 0;
@@ -240,28 +252,7 @@ bool XServer::StartWindowManager()
     if (!config.windowManager)
         return true;
     std::string logPath = ArtifactDir() + "/openbox-" + displayName.substr(1) + ".log";
-    ExecArgs args;
-    args.Add("openbox");
-    args.Add("--sm-disable");
-    char** argv = args.Build();
-    std::string display = "DISPLAY=" + displayName;
-    int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    pid_t parent = getpid();
-    pid_t child = fork();
-    if (child == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(1);
-        if (logFd >= 0) {
-            dup2(logFd, 1);
-            dup2(logFd, 2);
-        }
-        putenv(display.data());
-        execvp("openbox", argv);
-        _exit(127);
-    }
-    if (logFd >= 0)
-        close(logFd);
+    pid_t child = StartOnDisplay({"openbox", "--sm-disable"}, displayName, logPath);
     if (child < 0) {
         error = std::string("fork: ") + strerror(errno);
         return false;

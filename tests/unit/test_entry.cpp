@@ -31,7 +31,7 @@ TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
     Images[IMAGE_TITLE].Attach(MakeBitmap(640, 480, 200, 10, 10));
     putpixel(BackBuffer->bitmap, 0, 0, makeacol32(1, 2, 3, 255));  // must be cleared
 
-    ShowTitlePicture();
+    HoldTitlePicture(PresentTitlePicture());
 
     BITMAP* frame = BackBuffer->bitmap;
     EXPECT_EQ(Pixel(frame, 80, 60), Rgba32(200, 10, 10, 255));
@@ -75,7 +75,7 @@ TEST(TitlePicture, TheCloseButtonCutsItShort)
 {
     StartHeadlessEngine(700000, 0);
     RequestClose();
-    ShowTitlePicture();
+    HoldTitlePicture(PresentTitlePicture());
     EXPECT_LT(ManualClockValue() - 700000, 2001u);
     ClearCloseRequest();
     ReleaseImageSet();
