@@ -9,3 +9,11 @@ int HeldKeyCode(const KeyHelp& key)
             return vk;
     return 0;
 }
+
+int KeyPressCount(const KeyHelp& key)
+{
+    int presses = 0;
+    for (int vk = key.vk; vk <= key.lastVk; ++vk)
+        presses += KeyPresses(vk);
+    return presses;
+}

@@ -24,5 +24,8 @@ constexpr KeyHelp KeyRun(int firstVk, int lastVk, const char* key, const char* a
 
 // The first code of the row that is held, or 0 when none is.
 int HeldKeyCode(const KeyHelp& key);
+// How many times the row's codes went down before this pass (platform/keys.h
+// KeyPresses), summed over the run.
+int KeyPressCount(const KeyHelp& key);
 // True when a code of the row is held.
 inline bool KeyHeld(const KeyHelp& key) { return HeldKeyCode(key) != 0; }

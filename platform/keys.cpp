@@ -85,6 +85,17 @@ int heldAs[SDL_NUM_SCANCODES] = {};
 int heldCount[256] = {};
 std::atomic<bool> windowFocused{true};
 
+// Presses counted since the last BeginKeyPass, and those the current pass
+// sees, window and scripted keys alike.
+int pendingPresses[256] = {};
+int passPresses[256] = {};
+
+void CountPress(int vk)
+{
+    if (vk > 0 && vk < 256)
+        ++pendingPresses[vk];
+}
+
 struct ScheduledKey {
     int vk;
     bool down;
@@ -103,8 +114,11 @@ void ApplyDueScheduledKeys()
     size_t kept = 0;
     for (const ScheduledKey& s : schedule) {
         // Signed difference so a schedule across the 32-bit wrap still works.
-        if (static_cast<int32_t>(now - s.atMs) >= 0)
+        if (static_cast<int32_t>(now - s.atMs) >= 0) {
+            if (s.down && !scriptedDown[s.vk & 0xff])
+                CountPress(s.vk & 0xff);
             scriptedDown[s.vk & 0xff] = s.down;
+        }
         else
             schedule[kept++] = s;
     }
@@ -140,6 +154,8 @@ void NoteKeyPressed(int scancode, int vk)
         return;
     heldAs[scancode] = vk;
     ++heldCount[vk];
+    if (windowFocused)
+        CountPress(vk);
 }
 
 void NoteKeyReleased(int scancode)
@@ -176,6 +192,23 @@ uint16_t PlatformKeyState(int vk)
     return heldCount[vk] > 0 ? 0x8000 : 0;
 }
 
+void BeginKeyPass()
+{
+    if (scripted)
+        ApplyDueScheduledKeys();
+    else
+        PumpWindowEventsIfDue();
+    for (int vk = 0; vk < 256; ++vk) {
+        passPresses[vk] = pendingPresses[vk];
+        pendingPresses[vk] = 0;
+    }
+}
+
+int KeyPresses(int vk)
+{
+    return vk >= 0 && vk < 256 ? passPresses[vk] : 0;
+}
+
 void InstallFocusTracking()
 {
     windowFocused = true;
@@ -195,8 +228,11 @@ void UseWindowKeys() { scripted = false; }
 
 void PressKey(int vk)
 {
-    if (vk >= 0 && vk < 256)
-        scriptedDown[vk] = true;
+    if (vk < 0 || vk >= 256)
+        return;
+    if (!scriptedDown[vk])
+        CountPress(vk);
+    scriptedDown[vk] = true;
 }
 
 void ReleaseKey(int vk)
@@ -210,6 +246,8 @@ void ReleaseAllKeys()
     for (bool& down : scriptedDown)
         down = false;
     schedule.clear();
+    for (int vk = 0; vk < 256; ++vk)
+        pendingPresses[vk] = passPresses[vk] = 0;
 }
 
 void ScheduleKey(int vk, bool down, uint32_t atMs)

@@ -12,6 +12,10 @@
 // Keys count only while the game window has the keyboard focus; when it loses
 // the focus every held key counts as released.
 //
+// Every press is also counted as it arrives, so that a reader of presses
+// sees a key pressed and let go between two passes. BeginKeyPass hands the
+// presses counted since the last pass to the pass that begins.
+//
 // Tests switch the layer to scripted keys: keys pressed and released by the
 // test, optionally at given times of the manual clock (platform/clock.h), so
 // that a key can go down while the game sits in a busy wait.
@@ -80,6 +84,13 @@ void NoteKeyPressed(int scancode, int vk);
 void NoteKeyReleased(int scancode);
 // Every held key of the window counts as released (the focus went away).
 void ReleaseWindowKeys();
+
+// Starts a pass's view of the presses: KeyPresses answers, until the next
+// call, how often each key went down since the call before.
+void BeginKeyPass();
+// How many times the key went down before this pass began (since the pass
+// before it).
+int KeyPresses(int vk);
 
 // Called by StartInput: the window has the focus and no key is held.
 void InstallFocusTracking();

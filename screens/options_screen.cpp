@@ -127,18 +127,31 @@ void DrawOptionsScreen(const OptionsPage& page)
 
 namespace {
 
-// The key to act on in this pass: one newly held, or one held for the
-// repeat time since it last acted.
-OptionsKey KeyToAct()
+// The key to act on in this pass and how many times: every press since the
+// last pass acts (two quick taps are two steps, even when the second comes
+// before the screen saw the first let go), and a key held on acts again
+// every KEY_REPEAT_MS.
+OptionsKey KeyToAct(int* times)
 {
+    *times = 1;
+    for (int k = 0; k < OPTIONS_KEY_COUNT; ++k) {
+        int presses = KeyPressCount(OPTIONS_KEYS[k]);
+        if (presses > 0) {
+            heldKey = static_cast<OptionsKey>(k);
+            heldKeyTime = GameClock.now;
+            *times = presses;
+            return heldKey;
+        }
+    }
+    // A key first acts on its press (which the next pass sees when it came
+    // during this one); holding only repeats the key that acted last.
     OptionsKey key = HeldOptionsKey();
     if (key == OPTIONS_KEY_COUNT) {
         heldKey = OPTIONS_KEY_COUNT;
         return key;
     }
-    if (key == heldKey && GameClock.now - heldKeyTime <= KEY_REPEAT_MS)
+    if (key != heldKey || GameClock.now - heldKeyTime <= KEY_REPEAT_MS)
         return OPTIONS_KEY_COUNT;
-    heldKey = key;
     heldKeyTime = GameClock.now;
     return key;
 }
@@ -148,15 +161,20 @@ OptionsKey KeyToAct()
 OptionsExit ShowOptionsScreen(const OptionsPage& page)
 {
     ResetOptionsScreen();
+    // Presses made before the screen opened were the menu's.
+    BeginKeyPass();
     FramePacer pacer;
     for (;;) {
         SoundSystem::Update();
         ReadScreenClock();
         if (CloseButtonPressed())
             return OPTIONS_WINDOW_CLOSED;
-        OptionsKey key = KeyToAct();
-        if (key != OPTIONS_KEY_COUNT && PressOptionsKey(page, key) == OPTIONS_LEAVE)
-            return OPTIONS_BACK_TO_MENU;
+        BeginKeyPass();
+        int times = 0;
+        OptionsKey key = KeyToAct(&times);
+        for (int i = 0; key != OPTIONS_KEY_COUNT && i < times; ++i)
+            if (PressOptionsKey(page, key) == OPTIONS_LEAVE)
+                return OPTIONS_BACK_TO_MENU;
         DrawOptionsScreen(page);
         HoldFrame(pacer);
     }

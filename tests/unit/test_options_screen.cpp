@@ -237,7 +237,8 @@ TEST_F(OptionsScreenTest, TitleMenuOpensTheScreenAndTheChangesAreHeard)
 }
 
 // On the screen's own loop: a held key steps once when it goes down and again
-// every 201 ms; a quick second tap is taken at once, not lost in a wait.
+// every 201 ms; every tap is taken at once, not lost in a wait nor merged
+// with the one before when both fall between two passes.
 TEST_F(OptionsScreenTest, HeldKeyRepeatsAndQuickTapsAreEachTaken)
 {
     struct Case {
@@ -249,6 +250,10 @@ TEST_F(OptionsScreenTest, HeldKeyRepeatsAndQuickTapsAreEachTaken)
         {"held 700 ms: at once, then after 201, 402 and 603 ms", {{10, 710}}, 6},
         {"two taps 40 ms apart", {{10, 40}, {80, 120}}, 8},
         {"three quick taps", {{10, 30}, {60, 80}, {110, 130}}, 7},
+        // Passes are about 17 ms apart: these fall between two of them.
+        {"a tap inside one pass", {{10, 11}}, 9},
+        {"let go and pressed again between two passes", {{10, 40}, {41, 80}}, 8},
+        {"two taps inside one pass", {{10, 11}, {12, 13}}, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
