@@ -212,6 +212,10 @@ int RunGame()
         ReturnToTitleMenu();
     }
 
+    // The settings' last change is on disk before anything can end the
+    // process; after the quit save a further quit signal may hurry the end.
+    FlushSettings();
+    MarkQuitSaveDone();
     LogQuitSignal();
     Shutdown();
     return 0;

@@ -14,6 +14,7 @@ namespace {
 // read by the game thread.
 std::atomic<bool> closeRequested{false};
 std::atomic<int> quitSignal{0};
+std::atomic<bool> quitSaveDone{false};
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the close request is set from a signal handler");
 static_assert(std::atomic<int>::is_always_lock_free, "the quit signal is set from a signal handler");
@@ -60,15 +61,14 @@ void InstallQuitSignals()
 void HandleQuitSignal(int signal)
 {
     int expected = 0;
-    if (!quitSignal.compare_exchange_strong(expected, signal)) {
-        // Asked twice: the player means it. End at once by this signal.
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-        raise(signal);
+    if (quitSignal.compare_exchange_strong(expected, signal)) {
+        closeRequested.store(true);
         return;
     }
+    // Asked again. Before the quit save has ended nothing may cut it short;
+    // after it, only the shutdown of the services is left, which is skipped.
+    if (quitSaveDone.load())
+        _exit(0);
     closeRequested.store(true);
 }
 
@@ -79,7 +79,11 @@ void ClearCloseRequest()
 {
     closeRequested.store(false);
     quitSignal.store(0);
+    quitSaveDone.store(false);
 }
+
+void MarkQuitSaveDone() { quitSaveDone.store(true); }
+bool QuitSaveDone() { return quitSaveDone.load(); }
 
 int QuitSignal() { return quitSignal.load(); }
 

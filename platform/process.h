@@ -18,15 +18,24 @@ void ReopenClosedStandardDescriptors();
 // the game: writes then fail quietly instead of raising SIGPIPE.
 void IgnoreBrokenPipe();
 
-// SIGTERM, SIGINT and SIGHUP set the close request. A second one, while the
-// game is still on its way out, ends the process at once by that signal.
+// SIGTERM, SIGINT and SIGHUP set the close request. Further ones before the
+// quit save has ended change nothing: a logout sends SIGTERM and SIGHUP
+// within a millisecond, and the save must not be cut short. Once the save is
+// done (MarkQuitSaveDone), a further one ends the process at once with exit
+// code 0, skipping only the shutdown of the services.
 // Safe to call again after a library has installed its own handlers.
 void InstallQuitSignals();
+
+// The quit save is written (or there is none to write): from now on a further
+// quit signal may hurry the end of the process.
+void MarkQuitSaveDone();
+bool QuitSaveDone();
 
 // The request to end the game from outside: the close button or a signal.
 // Setting it is safe from a signal handler and from any thread.
 void RequestClose();
 bool CloseRequested();
+// Also clears the quit signal and the mark of a finished quit save.
 void ClearCloseRequest();
 
 // The signal that asked to quit, or 0 when none has.

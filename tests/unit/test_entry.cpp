@@ -104,16 +104,25 @@ TEST(QuitSignals, SetTheCloseRequestAndNameTheSignal)
         signal(c.signal, SIG_DFL);
 }
 
-TEST(QuitSignals, ASecondSignalEndsTheProcessAtOnce)
+// A logout sends SIGTERM and SIGHUP within a millisecond: further signals
+// before the quit save has ended leave the game on its way to that save;
+// after it, one ends the process at once, still with exit code 0.
+TEST(QuitSignals, FurtherSignalsNeverCutTheQuitSaveShortAndHurryOnlyWhatFollows)
 {
     EXPECT_EXIT(
         {
             InstallQuitSignals();
             raise(SIGTERM);
+            raise(SIGHUP);
             raise(SIGTERM);
-            std::exit(0);  // not reached
+            raise(SIGINT);
+            if (!CloseRequested() || QuitSignal() != SIGTERM || QuitSaveDone())
+                std::_Exit(3);
+            MarkQuitSaveDone();
+            raise(SIGINT);
+            std::_Exit(4);  // not reached: the signal after the save ends the process
         },
-        testing::KilledBySignal(SIGTERM), "");
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(StandardDescriptors, ClosedOnesAreReopenedBeforeAnyFileIsOpened)
