@@ -113,10 +113,48 @@ void WarnOnStandardError(const std::string& message, int level)
 
 }  // namespace
 
+bool HasControlCharacters(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+std::string EscapeControlCharacters(const std::string& text)
+{
+    static const char HEX[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0xf];
+        }
+    }
+    return out;
+}
+
 const std::string& LogFilePath() { return PathStorage(); }
 
-int WriteLog(const std::string& message, int level)
+int WriteLog(const std::string& text, int level)
 {
+    // Text read from files reaches the log and the terminal: a control
+    // character would forge a line or drive the terminal, so it is written
+    // as an escape. The line end is the log's own.
+    std::string escaped;
+    if (HasControlCharacters(text))
+        escaped = EscapeControlCharacters(text);
+    const std::string& message = escaped.empty() ? text : escaped;
     if (!LogEnabled) {
         WarnOnStandardError(message, level);
         return 1;

@@ -18,10 +18,16 @@ extern bool LogEnabled;
 int OpenLog(const std::string& fileName);
 
 // level: 0 information, 1 warning, 2 error (passed, not written).
+// Control characters in the message (line ends included) are written as
+// escapes: \n, \r, \t, or \xHH.
 // Returns 0 when the line reached the file, 1 otherwise.
 int WriteLog(const std::string& message, int level);
 
 const std::string& LogFilePath();
+
+// What WriteLog does to a message before writing it.
+bool HasControlCharacters(const std::string& text);
+std::string EscapeControlCharacters(const std::string& text);
 
 // Start values: LogFilePath "vantrell.log", logging enabled.
 void ResetLog();

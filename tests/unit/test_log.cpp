@@ -71,6 +71,33 @@ TEST_F(LogTest, WriteLogAppendsAndEchoes)
     EXPECT_TRUE(IsLogLine(lines[1], "")) << "an empty message still gets its stamp";
 }
 
+// Text read from a damaged file may hold line ends, escape sequences and
+// other control bytes: in the file and on the terminal they are escapes, so
+// they neither forge a log line nor drive the terminal.
+TEST_F(LogTest, ControlCharactersAreWrittenAsEscapes)
+{
+    struct Case {
+        std::string message;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"key=a\nClient: [forged] line", "key=a\\nClient: [forged] line"},
+        {std::string("\x1b[2J\r\t\x7f") + '\0' + "end", "\\x1b[2J\\r\\t\\x7f\\x00end"},
+        {"plain text, \\ and \xc3\xa9 kept", "plain text, \\ and \xc3\xa9 kept"},
+    };
+    for (const Case& c : cases) {
+        ScopedTempDir caseDir;
+        ResetLog();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(WriteLog(c.message, 1), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, std::string(c.written) + "\n");
+        auto lines = Lines(ReadFile("vantrell.log"));
+        ASSERT_EQ(lines.size(), 1u) << c.written;
+        EXPECT_TRUE(IsLogLine(lines[0], c.written)) << lines[0];
+    }
+}
+
 TEST_F(LogTest, LargeLogIsMovedAsideBeforeTheBanner)
 {
     struct Case {
