@@ -3,9 +3,14 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/options.h"
@@ -38,17 +43,43 @@ const char* const FILE_HEADER = "# Vantrell settings. The game rewrites this fil
 const char* const KEPT_HEADER = "# Keys this version of the game does not know, kept as they were.";
 const char* const CONFIG_FOLDER = "vantrell";
 const char* const SETTINGS_FILE = "settings.ini";
-// A settings file is a few hundred bytes; anything this big is not one.
-constexpr size_t SETTINGS_MAX_BYTES = 64 * 1024;
+constexpr int MAX_LINK_HOPS = 40;  // as the kernel's own limit on a chain of links
 
 // What the process holds of the settings: the values, the file they came
 // from and go to, and the lines of keys the game does not know.
 struct SettingsState {
     int values[SETTING_COUNT];
     std::string path;                      // empty until LoadSettings: nothing is written
+    std::string writePath;                 // path, or the file a link at path leads to
     std::vector<std::string> unknownLines;  // "key = value", as read
-    bool writeFailing = false;             // the last write failed and was logged
+    size_t unknownBytes = 0;               // what the unknown lines add to the file
 };
+
+// The writer thread: the game thread hands it the newest text of the file
+// and goes on; a text it has not started on is replaced by a newer one, so
+// the newest settings always land last. Every field is guarded by mutex.
+struct SettingsWriter {
+    std::mutex mutex;
+    std::condition_variable wake;  // a text, or stop
+    std::condition_variable idle;  // nothing waiting and nothing in hand
+    bool stop = false;
+    bool hasPending = false;
+    bool writing = false;
+    std::string pending;
+    std::string path;
+    bool writeFailing = false;       // the last write failed and was logged
+    std::vector<std::string> lines;  // for the log, written by the game thread
+    SettingsWriteHook hook;
+    SettingsWriteCounts counts;
+    std::thread thread;
+};
+
+// Never destroyed, as a joinable thread destroyed at exit ends the process.
+SettingsWriter& Writer()
+{
+    static SettingsWriter* writer = new SettingsWriter;
+    return *writer;
+}
 
 void SetDefaults(SettingsState& state)
 {
@@ -136,6 +167,58 @@ void LogBadLine(int lineNumber, const std::string& key, const std::string& probl
              1);
 }
 
+std::string KnownText()
+{
+    std::string text = std::string(FILE_HEADER) + "\n";
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        const SettingRow& row = SETTINGS[i];
+        text += "\n# " + std::string(row.comment) + "\n" + row.key + " = " + ValueText(row, State.values[i]) + "\n";
+    }
+    return text;
+}
+
+// The longest the known part can be, whatever the values: the size the
+// unknown lines must leave it.
+size_t LongestKnownText()
+{
+    size_t size = std::strlen(FILE_HEADER) + 1;
+    for (const SettingRow& row : SETTINGS) {
+        size_t longest = std::to_string(row.min).size();
+        for (int v = row.min; v <= row.max; ++v)
+            longest = std::max(longest, ValueText(row, v).size());
+        size += 4 + std::strlen(row.comment) + 1 + std::strlen(row.key) + 3 + longest + 1;
+    }
+    return size;
+}
+
+std::string FileText()
+{
+    std::string text = KnownText();
+    if (!State.unknownLines.empty()) {
+        text += "\n" + std::string(KEPT_HEADER) + "\n";
+        for (const std::string& line : State.unknownLines)
+            text += line + "\n";
+    }
+    return text;
+}
+
+// An unknown line is kept only while the file the game writes stays within
+// the size the reader takes, whatever the known values become.
+bool KeepUnknownLine(const std::string& line, int lineNumber)
+{
+    size_t header = State.unknownLines.empty() ? 1 + std::strlen(KEPT_HEADER) + 1 : 0;
+    size_t added = header + line.size() + 1;
+    if (LongestKnownText() + State.unknownBytes + added > SETTINGS_MAX_BYTES) {
+        LogBadLine(lineNumber, line.substr(0, line.find(" = ")),
+                   "an unknown key that would take the file beyond " + std::to_string(SETTINGS_MAX_BYTES) +
+                       " bytes; the line is dropped");
+        return false;
+    }
+    State.unknownBytes += added;
+    State.unknownLines.push_back(line);
+    return true;
+}
+
 void ReadLine(const std::string& raw, int lineNumber)
 {
     std::string line = Trimmed(raw);
@@ -164,7 +247,7 @@ void ReadLine(const std::string& raw, int lineNumber)
     int id = FindSetting(key);
     if (id < 0) {
         // A key of a newer (or older) game: written back as it was.
-        State.unknownLines.push_back(key + " = " + value);
+        KeepUnknownLine(key + " = " + value, lineNumber);
         return;
     }
     const SettingRow& row = SETTINGS[id];
@@ -177,21 +260,6 @@ void ReadLine(const std::string& raw, int lineNumber)
     LogBadLine(lineNumber, key,
                "'" + value + "' is not " + AllowedText(row) + "; the default " + ValueText(row, row.defaultValue) +
                    " is used");
-}
-
-std::string FileText()
-{
-    std::string text = std::string(FILE_HEADER) + "\n";
-    for (int i = 0; i < SETTING_COUNT; ++i) {
-        const SettingRow& row = SETTINGS[i];
-        text += "\n# " + std::string(row.comment) + "\n" + row.key + " = " + ValueText(row, State.values[i]) + "\n";
-    }
-    if (!State.unknownLines.empty()) {
-        text += "\n" + std::string(KEPT_HEADER) + "\n";
-        for (const std::string& line : State.unknownLines)
-            text += line + "\n";
-    }
-    return text;
 }
 
 // Makes every missing folder of dir, private to the player as the base
@@ -215,24 +283,127 @@ bool MakeFolders(const std::string& dir, std::string& why)
     }
 }
 
-void WriteSettingsFile()
+// On the writer thread: one text to its file, and what to log about it.
+void WriteOneText(SettingsWriter& w, const std::string& path, const std::string& text, std::unique_lock<std::mutex>& lock)
 {
-    if (State.path.empty())
-        return;
+    SettingsWriteHook hook = w.hook;
+    lock.unlock();
+    if (hook)
+        hook(text);
     std::string why;
-    std::string text = FileText();
-    std::string dir = State.path.substr(0, State.path.rfind('/'));
+    std::vector<std::string> notes;
+    std::string dir = path.substr(0, path.rfind('/'));
     bool written = MakeFolders(dir, why) &&
-                   WriteFileAtomically(State.path, std::vector<uint8_t>(text.begin(), text.end()), why);
+                   WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), why, &notes);
+    lock.lock();
+    w.lines.insert(w.lines.end(), notes.begin(), notes.end());
     if (written) {
-        State.writeFailing = false;
+        ++w.counts.written;
+        w.writeFailing = false;
         return;
     }
+    ++w.counts.failed;
     // One line for a run of failures: the player changing a volume step by
     // step against a read-only folder does not fill the log.
-    if (!State.writeFailing)
-        WriteLog("Warning: The settings could not be written (" + why + "); they hold for this run only", 1);
-    State.writeFailing = true;
+    if (!w.writeFailing)
+        w.lines.push_back("Warning: The settings could not be written (" + why + "); they hold for this run only");
+    w.writeFailing = true;
+}
+
+void WriterLoop()
+{
+    SettingsWriter& w = Writer();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    for (;;) {
+        w.wake.wait(lock, [&] { return w.stop || w.hasPending; });
+        if (!w.hasPending)
+            return;  // stop, with nothing left to write
+        std::string text;
+        text.swap(w.pending);
+        std::string path = w.path;
+        w.hasPending = false;
+        w.writing = true;
+        WriteOneText(w, path, text, lock);
+        w.writing = false;
+        w.idle.notify_all();
+    }
+}
+
+// The writer's lines into the log, on the game thread.
+void LogWriterLines()
+{
+    SettingsWriter& w = Writer();
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        lines.swap(w.lines);
+    }
+    for (const std::string& line : lines)
+        WriteLog(line, line.rfind("Warning", 0) == 0 ? 1 : 0);
+}
+
+void WriteSettingsFile()
+{
+    if (State.writePath.empty())
+        return;
+    SettingsWriter& w = Writer();
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (!w.thread.joinable())
+            w.thread = std::thread(WriterLoop);
+        if (w.hasPending)
+            ++w.counts.replaced;
+        w.pending = FileText();
+        w.path = State.writePath;
+        w.hasPending = true;
+        ++w.counts.handedOver;
+    }
+    w.wake.notify_one();
+    LogWriterLines();
+}
+
+// The file a settings path leads to: path itself, or the end of the chain of
+// links at path, so that a linked settings.ini is written through to its
+// target and the link stays. Empty, with the reason, for a loop of links.
+std::string LinkTarget(const std::string& path, std::string& why)
+{
+    namespace fs = std::filesystem;
+    fs::path p(path);
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            return p.string();
+        fs::path target = fs::read_symlink(p, ec);
+        if (ec) {
+            why = "its link cannot be read: " + ec.message();
+            return "";
+        }
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    why = "it is a chain of more than " + std::to_string(MAX_LINK_HOPS) + " links";
+    return "";
+}
+
+// Logs a settings.ini that is a link, and where the settings then go.
+void FollowLink()
+{
+    std::string why;
+    State.writePath = LinkTarget(State.path, why);
+    if (State.writePath.empty()) {
+        WriteLog("Warning: Settings file " + State.path + " cannot be followed (" + why +
+                     "); the defaults are used and the settings are not kept",
+                 1);
+        return;
+    }
+    if (State.writePath == State.path)
+        return;
+    std::error_code ec;
+    if (!std::filesystem::exists(State.writePath, ec))
+        WriteLog("Warning: Settings file " + State.path + " is a link to " + State.writePath +
+                     ", which does not exist; the defaults are used and the settings will be written there",
+                 1);
+    else
+        WriteLog("Settings file " + State.path + " is a link; the settings are written to " + State.writePath, 0);
 }
 
 bool IsSoundSetting(SettingId id)
@@ -288,10 +459,13 @@ void LoadSettings()
                  1);
         return;
     }
+    FollowLink();
+    if (State.writePath.empty())
+        return;
     std::vector<uint8_t> bytes;
     std::string why;
     bool missing = false;
-    if (!ReadWholeFile(State.path, SETTINGS_MAX_BYTES, bytes, why, missing)) {
+    if (!ReadWholeFile(State.writePath, SETTINGS_MAX_BYTES, bytes, why, missing)) {
         if (!missing)
             WriteLog("Warning: Settings file " + State.path + " cannot be read (" + why + "); the defaults are used",
                      1);
@@ -331,10 +505,46 @@ void ApplySoundSettings()
     SoundSystem::SetMuted(GetSetting(SETTING_MUTE) != 0);
 }
 
+void FlushSettings()
+{
+    SettingsWriter& w = Writer();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (w.thread.joinable()) {
+        w.stop = true;
+        w.wake.notify_one();
+        lock.unlock();
+        w.thread.join();  // it writes what it holds before it ends
+        lock.lock();
+        w.stop = false;
+    }
+    lock.unlock();
+    LogWriterLines();
+}
+
+void SetSettingsWriteHook(SettingsWriteHook hook)
+{
+    SettingsWriter& w = Writer();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.hook = std::move(hook);
+}
+
+SettingsWriteCounts SettingsWriteStatistics()
+{
+    SettingsWriter& w = Writer();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    return w.counts;
+}
+
 void ResetSettings()
 {
+    FlushSettings();
     SetDefaults(State);
     State.path.clear();
+    State.writePath.clear();
     State.unknownLines.clear();
-    State.writeFailing = false;
+    State.unknownBytes = 0;
+    SettingsWriter& w = Writer();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    w.writeFailing = false;
+    w.counts = SettingsWriteCounts();
 }

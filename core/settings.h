@@ -4,17 +4,28 @@
 //
 // One table of settings (key, range, default, comment) drives reading,
 // writing and the defaults. The file is read once at start (LoadSettings) and
-// written whole, atomically, whenever a setting changes (SetSetting). Bad data
-// never stops the game: a missing file means the defaults; a bad value gets
-// its default and one log line naming the file, the line and the key; a line
-// with a key the game does not know is kept and written back; a file that
-// cannot be written gives one log line and the game goes on with the values
-// it holds.
+// written whole, atomically, whenever a setting changes (SetSetting), by a
+// writer thread: the game thread never waits for the disk, and a newer text
+// replaces one the writer has not started on, so the newest settings land
+// last. FlushSettings, at exit, waits for the last write. Bad data never
+// stops the game: a missing file means the defaults; a bad value gets its
+// default and one log line naming the file, the line and the key; a line with
+// a key the game does not know is kept and written back, as long as the file
+// stays within SETTINGS_MAX_BYTES (the reader's limit too), else dropped with
+// a log line; a file that cannot be written gives one log line and the game
+// goes on with the values it holds. A settings.ini that is a link is logged
+// and written through to the file it leads to (the link stays); a link that
+// leads nowhere is logged too, and the settings are written where it points.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 struct DisplayChoice;
+
+// The largest settings file the game reads and the largest it writes.
+constexpr size_t SETTINGS_MAX_BYTES = 64 * 1024;
 
 enum SettingId {
     SETTING_MUSIC_VOLUME,    // 0..10
@@ -73,6 +84,23 @@ void ApplyDisplayChoice(const DisplayChoice& choice);
 // Gives the music and effects volumes and the mute to the sound system.
 void ApplySoundSettings();
 
-// Start values: every setting at its default, no file read (changes are then
+// Waits until the writer has written the newest settings, ends it and logs
+// what it reported. Called at exit; a later change starts the writer again.
+void FlushSettings();
+
+// For tests: called on the writer thread with each text before it is
+// written (a hook that blocks holds the writer, never the game thread).
+using SettingsWriteHook = std::function<void(const std::string& text)>;
+void SetSettingsWriteHook(SettingsWriteHook hook);
+
+struct SettingsWriteCounts {
+    int handedOver = 0;  // texts given to the writer
+    int replaced = 0;    // texts replaced before they were written
+    int written = 0;     // files written
+    int failed = 0;      // writes that failed
+};
+SettingsWriteCounts SettingsWriteStatistics();
+
+// Start values (after FlushSettings): every setting at its default, no file read (changes are then
 // kept in memory only), no unknown lines, no write failure remembered.
 void ResetSettings();

@@ -173,10 +173,12 @@ TEST_F(OptionsScreenTest, ChangesAreWrittenAtOnceAndReadAtTheNextStart)
 
     PressOptionsKey(Page(), OPTIONS_KEY_LESS);
     PressOptionsKey(Page(), OPTIONS_KEY_LESS);
+    FlushSettings();  // written by the settings writer, off the game thread
     EXPECT_NE(ReadFile(file).find("\nmusic_volume = 8\n"), std::string::npos) << ReadFile(file);
     for (int i = OPTIONS_ROW_MUSIC; i < OPTIONS_ROW_MUTE; ++i)
         PressOptionsKey(Page(), OPTIONS_KEY_DOWN);
     PressOptionsKey(Page(), OPTIONS_KEY_MORE);
+    FlushSettings();
     EXPECT_NE(ReadFile(file).find("\nmute = on\n"), std::string::npos) << ReadFile(file);
 
     std::vector<int> left = Values();

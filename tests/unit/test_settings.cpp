@@ -117,6 +117,7 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
     EXPECT_FALSE(fs::exists(file)) << "reading writes nothing";
     ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 4));
     ASSERT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
+    FlushSettings();
     ASSERT_TRUE(fs::is_regular_file(file)) << "the folders are made and the file written";
     EXPECT_FALSE(fs::exists(file + ".tmp"));
     EXPECT_EQ(fs::status(config).permissions() & fs::perms::all, fs::perms::owner_all)
@@ -140,6 +141,7 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
     const std::string before = ReadFile(file);
     EXPECT_FALSE(SetSetting(SETTING_AUTOSAVE, 31));
     EXPECT_FALSE(SetSetting(SETTING_EFFECTS_VOLUME, -1));
+    FlushSettings();
     EXPECT_EQ(GetSetting(SETTING_AUTOSAVE), 2);
     EXPECT_EQ(ReadFile(file), before);
 
@@ -155,6 +157,7 @@ TEST_F(SettingsTest, KeysTheGameDoesNotKnowAreKeptWhenTheFileIsWrittenAgain)
     LoadSettings();
     ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 2));
     ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 3));
+    FlushSettings();
     const std::string written = ReadFile(file);
     for (const char* kept : {"\ncolour = deep blue\n", "\nsubtitles = on\n"}) {
         size_t at = written.find(kept);
@@ -192,6 +195,7 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheGameGoesOn)
         EXPECT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 3));
         EXPECT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 2));
         EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 2) << "the change holds for the run";
+        FlushSettings();
         EXPECT_EQ(CountLogLines("Warning: The settings could not be written ("), 1) << ReadFile("vantrell.log");
         EXPECT_EQ(CountLogLines(c.why), 1) << ReadFile("vantrell.log");
     }
@@ -201,11 +205,13 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenIsLoggedOnceAndTheGameGoesOn)
     fs::remove("vantrell.log");
     LoadSettings();
     ASSERT_TRUE(SetSetting(SETTING_SCALE, 1));
+    FlushSettings();
     ASSERT_TRUE(fs::exists(file));
     fs::remove(file);
     fs::create_directories(file + "/inside");
     SetSetting(SETTING_SCALE, 2);
     SetSetting(SETTING_SCALE, 3);
+    FlushSettings();
     EXPECT_EQ(CountLogLines("Warning: The settings could not be written ("), 1);
 }
 
@@ -232,6 +238,7 @@ TEST_F(SettingsTest, CommandLineDisplayOptionsWinOverTheFileAndAreRemembered)
         ApplyDisplayChoice(c.choice);
         EXPECT_EQ(GetSetting(SETTING_DISPLAY), c.display);
         EXPECT_EQ(GetSetting(SETTING_SCALE), c.scale);
+        FlushSettings();
         EXPECT_EQ(ReadFile(file) != original, c.written) << "a file is written only when a choice changes";
         ResetSettings();
         LoadSettings();

@@ -133,6 +133,7 @@ TEST_F(SoundKeysTest, AChangeIsInTheSettingsFileAtOnce)
     LoadSettings();
     Tap(SOUND_KEY_EFFECTS_DOWN);
     Tap(SOUND_KEY_MUTE);
+    FlushSettings();  // written by the settings writer, off the game thread
     std::string text = ReadFile(config + "/vantrell/settings.ini");
     EXPECT_NE(text.find("\neffects_volume = 9\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nmute = on\n"), std::string::npos) << text;
