@@ -8,8 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "core/options.h"
@@ -297,4 +301,181 @@ TEST_F(SettingsTest, SoundSettingsReachTheSoundSystemWhenReadAndOnEveryChange)
     EXPECT_EQ(SoundSystem::MusicVolume(), 0);
 
     SoundSystem::Reset();
+}
+
+namespace {
+
+// Each setting once, in the file's own words.
+std::string KnownLines(const std::vector<int>& values)
+{
+    std::string text;
+    for (int i = 0; i < SETTING_COUNT; ++i) {
+        const SettingRow& row = SettingInfo(static_cast<SettingId>(i));
+        text += std::string(row.key) + " = " +
+                (row.names ? row.names[values[i] - row.min] : std::to_string(values[i])) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// The reader and the writer share one limit: a file the reader takes never
+// becomes, once written again, one it refuses. Unknown lines that would take
+// the file beyond the limit are dropped with a log line; every file the
+// writer makes reads back to the same settings and is written again the same.
+TEST_F(SettingsTest, FilesAtAndBeyondTheSizeLimitNeverBecomeFilesTheReaderRefuses)
+{
+    const std::string known = KnownLines({4, 3, SETTING_ON, DISPLAY_SETTING_WINDOW, 2, 7, RENDERER_SETTING_GPU});
+    struct Case {
+        const char* name;
+        size_t unknownValueBytes;  // one unknown line "zz = " + this many 'x'
+        bool read;                 // the reader takes the file
+        bool kept;                 // the unknown line survives the next write
+    };
+    const size_t room = SETTINGS_MAX_BYTES - known.size() - std::string("zz = \n").size();
+    const Case cases[] = {
+        {"a small unknown line", 20, true, true},
+        {"a file of exactly the limit, its unknown line too long to keep", room, true, false},
+        {"a file one byte beyond the limit", room + 1, false, false},
+        {"a file of 65,000 bytes", 65000 - known.size() - 6, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("vantrell.log");
+        fs::create_directories(config + "/vantrell");
+        WriteFile(file, known + "zz = " + std::string(c.unknownValueBytes, 'x') + "\n");
+        LoadSettings();
+        EXPECT_EQ(GetSetting(SETTING_AUTOSAVE), c.read ? 7 : 2);
+        EXPECT_EQ(CountLogLines("the line is dropped"), c.read && !c.kept ? 1 : 0) << ReadFile("vantrell.log");
+        ASSERT_TRUE(SetSetting(SETTING_SCALE, 3));
+        FlushSettings();
+        const std::string written = ReadFile(file);
+        EXPECT_LE(written.size(), SETTINGS_MAX_BYTES);
+        EXPECT_EQ(written.find("\nzz = ") != std::string::npos, c.kept);
+
+        ResetSettings();
+        LoadSettings();
+        EXPECT_EQ(GetSetting(SETTING_SCALE), 3) << "the written file is read";
+        EXPECT_EQ(CountLogLines("cannot be read"), c.read ? 0 : 1);
+    }
+
+    // Random values and unknown lines up to the limit, written and read back.
+    std::srand(30);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        fs::remove_all(config);
+        fs::create_directories(config + "/vantrell");
+        std::vector<int> values;
+        for (int i = 0; i < SETTING_COUNT; ++i) {
+            const SettingRow& row = SettingInfo(static_cast<SettingId>(i));
+            values.push_back(row.min + std::rand() % (row.max - row.min + 1));
+        }
+        std::string text = known;
+        int lines = std::rand() % 6;
+        for (int l = 0; l < lines; ++l) {
+            std::string value;
+            size_t length = std::rand() % 3 == 0 ? std::rand() % 30000 : std::rand() % 40;
+            for (size_t k = 0; k < length; ++k)
+                value += static_cast<char>(' ' + 1 + std::rand() % 94);
+            text += "key" + std::to_string(l) + " = " + value + "\n";
+        }
+        WriteFile(file, text.substr(0, std::min(text.size(), SETTINGS_MAX_BYTES)));
+        LoadSettings();
+        for (int i = 0; i < SETTING_COUNT; ++i)
+            SetSetting(static_cast<SettingId>(i), values[i]);
+        SetSetting(SETTING_MUSIC_VOLUME, (values[0] + 1) % (VOLUME_MAX + 1));
+        SetSetting(SETTING_MUSIC_VOLUME, values[0]);
+        FlushSettings();
+        const std::string first = ReadFile(file);
+        ASSERT_LE(first.size(), SETTINGS_MAX_BYTES);
+
+        ResetSettings();
+        LoadSettings();
+        EXPECT_EQ(Values(), values);
+        SetSetting(SETTING_MUSIC_VOLUME, (values[0] + 1) % (VOLUME_MAX + 1));
+        SetSetting(SETTING_MUSIC_VOLUME, values[0]);
+        FlushSettings();
+        EXPECT_EQ(ReadFile(file), first) << "read back and written again, the file is the same";
+    }
+}
+
+// A change on the game thread hands the file to the writer and goes on: with
+// the writer held inside its write, changes still return, and once it is let
+// go the newest settings land last.
+TEST_F(SettingsTest, AChangeNeverWaitsForTheDiskAndTheNewestSettingsLandLast)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, released = false;
+    SetSettingsWriteHook([&](const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    LoadSettings();
+    ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 1));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return entered; });
+    }
+    // The writer is held in its first write; these return all the same.
+    for (int v = 2; v <= 9; ++v)
+        ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, v));
+    ASSERT_TRUE(SetSetting(SETTING_MUTE, SETTING_ON));
+    EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 9);
+    EXPECT_FALSE(fs::exists(file)) << "nothing is written while the writer is held";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    FlushSettings();
+    SetSettingsWriteHook(nullptr);
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("\nmusic_volume = 9\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmute = on\n"), std::string::npos) << text;
+    SettingsWriteCounts counts = SettingsWriteStatistics();
+    EXPECT_EQ(counts.handedOver, 10);
+    EXPECT_EQ(counts.written, 2) << "the held write and the newest one";
+    EXPECT_EQ(counts.replaced, 8);
+}
+
+// A linked settings.ini is read through the link and written through to its
+// target, the link kept; a link that leads nowhere is logged, and the
+// settings are written where it points.
+TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenThroughToItsTarget)
+{
+    const std::string dotfiles = dir.Path() + "/dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(config + "/vantrell");
+    struct Case {
+        const char* name;
+        bool targetExists;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a link to a file", true, "is a link; the settings are written to " },
+        {"a dangling link", false, "which does not exist; the defaults are used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("vantrell.log");
+        fs::remove(file);
+        const std::string target = dotfiles + "/vantrell.ini";
+        fs::remove(target);
+        if (c.targetExists)
+            WriteFile(target, "music_volume = 3\n");
+        fs::create_symlink("../../dotfiles/vantrell.ini", file);
+        LoadSettings();
+        EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), c.targetExists ? 3 : 10);
+        EXPECT_EQ(CountLogLines(c.logged), 1) << ReadFile("vantrell.log");
+        ASSERT_TRUE(SetSetting(SETTING_EFFECTS_VOLUME, 5));
+        FlushSettings();
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file))) << "the link stays a link";
+        EXPECT_NE(ReadFile(target).find("\neffects_volume = 5\n"), std::string::npos) << ReadFile(target);
+        ResetSettings();
+        LoadSettings();
+        EXPECT_EQ(GetSetting(SETTING_EFFECTS_VOLUME), 5);
+    }
 }
