@@ -33,7 +33,7 @@ KalveronEnd Kalveron;
 void CountPlayTime()
 {
     if (GameClock.delta > 0 && GameClock.delta <= AUTOSAVE_MAX_PASS_MS)
-        Battle.playTimeMs += GameClock.delta;
+        AddPlayTime(GameClock.delta);  // stops at the record's limit, never wraps
 }
 
 bool BlastStillShowing()

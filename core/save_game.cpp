@@ -67,8 +67,12 @@ bool LoadBattleRecord(SaveReader& r)
         return false;
     if (played < 0)
         return r.Fail("the time played is negative");
+    if (played > PLAY_TIME_LIMIT_MS)
+        return r.Fail("the time played is beyond a hundred years");
     Battle.playTimeMs = played;
-    return r.Range(Battle.hostilesDestroyed, 0, HOSTILE_SHIP_COUNT, "the hostiles destroyed") &&
+    // The ships are loaded by now: destroyed and still there, the hostiles
+    // are never more than the game starts with.
+    return r.Range(Battle.hostilesDestroyed, 0, HostilesDestroyedLimit(), "the hostiles destroyed") &&
            r.Range(Battle.hitsTaken, 0, INT32_MAX, "the hits taken");
 }
 

@@ -1,5 +1,8 @@
 #include "space/battle_record.h"
 
+#include <cstdint>
+
+#include "space/ship_records.h"
 #include "space/ship_queries.h"
 #include "space/star_system.h"
 
@@ -25,4 +28,29 @@ int HostileShipsLeft()
         if (s != PlayerShip)
             ++left;
     return left;
+}
+
+void AddPlayTime(int64_t ms)
+{
+    if (ms <= 0)
+        return;
+    Battle.playTimeMs = ms >= PLAY_TIME_LIMIT_MS - Battle.playTimeMs ? PLAY_TIME_LIMIT_MS : Battle.playTimeMs + ms;
+}
+
+void CountHitTaken()
+{
+    if (Battle.hitsTaken < INT32_MAX)
+        ++Battle.hitsTaken;
+}
+
+int32_t HostilesDestroyedLimit()
+{
+    int left = HostileShipsLeft();
+    return left >= HOSTILE_SHIP_COUNT ? 0 : HOSTILE_SHIP_COUNT - left;
+}
+
+void CountHostileDestroyed()
+{
+    if (Battle.hostilesDestroyed < HostilesDestroyedLimit())
+        ++Battle.hostilesDestroyed;
 }

@@ -158,7 +158,7 @@ bool RemoveOneShip()
     }
     ForgetShipInProjectiles(gone);
     delete gone;
-    ++Battle.hostilesDestroyed;
+    CountHostileDestroyed();  // never more than the hostiles there were
     return true;
 }
 

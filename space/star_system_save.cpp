@@ -9,6 +9,11 @@
 
 namespace {
 
+// The frame of the star field: the stars' motion (space/motion.cpp) wraps a
+// star that leaves it to the opposite edge.
+constexpr float STAR_FIELD_W = 800.0f;
+constexpr float STAR_FIELD_H = 600.0f;
+
 int32_t CrewSlot(const CrewMember* member)
 {
     return member ? static_cast<int32_t>(member - Characters) : -1;
@@ -148,6 +153,15 @@ bool ShipValuesUsable(const Ship& s)
     return ok && modeKnown && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.speed);
 }
 
+// A star lies in the frame it is drawn in: the star field keeps every star
+// within 0..STAR_FIELD_W by 0..STAR_FIELD_H, wrapping it to the other edge.
+// Its drift and layer are the few the field knows. NaN fails every test.
+bool StarValuesUsable(const Star& s)
+{
+    return s.x >= 0.0f && s.x <= STAR_FIELD_W && s.y >= 0.0f && s.y <= STAR_FIELD_H && s.drift >= 0.0f &&
+           s.drift <= 1.0f && InRange(s.layer, 0, 2);
+}
+
 }  // namespace
 
 int32_t ShipIndex(const Ship* ship)
@@ -252,5 +266,10 @@ bool LoadSavedStarSystem(SaveReader& r)
     }
     VisitPlanets(in);
     VisitSunsAndStars(in);
-    return in.Ok();
+    if (!in.Ok())
+        return false;
+    for (const Star& star : Stars)
+        if (!StarValuesUsable(star))
+            return r.Fail("a star outside the star field");
+    return true;
 }
