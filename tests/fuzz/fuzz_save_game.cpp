@@ -6,6 +6,12 @@
 // behind a header, so the fuzzer reaches the sections without forging
 // checksums.
 //
+//
+// A save it accepts is then played on for a few passes of the space
+// simulation (ships, bolts, beams, break-ups, explosions, the play time) and
+// saved again: the reader must accept that save too, as the game never writes
+// a file its own reader refuses.
+//
 // Seeds: with FUZZ_SAVE_SEEDS=dir set, the target first writes the payload of
 // a new game into dir.
 #include <cstdio>
@@ -20,7 +26,11 @@
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "space/battle_record.h"
+#include "space/damage.h"
+#include "space/motion.h"
 #include "space/star_system.h"
+#include "space/weapons.h"
 
 namespace {
 
@@ -70,6 +80,23 @@ void CheckReferences()
         std::abort();
 }
 
+// Passes of the space simulation on the loaded game, as the main loop runs
+// them, on a clock stepped by hand.
+void PlaySpacePasses(int passes)
+{
+    constexpr int64_t PASS_MS = 16;
+    for (int i = 0; i < passes; ++i) {
+        GameClock.last = GameClock.now;
+        GameClock.now += PASS_MS;
+        GameClock.delta = PASS_MS;
+        UpdateShips();
+        UpdateBolts();
+        UpdateBeams();
+        UpdateExplosions();
+        AddPlayTime(PASS_MS);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -104,6 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // What was loaded saves again to the same bytes.
         if (again.Bytes() != payload)
             std::abort();
+        // Played on, it saves to a file the reader accepts again.
+        PlaySpacePasses(1 + data[size - 1] % 32);
+        std::vector<uint8_t> later = SaveGamePayload();
+        if (!LoadGamePayload(later, why)) {
+            std::fprintf(stderr, "a played-on save is refused: %s\n", why.c_str());
+            std::abort();
+        }
     }
     DiscardGame();
     return 0;
