@@ -37,6 +37,7 @@ constexpr uint32_t TITLE_PICTURE_MS = 2000;  // shown until more than this has p
 int FailStart(const char* text)
 {
     WriteLog(text, 2);
+    FlushSettings();  // a display choice of the command line is kept all the same
     return 1;
 }
 
@@ -68,6 +69,7 @@ void EndAfterDisplayLoss()
     WriteLog("The display connection was lost (the X server went away): the game ends as if it was quit", 1);
     if (GameInPlay)
         SaveGame();
+    FlushSettings();
     SoundSystem::Shutdown();
     ShutdownFonts();
     WriteLog("Shut down after the loss of the display", 0);
