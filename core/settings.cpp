@@ -186,7 +186,8 @@ size_t LongestKnownText()
         size_t longest = std::to_string(row.min).size();
         for (int v = row.min; v <= row.max; ++v)
             longest = std::max(longest, ValueText(row, v).size());
-        size += 4 + std::strlen(row.comment) + 1 + std::strlen(row.key) + 3 + longest + 1;
+        // "\n# " comment "\n" key " = " value "\n"
+        size += 3 + std::strlen(row.comment) + 1 + std::strlen(row.key) + 3 + longest + 1;
     }
     return size;
 }
@@ -284,7 +285,8 @@ bool MakeFolders(const std::string& dir, std::string& why)
 }
 
 // On the writer thread: one text to its file, and what to log about it.
-void WriteOneText(SettingsWriter& w, const std::string& path, const std::string& text, std::unique_lock<std::mutex>& lock)
+void WriteOneText(SettingsWriter& w, const std::string& path, const std::string& text,
+                  std::unique_lock<std::mutex>& lock)
 {
     SettingsWriteHook hook = w.hook;
     lock.unlock();

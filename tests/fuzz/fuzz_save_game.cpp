@@ -6,7 +6,6 @@
 // behind a header, so the fuzzer reaches the sections without forging
 // checksums.
 //
-//
 // A save it accepts is then played on for a few passes of the space
 // simulation (ships, bolts, beams, break-ups, explosions, the play time) and
 // saved again: the reader must accept that save too, as the game never writes

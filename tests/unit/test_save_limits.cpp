@@ -247,7 +247,8 @@ TEST_F(SaveLimitsTest, EverySaveTheReaderAcceptsPlayedOnSavesToOneItAcceptsAgain
                 EXPECT_EQ(Battle.hostilesDestroyed, before.hostilesDestroyed);
             }
         }
-        ASSERT_EQ(pass, PASSES) << "the battle went on; outcome " << CurrentBattleOutcome() << ", " << HostileShipsLeft() << " left";
+        ASSERT_EQ(pass, PASSES) << "the battle went on; outcome " << CurrentBattleOutcome() << ", "
+                                << HostileShipsLeft() << " left";
         EXPECT_TRUE(SavesAndLoads(why)) << why;
         EXPECT_LE(Battle.playTimeMs, PLAY_TIME_LIMIT_MS);
         EXPECT_GT(Battle.hostilesDestroyed, gone) << "ships broke up and were destroyed on the way";
