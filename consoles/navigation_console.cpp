@@ -183,13 +183,16 @@ void DrawPlanetList()
     }
 }
 
-// A busy wait that gives up as soon as the window's close button is pressed,
-// so the window can always be closed while the console is typing.
+// The console's waits: for ms of real time from this pass the whole game
+// stands still (NavigationConsoleWaiting), as the keys that started them are
+// let go. The close button is still seen meanwhile.
+int64_t WaitStart = 0;
+int64_t WaitLength = 0;
+
 void WaitUnlessClosing(uint32_t ms)
 {
-    uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start < ms && !CloseButtonPressed()) {
-    }
+    WaitStart = FrameTimeMs;
+    WaitLength = ms;
 }
 
 // The pen advance of a character in the console's font.
@@ -199,30 +202,47 @@ int GlyphAdvance(char c)
     return u >= GLYPH_FIRST && u <= GLYPH_LAST ? GlyphRects[u - GLYPH_FIRST].Width() : 0;
 }
 
-// At most one character per pass: the first key down from space to Z that is
-// new, or has been held for more than 150 ms since it was last taken.
-void TakeTypedCharacter()
+// Every character pressed since the last pass types, in the order pressed,
+// so a quick typist loses no letter; a character key held on types again
+// every 150 ms since it last typed.
+bool TypeCharacter(int k)
+{
+    if (!NavInputTakes(static_cast<char>(k)))
+        return false;  // the box is full: the key types nothing
+    NavInput.push_back(static_cast<char>(k));
+    NavLastKey = static_cast<char>(k);
+    NavLastKeyTime = GameClock.now;
+    return true;
+}
+
+bool TypedCode(int k)
 {
     const KeyHelp& typed = NAV_TYPING_KEYS[NAV_TYPING_CHARACTER];
-    for (int k = typed.vk; k <= typed.lastVk; ++k) {
-        if (!KeyDown(k))
-            continue;
-        if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS) {
-            if (!NavInputTakes(static_cast<char>(k)))
-                return;  // the box is full: the key types nothing
-            NavInput.push_back(static_cast<char>(k));
-            NavLastKey = static_cast<char>(k);
-            NavLastKeyTime = GameClock.now;
-            return;
+    return k >= typed.vk && k <= typed.lastVk;
+}
+
+void TakeTypedCharacters()
+{
+    bool typedPress = false;
+    for (int i = 0; i < PassPressCount(); ++i) {
+        int k = PassPressAt(i);
+        if (TypedCode(k)) {
+            typedPress = true;
+            TypeCharacter(k);
         }
     }
+    if (typedPress || NavLastKey == 0)
+        return;
+    int held = static_cast<unsigned char>(NavLastKey);
+    if (KeyDown(held) && GameClock.now - NavLastKeyTime > KEY_REPEAT_MS)
+        TypeCharacter(held);
 }
 
 ScreenKeysResult HandleTyping()
 {
+    TakeTypedCharacters();
     if (!DebouncePassed(TYPING_PASS_MS))
         return SCREEN_KEYS_DONE;
-    TakeTypedCharacter();
     if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
         if (!NavInput.empty())
             NavInput.pop_back();
@@ -355,7 +375,11 @@ void DrawNavigationConsole()
         DrawPlanetList();
     }
     DrawInputBox();
-    PresentFrame();
+}
+
+bool NavigationConsoleWaiting()
+{
+    return WaitLength > 0 && FrameTimeMs - WaitStart < WaitLength;
 }
 
 ScreenKeysResult HandleNavigationConsoleKeys()
@@ -385,4 +409,6 @@ void ResetNavigationConsole()
     NavInput.clear();
     NavLastKey = 0;
     NavLastKeyTime = 0;
+    WaitStart = 0;
+    WaitLength = 0;
 }

@@ -15,6 +15,7 @@
 #include "screens/tutorial.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
+#include "support/menu_driver.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "screens/title_menu.h"
+#include "support/menu_driver.h"
 #include "support/headless.h"
 
 namespace {
