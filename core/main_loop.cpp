@@ -31,6 +31,7 @@
 
 AppScreen CurrentAppScreen = APP_PLAY;
 TitleOutcome LastTitleOutcome = TITLE_NEW_GAME;
+int TitleMenuAnswer = -1;
 int64_t AmbientTrackTime = 0;
 int64_t MainLoopPasses = 0;
 int64_t SimulationSteps = 0;
@@ -166,6 +167,8 @@ void LeaveFromMenu()
 void UpdateTitleMenuScreen()
 {
     int item = UpdateTitleMenu();
+    if (item != TITLE_MENU_STAYS)
+        TitleMenuAnswer = item;
     switch (item) {
     case TITLE_MENU_STAYS:
         return;
@@ -369,6 +372,7 @@ void ResetMainLoop()
     SimulationSteps = 0;
     Loop = LoopClock();
     TitlePictureShownAt = 0;
+    TitleMenuAnswer = -1;
     ResetAutosave();
     ResetEndOfBattle();
     ResetSoundKeys();

@@ -48,6 +48,8 @@ enum TitleOutcome {
     TITLE_EXIT = 2,     // EXIT GAME or the window's close button: QuitRequested is set
 };
 extern TitleOutcome LastTitleOutcome;
+// The item (or TITLE_SHOW_OPTIONS) the title menu last answered; -1 for none.
+extern int TitleMenuAnswer;
 
 // Exactly one pass with exactly one simulation step in play, to the play
 // clock's time now (tests drive the game with it, on the manual clock and

@@ -19,6 +19,7 @@ AppScreen RunScreen(AppScreen screen)
 }
 
 bool InPlay() { return CurrentAppScreen == APP_PLAY; }
+bool MenuAnswered();
 
 }  // namespace
 
@@ -29,14 +30,14 @@ TitleOutcome RunTitleMenu()
     return LastTitleOutcome;
 }
 
+bool MenuAnswered() { return TitleMenuAnswer != -1; }
+
 int ShowTitleMenu()
 {
-    switch (RunScreen(APP_TITLE_MENU)) {
-    case APP_OPTIONS: return TITLE_SHOW_OPTIONS;
-    case APP_TUTORIAL: return TITLE_ITEM_VIEW_TUTORIAL;
-    case APP_PLAY: return LastTitleOutcome == TITLE_RESUMED ? TITLE_ITEM_LOAD_SAVED_GAME : TITLE_ITEM_START_NEW_GAME;
-    default: return QuitRequested ? TITLE_ITEM_EXIT_GAME : TITLE_ITEM_LOAD_SAVED_GAME;
-    }
+    OpenAppScreen(APP_TITLE_MENU);
+    TitleMenuAnswer = -1;
+    RunMainLoopUntil(MenuAnswered);
+    return TitleMenuAnswer;
 }
 
 OptionsExit ShowOptionsScreen()

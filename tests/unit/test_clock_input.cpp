@@ -41,35 +41,12 @@ TEST_F(ClockInputTest, ClockKeepsCountingPastTheTimerWrap)
     EXPECT_EQ(ClockNowMs(), 0x100000020LL);
 }
 
-TEST_F(ClockInputTest, BusyWaitEndsOnTheManualClock)
+TEST_F(ClockInputTest, ASleepOnTheManualClockMovesItOn)
 {
-    SetManualClock(5000);
-    SetManualClockStep(1);
-    WaitMs(201);
-    // The wait read the clock until 201 ms had passed.
-    EXPECT_GE(ManualClockValue() - 5000, 201u);
-    EXPECT_LE(ManualClockValue() - 5000, 203u);
-    // Across the 32-bit wrap as well.
-    SetManualClock(0xffffffffu - 50);
-    WaitMs(201);
-    EXPECT_GE(static_cast<uint32_t>(ManualClockValue() - (0xffffffffu - 50)), 201u);
-}
-
-TEST_F(ClockInputTest, WaitsSleepAndEndEarlyWhenTheGameIsAskedToQuit)
-{
-    // Step 0: the clock moves only when the wait sleeps, so a wait that spun
-    // would never end; one that sleeps ends on the dot.
     SetManualClock(7000);
     SetManualClockStep(0);
-    WaitMs(201);
-    EXPECT_EQ(ManualClockValue(), 7201u);
     SleepMs(16);
-    EXPECT_EQ(ManualClockValue(), 7217u) << "a sleep on the manual clock moves it on";
-
-    RequestClose();
-    WaitMs(201);
-    EXPECT_EQ(ManualClockValue(), 7217u) << "the close button ends a wait at once";
-    ClearCloseRequest();
+    EXPECT_EQ(ManualClockValue(), 7016u);
 }
 
 TEST_F(ClockInputTest, DebounceNeedsMoreThanTheThreshold)

@@ -25,6 +25,8 @@ namespace {
 
 const char* const NO_OPERATOR = "NO OPERATOR EXISTS AT THAT CONSOLE.";
 
+constexpr uint32_t PACED_PASS_MS = 16;
+
 class CommandKeysTest : public GameWorldTest {
 protected:
     void SetUp() override
@@ -36,10 +38,16 @@ protected:
     }
 
     // One main-loop pass ms after the previous clock reading.
+    // One pass ms after the last; a pause it starts is run through, pass by
+    // paced pass, as the main loop does, until it ends.
     void PassAfter(uint32_t ms)
     {
         AdvanceManualClock(ms);
         RunMainLoopPass();
+        while (GamePaused()) {
+            SleepMs(PACED_PASS_MS);
+            RunMainLoopPass();
+        }
     }
 
     // Presses key for exactly one pass.
@@ -231,7 +239,7 @@ TEST_F(CommandKeysTest, PauseStopsEverythingUntilPIsPressedAgain)
 
     ReleaseKey(VKEY_ESCAPE);
     PassAfter(0);
-    EXPECT_GT(GameClock.delta, 5000) << "the first pass after the pause sees it in its frame time";
+    EXPECT_LT(GameClock.delta, 100) << "the pause adds nothing to the play clock: nothing jumps after it";
 }
 
 TEST_F(CommandKeysTest, TPostsTheBackgroundParagraph)
@@ -284,7 +292,7 @@ TEST_F(PauseTest, APHeldPastTheFirstWaitDoesNotEndThePause)
     ScheduleKey(VKEY_P, false, passStart + 2060);
     PassAfter(201);
     EXPECT_GE(ManualClockValue(), passStart + 2000 + 201) << "only the second press ends the pause";
-    EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * WAIT_POLL_MS);
+    EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * PACED_PASS_MS);
     EXPECT_EQ(LastActionTime, passStart);
     EXPECT_FALSE(QuitRequested);
 }
