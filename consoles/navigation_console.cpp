@@ -202,18 +202,11 @@ int GlyphAdvance(char c)
     return u >= GLYPH_FIRST && u <= GLYPH_LAST ? GlyphRects[u - GLYPH_FIRST].Width() : 0;
 }
 
-// Every character pressed since the last pass types, in the order pressed,
-// so a quick typist loses no letter; a character key held on types again
-// every 150 ms since it last typed.
-bool TypeCharacter(int k)
-{
-    if (!NavInputTakes(static_cast<char>(k)))
-        return false;  // the box is full: the key types nothing
-    NavInput.push_back(static_cast<char>(k));
-    NavLastKey = static_cast<char>(k);
-    NavLastKeyTime = GameClock.now;
-    return true;
-}
+// The characters pressed while typing and not typed yet, oldest first: the
+// console types at most one every 50 ms, so a quick typist's letters wait
+// here instead of being lost between two of its reads.
+char PressedQueue[NAV_INPUT_LIMIT];
+size_t PressedCount = 0;
 
 bool TypedCode(int k)
 {
@@ -221,35 +214,92 @@ bool TypedCode(int k)
     return k >= typed.vk && k <= typed.lastVk;
 }
 
-void TakeTypedCharacters()
+bool EditCode(int k)
 {
-    bool typedPress = false;
-    for (int i = 0; i < PassPressCount(); ++i) {
-        int k = PassPressAt(i);
-        if (TypedCode(k)) {
-            typedPress = true;
-            TypeCharacter(k);
-        }
-    }
-    if (typedPress || NavLastKey == 0)
-        return;
-    int held = static_cast<unsigned char>(NavLastKey);
-    if (KeyDown(held) && GameClock.now - NavLastKeyTime > KEY_REPEAT_MS)
-        TypeCharacter(held);
+    return k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk || k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk;
 }
 
+void QueuePressedCharacters()
+{
+    for (int i = 0; i < PassPressCount(); ++i) {
+        int k = PassPressAt(i);
+        if ((TypedCode(k) || EditCode(k)) && PressedCount < NAV_INPUT_LIMIT)
+            PressedQueue[PressedCount++] = static_cast<char>(k);
+    }
+}
+
+char TakeQueuedCharacter()
+{
+    char c = PressedQueue[0];
+    for (size_t i = 1; i < PressedCount; ++i)
+        PressedQueue[i - 1] = PressedQueue[i];
+    --PressedCount;
+    return c;
+}
+
+void Type(char c)
+{
+    if (!NavInputTakes(c))
+        return;  // the box is full: the key types nothing
+    NavInput.push_back(c);
+    NavLastKey = c;
+    NavLastKeyTime = GameClock.now;
+}
+
+// The first key held from space to Z that is not the last one taken, or has
+// been held for more than 150 ms since it was last taken, types.
+void TakeHeldCharacter()
+{
+    const KeyHelp& typed = NAV_TYPING_KEYS[NAV_TYPING_CHARACTER];
+    for (int k = typed.vk; k <= typed.lastVk; ++k) {
+        if (!KeyDown(k))
+            continue;
+        if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS)
+            return Type(static_cast<char>(k));
+    }
+}
+
+void RubOut()
+{
+    if (!NavInput.empty())
+        NavInput.pop_back();
+    WaitUnlessClosing(EDIT_WAIT_MS);
+}
+
+void StopTyping()
+{
+    NavTyping = false;
+    PressedCount = 0;
+    WaitUnlessClosing(EDIT_WAIT_MS);
+}
+
+// One key pressed since the last typing pass, in the order pressed.
+void TakePressedKey()
+{
+    char k = TakeQueuedCharacter();
+    if (k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk)
+        RubOut();
+    else if (k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk)
+        StopTyping();
+    else
+        Type(k);
+}
+
+// Every 50 ms: the oldest key pressed and not yet taken; with none waiting,
+// the keys held: a character, then Backspace or Enter.
 ScreenKeysResult HandleTyping()
 {
-    TakeTypedCharacters();
+    QueuePressedCharacters();
     if (!DebouncePassed(TYPING_PASS_MS))
         return SCREEN_KEYS_DONE;
-    if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
-        if (!NavInput.empty())
-            NavInput.pop_back();
-        WaitUnlessClosing(EDIT_WAIT_MS);
-    } else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE])) {
-        NavTyping = false;
-        WaitUnlessClosing(EDIT_WAIT_MS);
+    if (PressedCount > 0) {
+        TakePressedKey();
+    } else {
+        TakeHeldCharacter();
+        if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT]))
+            RubOut();
+        else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE]))
+            StopTyping();
     }
     LastActionTime = GameClock.now;
     return SCREEN_KEYS_DONE;
@@ -407,6 +457,7 @@ void ResetNavigationConsole()
 {
     NavTyping = false;
     NavInput.clear();
+    PressedCount = 0;
     NavLastKey = 0;
     NavLastKeyTime = 0;
     WaitStart = 0;

@@ -113,6 +113,8 @@ void Pause()
 {
     ShowPauseSign();
     EnterPausePhase(PAUSE_LETTING_GO);
+    // No other command key (Escape included) acts in the pass that paused.
+    LastActionTime = GameClock.now;
 }
 
 void ShowBackground()

@@ -54,6 +54,9 @@ struct LoopClock {
     int64_t lastFrameMs = 0;
 };
 LoopClock Loop;
+// The play clock's fraction of a millisecond past GameClock.now, kept so that
+// steps of 1/60 s add up exactly.
+double PlayFraction = 0.0;
 int64_t TitlePictureShownAt = 0;
 
 // Tracks are never stopped: a new one may start while the last still plays.
@@ -115,28 +118,44 @@ bool PlayHeldStill()
 bool PlayGoesOn() { return CurrentAppScreen == APP_PLAY && !QuitRequested && !TitleRequested && !GamePaused(); }
 
 // How many steps the play clock owes: one for every slot of its time since
-// the last step, at least one, at most the catch-up bound; time beyond the
-// bound is dropped (the game slows down rather than jumps).
+// the last step (rounded, and at least one, so that every pass takes its
+// keys), at most the catch-up bound; time beyond the bound is dropped, so the
+// game slows down rather than jumps.
 int StepsOwed()
 {
-    int64_t owed = PlayTimeNow() - GameClock.now;
-    int steps = static_cast<int>((static_cast<double>(owed) + STEP_MS / 2) / STEP_MS);
+    double owed = static_cast<double>(PlayTimeNow() - GameClock.now) - PlayFraction;
+    int steps = static_cast<int>(owed / STEP_MS + 0.5);
     if (steps > MAIN_LOOP_CATCH_UP_STEPS) {
-        StandStill(owed - static_cast<int64_t>(MAIN_LOOP_CATCH_UP_STEPS * STEP_MS));
+        StandStill(static_cast<int64_t>(owed - MAIN_LOOP_CATCH_UP_STEPS * STEP_MS));
         steps = MAIN_LOOP_CATCH_UP_STEPS;
     }
     return steps < 1 ? 1 : steps;
 }
 
-// The steps of one pass, their clock spread evenly up to the time now. Only
-// the first sees the presses of the pass; the others see the keys held.
-void RunPlaySteps(int steps)
+// The play clock one step on: a slot of 1/60 s, its fraction of a
+// millisecond kept for the next.
+void AdvancePlayClockOneSlot()
+{
+    double exact = static_cast<double>(GameClock.now) + PlayFraction + STEP_MS;
+    int64_t whole = static_cast<int64_t>(exact);
+    PlayFraction = exact - static_cast<double>(whole);
+    StepGameClock(whole);
+}
+
+// A pass's steps, each a slot of play long; a single pass (steps given)
+// steps the clock to the time now, however long. Only the first step sees
+// the presses of the pass; the others see the keys held.
+void RunPlaySteps(int steps, bool slots)
 {
     for (int i = 0; i < steps && PlayGoesOn(); ++i) {
         if (i > 0)
             BeginKeyPass();
-        int64_t left = PlayTimeNow() - GameClock.now;
-        StepGameClock(GameClock.now + left / (steps - i));
+        if (slots) {
+            AdvancePlayClockOneSlot();
+        } else {
+            PlayFraction = 0.0;
+            StepGameClock(PlayTimeNow());
+        }
         RunPlayStep();
     }
 }
@@ -260,7 +279,10 @@ void UpdatePlay(int steps)
             QuitRequested = true;
         return;
     }
-    RunPlaySteps(steps > 0 ? steps : StepsOwed());
+    if (steps > 0)
+        RunPlaySteps(steps, false);
+    else
+        RunPlaySteps(StepsOwed(), true);
     if (TitleRequested && !QuitRequested)
         LeavePlayForTitleMenu();
 }
@@ -285,6 +307,10 @@ void RunPass(int steps)
 {
     SoundSystem::Update();
     ReadFrameClock();
+    // The first pass of a loop steps the play clock to now in one step, as
+    // a single pass does: there is no pass before it to catch up after.
+    if (!Loop.started && steps == 0)
+        steps = 1;
     // The time since the last pass is play only when this pass steps it.
     if (Loop.started && !GameStepsThisPass())
         StandStill(FrameTimeMs - Loop.lastFrameMs);
@@ -371,6 +397,7 @@ void ResetMainLoop()
     MainLoopPasses = 0;
     SimulationSteps = 0;
     Loop = LoopClock();
+    PlayFraction = 0.0;
     TitlePictureShownAt = 0;
     TitleMenuAnswer = -1;
     ResetAutosave();

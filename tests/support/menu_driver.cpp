@@ -19,7 +19,8 @@ AppScreen RunScreen(AppScreen screen)
 }
 
 bool InPlay() { return CurrentAppScreen == APP_PLAY; }
-bool MenuAnswered();
+bool MenuAnswered() { return TitleMenuAnswer != -1; }
+
 
 }  // namespace
 
@@ -29,8 +30,6 @@ TitleOutcome RunTitleMenu()
     RunMainLoopUntil(InPlay);
     return LastTitleOutcome;
 }
-
-bool MenuAnswered() { return TitleMenuAnswer != -1; }
 
 int ShowTitleMenu()
 {
