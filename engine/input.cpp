@@ -39,10 +39,19 @@ int MenuKeyToAct(const KeyHelp* keys, int count, MenuKeyRepeat& state, int64_t n
             return k;
         }
     }
-    // A key that went down during this pass acts on its press in the next;
-    // holding only repeats the key that acted last.
+    // A key held without a press here was held before the screen came up:
+    // it acts as if just pressed. Held state and presses are read at the
+    // start of the pass alike, so a press is never counted twice.
     if (state.acting < 0 || state.acting >= count || !KeyHeld(keys[state.acting])) {
         state.acting = -1;
+        for (int k = 0; k < count; ++k) {
+            if (KeyHeld(keys[k])) {
+                state.acting = k;
+                state.actedAt = now;
+                *times = 1;
+                return k;
+            }
+        }
         return -1;
     }
     if (now - state.actedAt <= repeatMs)

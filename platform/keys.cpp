@@ -188,10 +188,10 @@ uint16_t PlatformKeyState(int vk)
     // A key pressed and let go before this pass counts as held for it.
     if (passPresses[vk] > 0)
         return 0x8000;
-    if (scripted) {
-        ApplyDueScheduledKeys();
+    // Scheduled keys change at the start of a pass only, as window keys are
+    // read then: held state and presses never disagree within a pass.
+    if (scripted)
         return scriptedDown[vk] ? 0x8000 : 0;
-    }
     if (!windowFocused)
         return 0;
     return heldCount[vk] > 0 ? 0x8000 : 0;
