@@ -100,7 +100,6 @@ enum PausePhase { PAUSE_OFF, PAUSE_LETTING_GO, PAUSE_WAITING_FOR_P, PAUSE_ENDING
 struct PauseState {
     PausePhase phase = PAUSE_OFF;
     int64_t phaseStart = 0;  // FrameTimeMs when the phase began
-    int64_t pausedAt = 0;    // FrameTimeMs when P paused the game
 };
 PauseState Pausing;
 
@@ -114,7 +113,6 @@ void Pause()
 {
     ShowPauseSign();
     EnterPausePhase(PAUSE_LETTING_GO);
-    Pausing.pausedAt = FrameTimeMs;
     // No other command key (Escape included) acts in the pass that paused.
     LastActionTime = GameClock.now;
 }
@@ -228,12 +226,8 @@ void UpdatePause()
         }
         return;
     case PAUSE_ENDING:
-        if (waited || CloseButtonPressed()) {
+        if (waited || CloseButtonPressed())
             Pausing.phase = PAUSE_OFF;
-            // The keys' shared stamp counts the pause as time gone by, as
-            // the players waited it out: a command key acts at once after it.
-            LastActionTime -= FrameTimeMs - Pausing.pausedAt;
-        }
         return;
     }
 }

@@ -12,6 +12,7 @@
 #include "core/screens.h"
 #include "core/sound_keys.h"
 #include "core/tutorial_pages.h"
+#include "crew/crew.h"
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -58,6 +59,19 @@ LoopClock Loop;
 // steps of 1/60 s add up exactly.
 double PlayFraction = 0.0;
 int64_t TitlePictureShownAt = 0;
+
+// ms of real time in which the game stood still: they never reach the play
+// clock, but the stamps of the key rules count them as gone by, as the
+// player's hands went on meanwhile (a command key acts at once after a long
+// pause; a console's debounce after its own wait is over).
+void StandStillFor(int64_t ms)
+{
+    if (ms <= 0)
+        return;
+    StandStill(ms);
+    LastActionTime -= ms;
+    CrewSelectTime -= ms;
+}
 
 // Tracks are never stopped: a new one may start while the last still plays.
 // The stamp starts at 0, so the first step always starts a track.
@@ -126,7 +140,7 @@ int StepsOwed()
     double owed = static_cast<double>(PlayTimeNow() - GameClock.now) - PlayFraction;
     int steps = static_cast<int>(owed / STEP_MS + 0.5);
     if (steps > MAIN_LOOP_CATCH_UP_STEPS) {
-        StandStill(static_cast<int64_t>(owed - MAIN_LOOP_CATCH_UP_STEPS * STEP_MS));
+        StandStillFor(static_cast<int64_t>(owed - MAIN_LOOP_CATCH_UP_STEPS * STEP_MS));
         steps = MAIN_LOOP_CATCH_UP_STEPS;
     }
     return steps < 1 ? 1 : steps;
@@ -170,7 +184,7 @@ void EnterPlay()
     StopTitleMusic();
     GameInPlay = true;
     CurrentAppScreen = APP_PLAY;
-    StandStill(PlayTimeNow() - GameClock.now);
+    StandStillFor(PlayTimeNow() - GameClock.now);
 }
 
 // EXIT GAME, or the window closed outside play. The game proper is set up
@@ -313,13 +327,18 @@ void RunPass(int steps)
         steps = 1;
     // The time since the last pass is play only when this pass steps it.
     if (Loop.started && !GameStepsThisPass())
-        StandStill(FrameTimeMs - Loop.lastFrameMs);
+        StandStillFor(FrameTimeMs - Loop.lastFrameMs);
     Loop.started = true;
     Loop.lastFrameMs = FrameTimeMs;
     BeginKeyPass();
     switch (CurrentAppScreen) {
     case APP_TITLE_PICTURE: UpdateTitlePicture(); break;
-    case APP_TITLE_MENU: UpdateTitleMenuScreen(); break;
+    case APP_TITLE_MENU:
+        UpdateTitleMenuScreen();
+        // The first frame of play follows a step of it, as every frame does.
+        if (CurrentAppScreen == APP_PLAY)
+            UpdatePlay(1);
+        break;
     case APP_OPTIONS: UpdateOptions(); break;
     case APP_TUTORIAL: UpdateTutorialScreen(); break;
     case APP_PLAY: UpdatePlay(steps); break;

@@ -233,7 +233,7 @@ TEST_F(CommandKeysTest, PauseStopsEverythingUntilPIsPressedAgain)
     EXPECT_GE(ManualClockValue(), passStart + 5000 + 201) << "the pass returned only after P and the last wait";
     EXPECT_EQ(GameClock.now, passStart) << "the game clock stood still";
     EXPECT_EQ(GameClock.now, passStart) << "the play clock stood still";
-    EXPECT_LE(LastActionTime, passStart - 5000) << "the stamp counts the pause as time gone by";
+    EXPECT_LE(LastActionTime, passStart - 201) << "the stamp counts the last wait as time gone by";
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_FALSE(QuitRequested) << "Escape waits for a pass without another action";
     EXPECT_FALSE(KeyDown(VKEY_P));
@@ -294,7 +294,7 @@ TEST_F(PauseTest, APHeldPastTheFirstWaitDoesNotEndThePause)
     PassAfter(201);
     EXPECT_GE(ManualClockValue(), passStart + 2000 + 201) << "only the second press ends the pause";
     EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * PACED_PASS_MS);
-    EXPECT_LE(LastActionTime, passStart - 2000);
+    EXPECT_LE(LastActionTime, passStart - 201);
     EXPECT_FALSE(QuitRequested);
 }
 
