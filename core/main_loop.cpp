@@ -59,6 +59,8 @@ LoopClock Loop;
 // steps of 1/60 s add up exactly.
 double PlayFraction = 0.0;
 int64_t TitlePictureShownAt = 0;
+// FrameTimeMs when the title menu last came up (from any other screen).
+int64_t MenuUpSince = 0;
 
 // ms of real time in which the game stood still: they never reach the play
 // clock, but the stamps of the key rules count them as gone by, as the
@@ -214,6 +216,11 @@ void UpdateTitleMenuScreen()
     case TITLE_ITEM_LOAD_SAVED_GAME:
         switch (LoadSavedGame()) {
         case LOAD_RESUMED:
+            // The saved game's key stamps are from the session it was saved
+            // in: the time the menu stood since it came up has gone by for
+            // them too, so the first key of the resumed game is taken.
+            LastActionTime -= FrameTimeMs - MenuUpSince;
+            CrewSelectTime -= FrameTimeMs - MenuUpSince;
             SoundSystem::Play(SOUND_MAIN_SCREEN);
             LastTitleOutcome = TITLE_RESUMED;
             return EnterPlay();
@@ -237,6 +244,7 @@ void UpdateOptions()
         return;
     case OPTIONS_BACK_TO_MENU:
         OpenTitleMenu(TitleMenuSelection());
+        MenuUpSince = FrameTimeMs;
         CurrentAppScreen = APP_TITLE_MENU;
         return;
     case OPTIONS_WINDOW_CLOSED:
@@ -251,6 +259,7 @@ void UpdateTutorialScreen()
         return;
     case TUTORIAL_DONE:
         OpenTitleMenu(TitleMenuSelection());
+        MenuUpSince = FrameTimeMs;
         CurrentAppScreen = APP_TITLE_MENU;
         return;
     case TUTORIAL_WINDOW_CLOSED:
@@ -372,7 +381,10 @@ void ShowTitleMenuScreen() { OpenAppScreen(APP_TITLE_MENU); }
 void OpenAppScreen(AppScreen screen)
 {
     switch (screen) {
-    case APP_TITLE_MENU: OpenTitleMenu(); break;
+    case APP_TITLE_MENU:
+        OpenTitleMenu();
+        MenuUpSince = FrameTimeMs;
+        break;
     case APP_OPTIONS: OpenOptionsScreen(); break;
     case APP_TUTORIAL: OpenTutorial(); break;
     case APP_TITLE_PICTURE:
@@ -418,6 +430,7 @@ void ResetMainLoop()
     Loop = LoopClock();
     PlayFraction = 0.0;
     TitlePictureShownAt = 0;
+    MenuUpSince = 0;
     TitleMenuAnswer = -1;
     ResetAutosave();
     ResetEndOfBattle();
