@@ -126,7 +126,6 @@ void DrawCommsConsole()
         DrawSingleView();
     else
         DrawListView();
-    PresentFrame();
 }
 
 const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT] = {

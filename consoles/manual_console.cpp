@@ -170,7 +170,6 @@ void DrawManualConsole()
     DrawCommands();
     if (PlayerShip)
         DrawReadouts(PlayerShip);
-    PresentFrame();
 }
 
 const KeyHelp MANUAL_KEYS[MANUAL_KEY_COUNT] = {

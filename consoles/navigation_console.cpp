@@ -183,13 +183,16 @@ void DrawPlanetList()
     }
 }
 
-// A busy wait that gives up as soon as the window's close button is pressed,
-// so the window can always be closed while the console is typing.
+// The console's waits: for ms of real time from this pass the whole game
+// stands still (NavigationConsoleWaiting), as the keys that started them are
+// let go. The close button is still seen meanwhile.
+int64_t WaitStart = 0;
+int64_t WaitLength = 0;
+
 void WaitUnlessClosing(uint32_t ms)
 {
-    uint32_t start = PlatformTimeMs();
-    while (PlatformTimeMs() - start < ms && !CloseButtonPressed()) {
-    }
+    WaitStart = FrameTimeMs;
+    WaitLength = ms;
 }
 
 // The pen advance of a character in the console's font.
@@ -199,37 +202,104 @@ int GlyphAdvance(char c)
     return u >= GLYPH_FIRST && u <= GLYPH_LAST ? GlyphRects[u - GLYPH_FIRST].Width() : 0;
 }
 
-// At most one character per pass: the first key down from space to Z that is
-// new, or has been held for more than 150 ms since it was last taken.
-void TakeTypedCharacter()
+// The characters pressed while typing and not typed yet, oldest first: the
+// console types at most one every 50 ms, so a quick typist's letters wait
+// here instead of being lost between two of its reads.
+char PressedQueue[NAV_INPUT_LIMIT];
+size_t PressedCount = 0;
+
+bool TypedCode(int k)
+{
+    const KeyHelp& typed = NAV_TYPING_KEYS[NAV_TYPING_CHARACTER];
+    return k >= typed.vk && k <= typed.lastVk;
+}
+
+bool EditCode(int k)
+{
+    return k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk || k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk;
+}
+
+void QueuePressedCharacters()
+{
+    for (int i = 0; i < PassPressCount(); ++i) {
+        int k = PassPressAt(i);
+        if ((TypedCode(k) || EditCode(k)) && PressedCount < NAV_INPUT_LIMIT)
+            PressedQueue[PressedCount++] = static_cast<char>(k);
+    }
+}
+
+char TakeQueuedCharacter()
+{
+    char c = PressedQueue[0];
+    for (size_t i = 1; i < PressedCount; ++i)
+        PressedQueue[i - 1] = PressedQueue[i];
+    --PressedCount;
+    return c;
+}
+
+void Type(char c)
+{
+    if (!NavInputTakes(c))
+        return;  // the box is full: the key types nothing
+    NavInput.push_back(c);
+    NavLastKey = c;
+    NavLastKeyTime = GameClock.now;
+}
+
+// The first key held from space to Z that is not the last one taken, or has
+// been held for more than 150 ms since it was last taken, types.
+void TakeHeldCharacter()
 {
     const KeyHelp& typed = NAV_TYPING_KEYS[NAV_TYPING_CHARACTER];
     for (int k = typed.vk; k <= typed.lastVk; ++k) {
         if (!KeyDown(k))
             continue;
-        if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS) {
-            if (!NavInputTakes(static_cast<char>(k)))
-                return;  // the box is full: the key types nothing
-            NavInput.push_back(static_cast<char>(k));
-            NavLastKey = static_cast<char>(k);
-            NavLastKeyTime = GameClock.now;
-            return;
-        }
+        if (k != NavLastKey || GameClock.now - NavLastKeyTime > KEY_REPEAT_MS)
+            return Type(static_cast<char>(k));
     }
 }
 
+void RubOut()
+{
+    if (!NavInput.empty())
+        NavInput.pop_back();
+    WaitUnlessClosing(EDIT_WAIT_MS);
+}
+
+void StopTyping()
+{
+    NavTyping = false;
+    PressedCount = 0;
+    WaitUnlessClosing(EDIT_WAIT_MS);
+}
+
+// One key pressed since the last typing pass, in the order pressed.
+void TakePressedKey()
+{
+    char k = TakeQueuedCharacter();
+    if (k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk)
+        RubOut();
+    else if (k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk)
+        StopTyping();
+    else
+        Type(k);
+}
+
+// Every 50 ms: the oldest key pressed and not yet taken; with none waiting,
+// the keys held: a character, then Backspace or Enter.
 ScreenKeysResult HandleTyping()
 {
+    QueuePressedCharacters();
     if (!DebouncePassed(TYPING_PASS_MS))
         return SCREEN_KEYS_DONE;
-    TakeTypedCharacter();
-    if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT])) {
-        if (!NavInput.empty())
-            NavInput.pop_back();
-        WaitUnlessClosing(EDIT_WAIT_MS);
-    } else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE])) {
-        NavTyping = false;
-        WaitUnlessClosing(EDIT_WAIT_MS);
+    if (PressedCount > 0) {
+        TakePressedKey();
+    } else {
+        TakeHeldCharacter();
+        if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT]))
+            RubOut();
+        else if (KeyHeld(NAV_TYPING_KEYS[NAV_TYPING_DONE]))
+            StopTyping();
     }
     LastActionTime = GameClock.now;
     return SCREEN_KEYS_DONE;
@@ -355,7 +425,11 @@ void DrawNavigationConsole()
         DrawPlanetList();
     }
     DrawInputBox();
-    PresentFrame();
+}
+
+bool NavigationConsoleWaiting()
+{
+    return WaitLength > 0 && FrameTimeMs - WaitStart < WaitLength;
 }
 
 ScreenKeysResult HandleNavigationConsoleKeys()
@@ -383,6 +457,9 @@ void ResetNavigationConsole()
 {
     NavTyping = false;
     NavInput.clear();
+    PressedCount = 0;
     NavLastKey = 0;
     NavLastKeyTime = 0;
+    WaitStart = 0;
+    WaitLength = 0;
 }

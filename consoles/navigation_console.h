@@ -61,5 +61,8 @@ extern const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT];
 
 ScreenKeysResult HandleNavigationConsoleKeys();
 ScreenKeysResult RunNavigationConsole();
+// True while one of the console's short waits (after Enter starts the
+// typing, after Backspace or Enter while typing) holds the whole game.
+bool NavigationConsoleWaiting();
 
 void ResetNavigationConsole();

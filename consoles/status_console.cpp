@@ -204,7 +204,6 @@ void DrawStatusConsole()
         DrawSystemList(PlayerShip);
         DrawSchematicHighlight(PlayerShip);
     }
-    PresentFrame();
 }
 
 const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT] = {

@@ -178,7 +178,6 @@ void DrawWeaponsConsole()
         DrawStatusLine("FORCEWALL RAISED", 457);
     else
         DrawStatusLine("FORCEWALL LOWERED", 452);
-    PresentFrame();
 }
 
 // Up and Down do not keep the command keys from running; Return does.

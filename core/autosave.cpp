@@ -137,7 +137,8 @@ void AutosaveAfterPass()
     // A finished game is never written back: its save is gone for good.
     if (QuitRequested || BattleOver())
         return;
-    if (GameClock.delta > 0 && GameClock.delta <= AUTOSAVE_MAX_PASS_MS)
+    // The play clock moves only while the game is played.
+    if (GameClock.delta > 0)
         PlayMs += GameClock.delta;
     if (PlayMs < minutes * MS_PER_MINUTE)
         return;

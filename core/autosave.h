@@ -11,17 +11,13 @@
 // older save as it was and is logged (by the game thread, which owns the
 // log) with the reason; the next try comes at the next interval.
 //
-// Play time is the game clock's time summed over main-loop passes. A pass
-// whose clock step is longer than AUTOSAVE_MAX_PASS_MS is not play: it holds
-// a pause (which busy-waits inside a pass), or the title menu and the loading
-// of the game before the first pass.
+// Play time is the play clock's time summed over main-loop passes: a pause,
+// the menus and a hidden window never reach that clock.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-constexpr int64_t AUTOSAVE_MAX_PASS_MS = 250;
 
 // Once per main-loop pass, after its screen: logs what the writer finished,
 // counts the pass's play time and, once the interval is reached, hands the

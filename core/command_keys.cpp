@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int64_t COMMAND_KEY_DELAY_MS = 200;
-constexpr uint32_t PAUSE_RELEASE_WAIT_MS = 201;  // time to let go of P
+constexpr int64_t PAUSE_RELEASE_WAIT_MS = 201;  // time to let go of P
 
 const char* const NO_OPERATOR_TEXT = "NO OPERATOR EXISTS AT THAT CONSOLE.";
 
@@ -90,33 +90,31 @@ void HandleZeroKey()
     ReturnState = STATE_DECK_MAP;
 }
 
-// Sleeps between looks at P until it is in the wanted state or the game is
-// asked to quit (close button, signal). False when the wait was cut short.
-bool WaitForPauseKey(bool down)
+// The pause, a screen of its own over the frozen game: the PAUSED sign over
+// the last frame; then, once the key that started it has had time to be let
+// go, a new press of P ends it; after that the game stands a moment longer,
+// so that P is let go before play reads it. The close button ends the pause
+// too, and the game then quits. Either way the sign comes down and the frame
+// is as it was.
+enum PausePhase { PAUSE_OFF, PAUSE_LETTING_GO, PAUSE_WAITING_FOR_P, PAUSE_ENDING };
+struct PauseState {
+    PausePhase phase = PAUSE_OFF;
+    int64_t phaseStart = 0;  // FrameTimeMs when the phase began
+};
+PauseState Pausing;
+
+void EnterPausePhase(PausePhase phase)
 {
-    while (KeyHeld(COMMAND_KEYS[COMMAND_PAUSE]) != down) {
-        if (CloseButtonPressed())
-            return false;
-        SleepMs(WAIT_POLL_MS);
-    }
-    return true;
+    Pausing.phase = phase;
+    Pausing.phaseStart = FrameTimeMs;
 }
 
-// The whole game stands still until P is pressed again, with the PAUSED sign
-// over the last frame. The first wait lets go of the key that started the
-// pause; a P held longer than that must be released before a new press can
-// end the pause. The close button ends the pause too, and the main loop then
-// quits. Either way the sign comes down and the frame is as it was.
 void Pause()
 {
     ShowPauseSign();
-    WaitMs(PAUSE_RELEASE_WAIT_MS);
-    bool pressedAgain = WaitForPauseKey(false) && WaitForPauseKey(true);
-    HidePauseSign();
-    if (!pressedAgain)
-        return;
+    EnterPausePhase(PAUSE_LETTING_GO);
+    // No other command key (Escape included) acts in the pass that paused.
     LastActionTime = GameClock.now;
-    WaitMs(PAUSE_RELEASE_WAIT_MS);
 }
 
 void ShowBackground()
@@ -196,3 +194,42 @@ void HandleCommandKeys()
         QuitRequested = true;
     }
 }
+
+bool GamePaused() { return Pausing.phase != PAUSE_OFF; }
+
+void UpdatePause()
+{
+    bool waited = FrameTimeMs - Pausing.phaseStart >= PAUSE_RELEASE_WAIT_MS;
+    switch (Pausing.phase) {
+    case PAUSE_OFF:
+        return;
+    case PAUSE_LETTING_GO:
+        if (CloseButtonPressed()) {
+            HidePauseSign();
+            Pausing.phase = PAUSE_OFF;
+        } else if (waited) {
+            // A P pressed while the first was let go is part of that press.
+            DropKeyPresses();
+            EnterPausePhase(PAUSE_WAITING_FOR_P);
+        }
+        return;
+    case PAUSE_WAITING_FOR_P:
+        if (CloseButtonPressed()) {
+            HidePauseSign();
+            Pausing.phase = PAUSE_OFF;
+        } else if (KeyPressCount(COMMAND_KEYS[COMMAND_PAUSE]) > 0) {
+            HidePauseSign();
+            // The play clock stood still: this is the time of the pass that
+            // paused.
+            LastActionTime = GameClock.now;
+            EnterPausePhase(PAUSE_ENDING);
+        }
+        return;
+    case PAUSE_ENDING:
+        if (waited || CloseButtonPressed())
+            Pausing.phase = PAUSE_OFF;
+        return;
+    }
+}
+
+void ResetPause() { Pausing = PauseState(); }

@@ -21,3 +21,10 @@ const char* BackgroundText();
 // map and loads the crew member's map when it is not the current one. Ignored
 // less than 200 ms after the previous selection.
 void SelectCrewMember(int index);
+
+// The pause P starts: while it lasts the game stands still under it (the
+// main loop runs neither the simulation nor the screen's keys), and
+// UpdatePause, once per pass, reads its keys.
+bool GamePaused();
+void UpdatePause();
+void ResetPause();

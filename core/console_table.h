@@ -35,7 +35,8 @@ constexpr int CONSOLE_KEY_LISTS = 2;
 struct ConsoleRow {
     int state;                    // its game state
     ConsoleSlot slot;             // where the ship keeps its operator
-    ScreenKeysResult (*run)();    // draws the frame, presents it, reads the console's keys
+    void (*draw)();               // draws the whole frame
+    ScreenKeysResult (*keys)();   // reads the console's keys
     KeyHelp toggle;               // command key that opens and closes it
     void (*reset)();              // its cursor, view or text back to the start
     void (*close)();              // what closing it with its key does besides; null for nothing
@@ -46,20 +47,20 @@ struct ConsoleRow {
 // In the order the tutorial shows them; the toggle keys are listed in
 // game-state order (core/screens.h).
 inline constexpr ConsoleRow CONSOLES[] = {
-    {STATE_STATUS_CONSOLE, CONSOLE_STATUS, RunStatusConsole,
+    {STATE_STATUS_CONSOLE, CONSOLE_STATUS, DrawStatusConsole, HandleStatusConsoleKeys,
      OneKey(VKEY_S, "S", "SHIP STATUS CONSOLE, OPEN OR CLOSE"), ResetStatusConsole, nullptr, CONSOLE_PAGE_FIRST,
      {{"SHIP STATUS CONSOLE", STATUS_KEYS, STATUS_KEY_COUNT}, {}}},
-    {STATE_NAVIGATION_CONSOLE, CONSOLE_NAVIGATION, RunNavigationConsole,
+    {STATE_NAVIGATION_CONSOLE, CONSOLE_NAVIGATION, DrawNavigationConsole, HandleNavigationConsoleKeys,
      OneKey(VKEY_N, "N", "NAVIGATION CONSOLE, OPEN OR CLOSE"), ResetNavigationConsole, nullptr, CONSOLE_PAGE_FIRST,
      {{"NAVIGATION CONSOLE", NAV_KEYS, NAV_KEY_COUNT},
       {"NAVIGATION CONSOLE, WHILE TYPING", NAV_TYPING_KEYS, NAV_TYPING_KEY_COUNT}}},
-    {STATE_MANUAL_CONSOLE, CONSOLE_MANUAL, RunManualConsole,
+    {STATE_MANUAL_CONSOLE, CONSOLE_MANUAL, DrawManualConsole, HandleManualConsoleKeys,
      OneKey(VKEY_M, "M", "MANUAL CONTROL CONSOLE, OPEN OR CLOSE"), ResetManualConsole, nullptr, CONSOLE_PAGE_MORE,
      {{"MANUAL CONTROL CONSOLE", MANUAL_KEYS, MANUAL_KEY_COUNT}, {}}},
-    {STATE_WEAPONS_CONSOLE, CONSOLE_WEAPONS, RunWeaponsConsole,
+    {STATE_WEAPONS_CONSOLE, CONSOLE_WEAPONS, DrawWeaponsConsole, HandleWeaponsConsoleKeys,
      OneKey(VKEY_W, "W", "WEAPONS CONSOLE, OPEN OR CLOSE"), ResetWeaponsConsole, nullptr, CONSOLE_PAGE_MORE,
      {{"WEAPONS CONSOLE", WEAPONS_CONSOLE_KEYS, WEAPONS_KEY_COUNT}, {}}},
-    {STATE_COMMS_CONSOLE, CONSOLE_COMMS, RunCommsConsole,
+    {STATE_COMMS_CONSOLE, CONSOLE_COMMS, DrawCommsConsole, HandleCommsConsoleKeys,
      OneKey(VKEY_C, "C", "COMMUNICATIONS CONSOLE, OPEN OR CLOSE"), ResetCommsConsole, CloseCommsConsole,
      CONSOLE_PAGE_MORE, {{"COMMUNICATIONS CONSOLE", COMMS_KEYS, COMMS_KEY_COUNT}, {}}},
 };

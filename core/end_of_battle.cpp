@@ -28,12 +28,11 @@ struct KalveronEnd {
 };
 KalveronEnd Kalveron;
 
-// A pass whose clock step is longer than the autosave's limit holds a pause
-// or the loading before the first pass, not play.
+// The play clock moves only while the game is played, so its every step
+// is play.
 void CountPlayTime()
 {
-    if (GameClock.delta > 0 && GameClock.delta <= AUTOSAVE_MAX_PASS_MS)
-        AddPlayTime(GameClock.delta);  // stops at the record's limit, never wraps
+    AddPlayTime(GameClock.delta);  // stops at the record's limit, never wraps
 }
 
 bool BlastStillShowing()

@@ -56,11 +56,6 @@ void LogQuitSignal()
         WriteLog(std::string("Received ") + QuitSignalName(signal) + ": the game ends as if its window was closed", 0);
 }
 
-// From the start of the main loop until the save after it: a lost display
-// then saves the game as a quit does. Atomic, as the display-loss ending may
-// read it on another thread.
-std::atomic<bool> GameInPlay{false};
-
 // The display connection is gone (the X server ended under the game). The
 // game is saved as on any quit and the services that need no display are
 // taken down; Allegro is left alone, as every call of it may talk to X.
@@ -111,15 +106,7 @@ void HoldTitlePicture(uint32_t presented)
     // picture shows, within its time, not before it.
     LoadImageSet();
     SoundSystem::LoadAmbientTracks();
-    // The close button (or a quit signal) cuts the picture short; the title
-    // menu then takes it as EXIT GAME.
-    for (;;) {
-        uint32_t passed = PlatformTimeMs() - presented;
-        if (passed > TITLE_PICTURE_MS || CloseButtonPressed())
-            return;
-        uint32_t left = TITLE_PICTURE_MS + 1 - passed;
-        SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
-    }
+    ShowTitlePictureScreen(presented);
 }
 
 int RunGame()
@@ -191,28 +178,16 @@ int RunGame()
     FillDirectionTables();
     StartGameClock();
 
-    // The two seconds of the title picture count from its presentation.
+    // The two seconds of the title picture count from its presentation;
+    // the loop runs from there, through the menu and the games played, until
+    // the player leaves.
     HoldTitlePicture(titlePresented);
-    // Title menu, game, and back to the menu when a finished battle's end
-    // screen asks for it, until the player leaves.
-    for (;;) {
-        // A resumed game is set up already; otherwise the game proper is set
-        // up, even when EXIT GAME was chosen.
-        if (RunTitleMenu() != TITLE_RESUMED)
-            StartNewGame();
-        if (QuitRequested)
-            break;
-        // A game that was played is saved when the player quits it (and every
-        // few minutes of play meanwhile, by the main loop's passes); a
-        // finished one is not.
-        GameInPlay = true;
-        RunMainLoop();
+    RunMainLoop();
+    // A game that was played is saved when the player quits it (and every
+    // few minutes of play meanwhile); a finished one is not.
+    if (GameInPlay)
         SaveGame();
-        GameInPlay = false;
-        if (QuitRequested)
-            break;
-        ReturnToTitleMenu();
-    }
+    GameInPlay = false;
 
     // The settings' last change is on disk before anything can end the
     // process; after the quit save a further quit signal may hurry the end.

@@ -12,8 +12,8 @@ int RunGame();
 // returns the platform time of the presentation. Only the title picture is
 // loaded before it shows (LoadTitlePicture).
 uint32_t PresentTitlePicture();
-// Starts the title music (silent while the sound system is not up) and holds
-// the picture until more than 2000 ms have passed on the platform timer since
-// presented, or the close button is pressed. Meanwhile the rest of the image
-// set, the effects and the ambient tracks are read.
+// Starts the title music (silent while the sound system is not up), reads
+// the rest of the image set, the effects and the ambient tracks, and makes
+// the title picture the main loop's first screen: it holds until more than
+// 2000 ms have passed since presented, or the close button is pressed.
 void HoldTitlePicture(uint32_t presented);

@@ -5,6 +5,7 @@ int ReturnState = STATE_SPACE_VIEW;
 bool QuitRequested = false;
 bool TitleRequested = false;
 bool GraphicsStarted = false;
+std::atomic<bool> GameInPlay{false};
 
 void ResetGameState()
 {

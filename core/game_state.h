@@ -6,6 +6,8 @@
 // these and the game clock back to their start values.
 #pragma once
 
+#include <atomic>
+
 #include "engine/game_clock.h"
 
 // The eight screens of the running game.
@@ -28,6 +30,10 @@ extern int ReturnState;        // where a console or the sheet returns: 1 or 2
 extern bool QuitRequested;     // set by Escape or EXIT GAME; nothing clears it
 extern bool TitleRequested;    // the end screen's Tab: the main loop ends and the title menu follows
 extern bool GraphicsStarted;
+// From the start of play until the save after it: a lost display then saves
+// the game as a quit does. Atomic, as the display-loss ending may read it on
+// another thread.
+extern std::atomic<bool> GameInPlay;
 
 // Start values of the state machine and of the game clock.
 void ResetGameState();

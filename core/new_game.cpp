@@ -26,61 +26,6 @@
 #include "space/star_system.h"
 #include "space/weapons.h"
 
-namespace {
-
-const char* const NO_SAVED_GAME_TEXT = "NO SAVED GAME";
-const char* const SAVE_UNREADABLE_TEXT = "SAVED GAME CANNOT BE READ";
-
-}  // namespace
-
-TitleOutcome RunTitleMenu()
-{
-    int selection = TITLE_ITEM_START_NEW_GAME;
-    const char* notice = nullptr;
-    for (;;) {
-        selection = ShowTitleMenu(selection, notice);
-        notice = nullptr;
-        switch (selection) {
-        case TITLE_ITEM_EXIT_GAME:
-            StopTitleMusic();
-            QuitRequested = true;
-            return TITLE_EXIT;
-        case TITLE_ITEM_LOAD_SAVED_GAME:
-            switch (LoadSavedGame()) {
-            case LOAD_RESUMED:
-                StopTitleMusic();
-                SoundSystem::Play(SOUND_MAIN_SCREEN);
-                return TITLE_RESUMED;
-            case LOAD_NO_FILE:
-                notice = NO_SAVED_GAME_TEXT;
-                break;
-            case LOAD_UNREADABLE:
-                notice = SAVE_UNREADABLE_TEXT;
-                break;
-            }
-            break;
-        case TITLE_SHOW_OPTIONS:
-            if (ShowOptionsScreen(SettingsOptionsPage()) == OPTIONS_WINDOW_CLOSED) {
-                StopTitleMusic();
-                QuitRequested = true;
-                return TITLE_EXIT;
-            }
-            selection = TitleMenuSelection();
-            break;
-        case TITLE_ITEM_VIEW_TUTORIAL:
-            if (ShowTutorial(TutorialPages(), TutorialPageCount()) == TUTORIAL_WINDOW_CLOSED) {
-                StopTitleMusic();
-                QuitRequested = true;
-                return TITLE_EXIT;
-            }
-            break;
-        default:
-            StopTitleMusic();
-            return TITLE_NEW_GAME;
-        }
-    }
-}
-
 void SetUpNewGame()
 {
     LoadStarSystem();

@@ -3,19 +3,6 @@
 // the game back to its start values.
 #pragma once
 
-// What the title menu led to.
-enum TitleOutcome {
-    TITLE_NEW_GAME = 0,
-    TITLE_RESUMED = 1,  // a saved game was loaded and is ready to run
-    TITLE_EXIT = 2,     // EXIT GAME or the window's close button: QuitRequested is set
-};
-
-// The title menu until the player starts, resumes or leaves: VIEW TUTORIAL
-// shows the tutorial and the options key the options screen, each coming
-// back to the menu; LOAD SAVED GAME either resumes or shows why not and stays
-// on the menu.
-TitleOutcome RunTitleMenu();
-
 // The game's tables as a new game has them, in this order: the star system,
 // the deck maps with the crew, the space view as the first screen, and an
 // ambient track due on the first pass.

@@ -83,7 +83,6 @@ void ShowPauseSign()
          makeacol(PLATE_EDGE_R, PLATE_EDGE_G, PLATE_EDGE_B, 255));
     DrawText(PAUSE_SIGN_TEXT, plate.left + PLATE_MARGIN_X, plate.top + PLATE_MARGIN_Y, 0, 0, ALIGN_LEFT,
              PAUSE_SIGN_COLOUR);
-    PresentFrame();
 }
 
 void HidePauseSign()
@@ -95,7 +94,6 @@ void HidePauseSign()
     if (!target || !PlateFits(Sign.plate, target))
         return;
     PutBackCovered(target, Sign.plate);
-    PresentFrame();
 }
 
 bool PauseSignShown()

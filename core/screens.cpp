@@ -4,23 +4,21 @@
 #include "deckmap/deck_map_screen.h"
 #include "screens/character_sheet.h"
 #include "screens/end_screen.h"
+#include "space/space_keys.h"
 #include "space/space_view.h"
 
 namespace {
 
-ScreenKeysResult RunCharacterSheet()
-{
-    DrawCharacterSheet();
-    return SCREEN_KEYS_COMMAND_KEYS;
-}
+ScreenKeysResult CharacterSheetKeys() { return SCREEN_KEYS_COMMAND_KEYS; }
 
 // The end screen's choice becomes the core's request; no command keys there.
-ScreenKeysResult RunEndOfBattleScreen()
+ScreenKeysResult EndOfBattleKeys()
 {
-    if (RunEndScreen() == END_SCREEN_TITLE_MENU)
+    if (UpdateEndScreen() == END_SCREEN_TITLE_MENU)
         TitleRequested = true;
     return SCREEN_KEYS_DONE;
 }
+
 
 constexpr int SCREEN_COUNT = CONSOLE_COUNT + 4;
 
@@ -30,12 +28,13 @@ constexpr std::array<ScreenRow, SCREEN_COUNT> BuildScreens()
 {
     std::array<ScreenRow, SCREEN_COUNT> rows{};
     int n = 0;
-    rows[n++] = {STATE_SPACE_VIEW, RunSpaceViewScreen, nullptr, nullptr};
-    rows[n++] = {STATE_DECK_MAP, RunDeckMapScreen, nullptr, nullptr};
+    rows[n++] = {STATE_SPACE_VIEW, DrawSpaceView, HandleSpaceKeys, nullptr, nullptr};
+    rows[n++] = {STATE_DECK_MAP, DrawDeckMapScreen, UpdateDeckMapScreen, nullptr, nullptr};
     for (const ConsoleRow& console : CONSOLES)
-        rows[n++] = {console.state, console.run, &console.toggle, &console};
-    rows[n++] = {STATE_CHARACTER_SHEET, RunCharacterSheet, &SHEET_TOGGLE_KEY, nullptr};
-    rows[n++] = {STATE_END_SCREEN, RunEndOfBattleScreen, nullptr, nullptr};
+        rows[n++] = {console.state, console.draw, console.keys, &console.toggle, &console,
+                     console.state == STATE_NAVIGATION_CONSOLE ? NavigationConsoleWaiting : nullptr};
+    rows[n++] = {STATE_CHARACTER_SHEET, DrawCharacterSheet, CharacterSheetKeys, &SHEET_TOGGLE_KEY, nullptr};
+    rows[n++] = {STATE_END_SCREEN, DrawEndScreen, EndOfBattleKeys, nullptr, nullptr};
     return rows;
 }
 

@@ -14,10 +14,13 @@
 
 struct ScreenRow {
     int state;
-    // Draws the whole frame, presents it and reads the screen's own keys.
-    ScreenKeysResult (*run)();
-    const KeyHelp* toggle;     // command key that opens and closes it; null for none
-    const ConsoleRow* console; // the console it is, null for a screen nobody needs to sit at
+    void (*draw)();              // draws the whole frame into the back buffer
+    ScreenKeysResult (*keys)();  // one pass of the screen's own keys and rules
+    const KeyHelp* toggle;       // command key that opens and closes it; null for none
+    const ConsoleRow* console;   // the console it is, null for a screen nobody needs to sit at
+    // True while the screen holds the whole game still (a console's short
+    // wait): no simulation and no keys meanwhile. Null for never.
+    bool (*holdsGame)() = nullptr;
 };
 
 inline constexpr KeyHelp SHEET_TOGGLE_KEY = OneKey(VKEY_I, "I", "THE CREW'S CHARACTER SHEET, OPEN OR CLOSE");

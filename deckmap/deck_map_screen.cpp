@@ -4,6 +4,21 @@
 #include "deckmap/doors.h"
 #include "deckmap/map_view.h"
 
+void DrawDeckMapScreen()
+{
+    WriteNodeTiles();
+    DrawMapView();
+    ClearPassableNodes();
+}
+
+ScreenKeysResult UpdateDeckMapScreen()
+{
+    StepDoors();
+    WriteNodeTiles();
+    ClearPassableNodes();
+    return UpdateCrewMovement();
+}
+
 ScreenKeysResult RunDeckMapScreen()
 {
     StepDoors();

@@ -6,3 +6,7 @@
 #include "engine/screen_keys.h"
 
 ScreenKeysResult RunDeckMapScreen();
+// The same apart: the frame (the doors' and nodes' tiles as they stand), and
+// a pass of the map's rules and keys (the doors move, then the crew).
+void DrawDeckMapScreen();
+ScreenKeysResult UpdateDeckMapScreen();

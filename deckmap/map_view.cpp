@@ -214,7 +214,6 @@ void DrawMapView()
         DrawPicture(*m);
         DrawCoordinates(*m);
     }
-    PresentFrame();
 }
 
 void ResetMapView()

@@ -6,6 +6,8 @@
 
 GameClockState GameClock;
 int64_t LastActionTime = 0;
+int64_t FrameTimeMs = 0;
+int64_t StoodStillMs = 0;
 double SinTable[360];
 double CosTable[360];
 
@@ -24,12 +26,25 @@ int64_t ClockNowMs()
     return keptClock;
 }
 
-void ReadGameClock()
+void ReadFrameClock() { FrameTimeMs = ClockNowMs(); }
+
+void StepGameClock(int64_t n)
 {
-    int64_t n = ClockNowMs();
     GameClock.delta = n - GameClock.last;
     GameClock.last = n;
     GameClock.now = n;
+}
+
+void ReadGameClock()
+{
+    ReadFrameClock();
+    StepGameClock(PlayTimeNow());
+}
+
+void StandStill(int64_t ms)
+{
+    if (ms > 0)
+        StoodStillMs += ms;
 }
 
 void FillDirectionTables()
@@ -44,5 +59,7 @@ void ResetGameClock()
 {
     GameClock = GameClockState{};
     LastActionTime = 0;
+    FrameTimeMs = 0;
+    StoodStillMs = 0;
     keptClock = 0;
 }

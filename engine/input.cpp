@@ -6,10 +6,7 @@
 #include <cstdio>
 
 #include "engine/game_clock.h"
-#include "platform/clock.h"
 #include "platform/keys.h"
-#include "platform/process.h"
-#include "platform/window.h"
 
 int StartInput()
 {
@@ -30,17 +27,38 @@ bool KeyDown(int vk) { return (PlatformKeyState(vk) & 0x8000) != 0; }
 
 bool DebouncePassed(int64_t ms) { return GameClock.now - LastActionTime > ms; }
 
-void WaitMs(uint32_t n)
+int MenuKeyToAct(const KeyHelp* keys, int count, MenuKeyRepeat& state, int64_t now, int64_t repeatMs, int* times)
 {
-    uint32_t start = PlatformTimeMs();
-    for (;;) {
-        uint32_t passed = PlatformTimeMs() - start;
-        PumpWindowEventsIfDue();
-        if (passed >= n || CloseRequested())
-            return;
-        uint32_t left = n - passed;
-        SleepMs(left < WAIT_POLL_MS ? left : WAIT_POLL_MS);
+    *times = 0;
+    for (int k = 0; k < count; ++k) {
+        int presses = KeyPressCount(keys[k]);
+        if (presses > 0) {
+            state.acting = k;
+            state.actedAt = now;
+            *times = presses;
+            return k;
+        }
     }
+    // A key held without a press here was held before the screen came up:
+    // it acts as if just pressed. Held state and presses are read at the
+    // start of the pass alike, so a press is never counted twice.
+    if (state.acting < 0 || state.acting >= count || !KeyHeld(keys[state.acting])) {
+        state.acting = -1;
+        for (int k = 0; k < count; ++k) {
+            if (KeyHeld(keys[k])) {
+                state.acting = k;
+                state.actedAt = now;
+                *times = 1;
+                return k;
+            }
+        }
+        return -1;
+    }
+    if (now - state.actedAt <= repeatMs)
+        return -1;
+    state.actedAt = now;
+    *times = 1;
+    return state.acting;
 }
 
 const KeyHelp WINDOW_KEYS[WINDOW_KEY_COUNT] = {

@@ -18,15 +18,17 @@ void RestoreNumericLocale();
 bool KeyDown(int vk);
 // GameClock.now - LastActionTime > ms (signed); callers set the stamp.
 bool DebouncePassed(int64_t ms);
-// Waits on the platform timer until n ms have passed, sleeping between its
-// looks at the clock, reading the window's events meanwhile. Returns early
-// when the window's close button or a quit signal asks the game to end, so
-// that no wait can keep the game open.
-void WaitMs(uint32_t n);
 
-// Longest sleep of a wait between two looks at its condition: short enough
-// that a key or the close button is seen at once.
-constexpr uint32_t WAIT_POLL_MS = 5;
+// The menus' key rule (title menu, options, tutorial): a key acts once for
+// every press, however quick, and again every repeatMs while it is held.
+// Only the key that acted last repeats; another key acts on its press.
+struct MenuKeyRepeat {
+    int acting = -1;      // index of the key that acted last; -1 for none
+    int64_t actedAt = 0;  // when it did, on the clock the caller passes
+};
+// The index of the key of keys[0..count) that acts in this pass (the first
+// with presses, else the repeating one) and in *times how often; -1 for none.
+int MenuKeyToAct(const KeyHelp* keys, int count, MenuKeyRepeat& state, int64_t now, int64_t repeatMs, int* times);
 
 // The keys the window itself takes on every screen, listed for the player
 // like any screen's keys: Alt+Enter, fullscreen at the desktop's resolution

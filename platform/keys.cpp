@@ -89,11 +89,18 @@ std::atomic<bool> windowFocused{true};
 // sees, window and scripted keys alike.
 int pendingPresses[256] = {};
 int passPresses[256] = {};
+int pendingOrder[PASS_PRESS_LIMIT] = {};
+int pendingOrderCount = 0;
+int passOrder[PASS_PRESS_LIMIT] = {};
+int passOrderCount = 0;
 
 void CountPress(int vk)
 {
-    if (vk > 0 && vk < 256)
-        ++pendingPresses[vk];
+    if (vk <= 0 || vk >= 256)
+        return;
+    ++pendingPresses[vk];
+    if (pendingOrderCount < PASS_PRESS_LIMIT)
+        pendingOrder[pendingOrderCount++] = vk;
 }
 
 struct ScheduledKey {
@@ -176,18 +183,16 @@ void ReleaseWindowKeys()
 
 uint16_t PlatformKeyState(int vk)
 {
-    if (scripted) {
-        // A poll counts as a clock read: with a per-read step the manual clock
-        // moves on, as real time does while a busy loop polls a key.
-        if (ManualClockActive())
-            PlatformTimeMs();
-        ApplyDueScheduledKeys();
-        return (vk >= 0 && vk < 256 && scriptedDown[vk]) ? 0x8000 : 0;
-    }
-    // The game polls keys in busy waits too; the window's events are read
-    // here, at most once a millisecond.
-    PumpWindowEventsIfDue();
-    if (!windowFocused || vk < 0 || vk >= 256)
+    if (vk < 0 || vk >= 256)
+        return 0;
+    // A key pressed and let go before this pass counts as held for it.
+    if (passPresses[vk] > 0)
+        return 0x8000;
+    // Scheduled keys change at the start of a pass only, as window keys are
+    // read then: held state and presses never disagree within a pass.
+    if (scripted)
+        return scriptedDown[vk] ? 0x8000 : 0;
+    if (!windowFocused)
         return 0;
     return heldCount[vk] > 0 ? 0x8000 : 0;
 }
@@ -197,16 +202,30 @@ void BeginKeyPass()
     if (scripted)
         ApplyDueScheduledKeys();
     else
-        PumpWindowEventsIfDue();
+        PumpWindowEvents();
     for (int vk = 0; vk < 256; ++vk) {
         passPresses[vk] = pendingPresses[vk];
         pendingPresses[vk] = 0;
     }
+    for (int i = 0; i < pendingOrderCount; ++i)
+        passOrder[i] = pendingOrder[i];
+    passOrderCount = pendingOrderCount;
+    pendingOrderCount = 0;
 }
 
 int KeyPresses(int vk)
 {
     return vk >= 0 && vk < 256 ? passPresses[vk] : 0;
+}
+
+int PassPressCount() { return passOrderCount; }
+int PassPressAt(int index) { return index >= 0 && index < passOrderCount ? passOrder[index] : 0; }
+
+void DropKeyPresses()
+{
+    for (int vk = 0; vk < 256; ++vk)
+        pendingPresses[vk] = passPresses[vk] = 0;
+    pendingOrderCount = passOrderCount = 0;
 }
 
 void InstallFocusTracking()
@@ -246,8 +265,7 @@ void ReleaseAllKeys()
     for (bool& down : scriptedDown)
         down = false;
     schedule.clear();
-    for (int vk = 0; vk < 256; ++vk)
-        pendingPresses[vk] = passPresses[vk] = 0;
+    DropKeyPresses();
 }
 
 void ScheduleKey(int vk, bool down, uint32_t atMs)

@@ -12,9 +12,12 @@
 // Keys count only while the game window has the keyboard focus; when it loses
 // the focus every held key counts as released.
 //
-// Every press is also counted as it arrives, so that a reader of presses
-// sees a key pressed and let go between two passes. BeginKeyPass hands the
-// presses counted since the last pass to the pass that begins.
+// Every press is also counted as it arrives, so that no press is lost
+// between two passes: BeginKeyPass, once at the start of every pass, reads the
+// window's events and hands the presses since the pass before to the pass
+// that begins. For that pass a key pressed and let go in between counts as
+// held (PlatformKeyState) and as one press (KeyPresses), and the presses are
+// also kept in the order they came (PassPressAt), for typing.
 //
 // Tests switch the layer to scripted keys: keys pressed and released by the
 // test, optionally at given times of the manual clock (platform/clock.h), so
@@ -91,6 +94,14 @@ void BeginKeyPass();
 // How many times the key went down before this pass began (since the pass
 // before it).
 int KeyPresses(int vk);
+// The presses of this pass in the order they came: PassPressCount of them,
+// each a virtual key (at most PASS_PRESS_LIMIT are kept).
+constexpr int PASS_PRESS_LIMIT = 64;
+int PassPressCount();
+int PassPressAt(int index);
+// Drops the presses of this pass and those not yet handed to one: what a
+// screen that has just opened must not take for its own.
+void DropKeyPresses();
 
 // Called by StartInput: the window has the focus and no key is held.
 void InstallFocusTracking();

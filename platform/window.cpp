@@ -439,3 +439,8 @@ void WindowPictureArea(int* x, int* y, int* width, int* height)
     *width = State.layout.width;
     *height = State.layout.height;
 }
+
+bool GameWindowHidden()
+{
+    return State.window && (SDL_GetWindowFlags(State.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}

@@ -65,6 +65,8 @@ void ToggleFullscreen();
 using FullscreenListener = void (*)(bool fullscreen);
 void SetFullscreenListener(FullscreenListener listener);
 bool WindowFullscreen();
+// The window is hidden or minimised: nothing of a frame would be seen.
+bool GameWindowHidden();
 // The presentation goes through a GPU renderer (not the window surface).
 bool PresentingWithGpu();
 // The size the picture is drawn at in the window and the window's drawable

@@ -73,6 +73,5 @@ void DrawCharacterSheet()
             DrawSheetNumber(c->*row.field, 130, row.y);
         }
     }
-    PresentFrame();
 }
 

@@ -63,6 +63,8 @@ void DrawFigure(int row, const char* label, const char* value)
     DrawText(value, END_VALUE_X, y, 0, 0, ALIGN_LEFT, END_COLOUR_VALUE);
 }
 
+}  // namespace
+
 void DrawEndScreen()
 {
     ClearBackBuffer();
@@ -88,10 +90,7 @@ void DrawEndScreen()
     char hint[96];
     std::snprintf(hint, sizeof hint, "PRESS %s FOR THE TITLE MENU", END_SCREEN_KEYS[END_KEY_TITLE_MENU].key);
     DrawText(hint, 0, END_HINT_Y, FRAME_W, 0, ALIGN_CENTRE, END_COLOUR_HINT);
-    PresentFrame();
 }
-
-}  // namespace
 
 const KeyHelp END_SCREEN_KEYS[END_KEY_COUNT] = {
     OneKey(VKEY_TAB, "TAB", "BACK TO THE TITLE MENU"),
@@ -108,6 +107,11 @@ void ShowEndScreen(const EndScreenFigures& figures)
 EndScreenChoice RunEndScreen()
 {
     DrawEndScreen();
+    return UpdateEndScreen();
+}
+
+EndScreenChoice UpdateEndScreen()
+{
     bool title = KeyHeld(END_SCREEN_KEYS[END_KEY_TITLE_MENU]);
     if (!keyLetGo) {
         keyLetGo = !title;

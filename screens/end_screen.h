@@ -56,6 +56,9 @@ void ShowEndScreen(const EndScreenFigures& figures);
 
 // One frame: the background, the texts, presented; then the keys.
 EndScreenChoice RunEndScreen();
+// The screen's frame, and its key alone.
+void DrawEndScreen();
+EndScreenChoice UpdateEndScreen();
 
 // The figures the screen shows (for tests).
 const EndScreenFigures& EndScreenShown();

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/sound.h"
 #include "engine/text.h"
+#include "engine/input.h"
 #include "platform/keys.h"
 
 namespace {
 
 const char* const HEADING = "OPTIONS";
-// A key acts when it goes down, and again every KEY_REPEAT_MS while it is
+// A key acts for every press, and again every KEY_REPEAT_MS while it is
 // held. The screen never waits: a quick second tap is taken at once.
 constexpr int64_t KEY_REPEAT_MS = 201;
 // Longest value text ("LARGEST THAT FITS") with room to spare.
@@ -22,19 +22,8 @@ constexpr size_t VALUE_TEXT_SIZE = 32;
 constexpr size_t HINT_TEXT_SIZE = 160;
 
 int selection = 0;
-// The key that acted last and when, for the repeat; OPTIONS_KEY_COUNT once
-// no key is held.
-OptionsKey heldKey = OPTIONS_KEY_COUNT;
-int64_t heldKeyTime = 0;
-
-void ReadScreenClock()
-{
-    int64_t n = ClockNowMs();
-    GameClock.last = GameClock.now;
-    GameClock.delta = n - GameClock.last;
-    GameClock.last = n;
-    GameClock.now = n;
-}
+// The key that acted last and when, for the repeat.
+MenuKeyRepeat keyRepeat;
 
 OptionsKeyResult MoveSelection(const OptionsPage& page, int step)
 {
@@ -63,15 +52,6 @@ void DrawHint()
                   OPTIONS_KEYS[OPTIONS_KEY_DOWN].key, OPTIONS_KEYS[OPTIONS_KEY_LESS].key,
                   OPTIONS_KEYS[OPTIONS_KEY_MORE].key, OPTIONS_KEYS[OPTIONS_KEY_BACK].key);
     DrawText(hint, 0, OPTIONS_HINT_Y, 800, 0, ALIGN_CENTRE, OPTIONS_OTHER_COLOUR);
-}
-
-// The first options key held, in table order; OPTIONS_KEY_COUNT for none.
-OptionsKey HeldOptionsKey()
-{
-    for (int k = 0; k < OPTIONS_KEY_COUNT; ++k)
-        if (KeyHeld(OPTIONS_KEYS[k]))
-            return static_cast<OptionsKey>(k);
-    return OPTIONS_KEY_COUNT;
 }
 
 }  // namespace
@@ -122,67 +102,28 @@ void DrawOptionsScreen(const OptionsPage& page)
     if (page.note)
         DrawText(page.note, 0, OPTIONS_NOTE_Y, 800, 0, ALIGN_CENTRE, OPTIONS_NOTE_COLOUR);
     DrawHint();
-    PresentFrame();
 }
 
-namespace {
-
-// The key to act on in this pass and how many times: every press since the
-// last pass acts (two quick taps are two steps, even when the second comes
-// before the screen saw the first let go), and a key held on acts again
-// every KEY_REPEAT_MS.
-OptionsKey KeyToAct(int* times)
-{
-    *times = 1;
-    for (int k = 0; k < OPTIONS_KEY_COUNT; ++k) {
-        int presses = KeyPressCount(OPTIONS_KEYS[k]);
-        if (presses > 0) {
-            heldKey = static_cast<OptionsKey>(k);
-            heldKeyTime = GameClock.now;
-            *times = presses;
-            return heldKey;
-        }
-    }
-    // A key first acts on its press (which the next pass sees when it came
-    // during this one); holding only repeats the key that acted last.
-    OptionsKey key = HeldOptionsKey();
-    if (key == OPTIONS_KEY_COUNT) {
-        heldKey = OPTIONS_KEY_COUNT;
-        return key;
-    }
-    if (key != heldKey || GameClock.now - heldKeyTime <= KEY_REPEAT_MS)
-        return OPTIONS_KEY_COUNT;
-    heldKeyTime = GameClock.now;
-    return key;
-}
-
-}  // namespace
-
-OptionsExit ShowOptionsScreen(const OptionsPage& page)
+void OpenOptionsScreen()
 {
     ResetOptionsScreen();
-    // Presses made before the screen opened were the menu's.
-    BeginKeyPass();
-    FramePacer pacer;
-    for (;;) {
-        SoundSystem::Update();
-        ReadScreenClock();
-        if (CloseButtonPressed())
-            return OPTIONS_WINDOW_CLOSED;
-        BeginKeyPass();
-        int times = 0;
-        OptionsKey key = KeyToAct(&times);
-        for (int i = 0; key != OPTIONS_KEY_COUNT && i < times; ++i)
-            if (PressOptionsKey(page, key) == OPTIONS_LEAVE)
-                return OPTIONS_BACK_TO_MENU;
-        DrawOptionsScreen(page);
-        HoldFrame(pacer);
-    }
+    DropKeyPresses();
+}
+
+OptionsExit UpdateOptionsScreen(const OptionsPage& page)
+{
+    if (CloseButtonPressed())
+        return OPTIONS_WINDOW_CLOSED;
+    int times = 0;
+    int key = MenuKeyToAct(OPTIONS_KEYS, OPTIONS_KEY_COUNT, keyRepeat, FrameTimeMs, KEY_REPEAT_MS, &times);
+    for (int i = 0; i < times; ++i)
+        if (PressOptionsKey(page, static_cast<OptionsKey>(key)) == OPTIONS_LEAVE)
+            return OPTIONS_BACK_TO_MENU;
+    return OPTIONS_STAYS;
 }
 
 void ResetOptionsScreen()
 {
     selection = 0;
-    heldKey = OPTIONS_KEY_COUNT;
-    heldKeyTime = 0;
+    keyRepeat = MenuKeyRepeat();
 }

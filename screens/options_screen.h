@@ -59,13 +59,17 @@ enum OptionsKeyResult {
 OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key);
 int OptionsSelection();
 
-// One frame of the screen, presented.
+// One frame of the screen.
 void DrawOptionsScreen(const OptionsPage& page);
 
-enum OptionsExit { OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
-// Runs the screen's own loop from the first row until Escape (or the
-// window's close button) and says which ended it.
-OptionsExit ShowOptionsScreen(const OptionsPage& page);
+enum OptionsExit { OPTIONS_STAYS, OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
+// The screen comes up on its first row; presses made before it came up are
+// not its own.
+void OpenOptionsScreen();
+// One pass of the screen's keys, on FrameTimeMs: every press acts, a held key
+// again every 201 ms. Says whether Escape (or the window's close button)
+// ended the screen.
+OptionsExit UpdateOptionsScreen(const OptionsPage& page);
 
 // The first row chosen, no key held.
 void ResetOptionsScreen();

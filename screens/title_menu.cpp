@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
@@ -27,8 +26,9 @@ const MenuItem MENU_ITEMS[] = {
 constexpr int ITEM_COUNT = 4;
 constexpr int COLOUR_SELECTED = 3;
 constexpr int COLOUR_UNSELECTED = 1;
-// The menu's only key-repeat control: one move per wait while a key is held.
-constexpr uint32_t KEY_WAIT_MS = 201;
+// A held key moves again after this long; a chosen item is answered this
+// long after Enter.
+constexpr int64_t KEY_WAIT_MS = 201;
 constexpr float TITLE_FADE_MS = 5000.0f;
 
 int selection = 0;
@@ -42,21 +42,17 @@ constexpr int HINT_Y = TITLE_MENU_TOP + 4 * TITLE_MENU_STEP;
 constexpr size_t HINT_TEXT_SIZE = 48;
 const char* notice = nullptr;
 int64_t noticeTime = 0;
-
-void ReadMenuClock()
-{
-    GameClock.last = GameClock.now;
-    int64_t n = ClockNowMs();
-    GameClock.delta = n - GameClock.last;
-    GameClock.last = n;
-    GameClock.now = n;
-}
+MenuKeyRepeat moveKeys;
+// The item chosen and when, while the menu waits for Enter to be let go; -1
+// for none.
+int chosen = TITLE_MENU_STAYS;
+int64_t chosenAt = 0;
 
 }  // namespace
 
 const char* TitleMenuNotice()
 {
-    return notice && GameClock.now - noticeTime <= NOTICE_MS ? notice : nullptr;
+    return notice && FrameTimeMs - noticeTime <= NOTICE_MS ? notice : nullptr;
 }
 
 void DrawTitleMenu()
@@ -72,22 +68,23 @@ void DrawTitleMenu()
     char hint[HINT_TEXT_SIZE];
     std::snprintf(hint, sizeof hint, "PRESS %s FOR %s", options.key, options.action);
     DrawText(hint, 0, HINT_Y, 800, 0, ALIGN_CENTRE, COLOUR_UNSELECTED);
-    PresentFrame();
 }
 
 namespace {
 
-// Moves the highlight; at either end nothing moves and no wait follows.
+// Moves the highlight; at either end nothing moves.
 void MoveSelection(int step)
 {
     int next = selection + step;
-    if (next < 0 || next >= ITEM_COUNT)
-        return;
-    selection = next;
-    WaitMs(KEY_WAIT_MS);
+    if (next >= 0 && next < ITEM_COUNT)
+        selection = next;
 }
 
-void LeaveMenu() { WaitMs(KEY_WAIT_MS); }
+void Choose(int item)
+{
+    chosen = item;
+    chosenAt = FrameTimeMs;
+}
 
 }  // namespace
 
@@ -98,35 +95,40 @@ const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT] = {
     OneKey(VKEY_O, "O", "OPTIONS"),
 };
 
-int ShowTitleMenu(int startSelection, const char* noticeText)
+void OpenTitleMenu(int startSelection, const char* noticeText)
 {
     selection = startSelection >= 0 && startSelection < ITEM_COUNT ? startSelection : 0;
     notice = noticeText;
-    noticeTime = ClockNowMs();
-    // The menu redraws at the main loop's rate, not as fast as it can.
-    FramePacer pacer;
-    for (;;) {
-        SoundSystem::Update();
-        ReadMenuClock();
-        DrawTitleMenu();
-        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_CHOOSE])) {
-            LeaveMenu();
-            return selection;
-        }
-        // Closing the window counts as EXIT GAME.
-        if (CloseButtonPressed()) {
-            LeaveMenu();
-            return TITLE_ITEM_EXIT_GAME;
-        }
-        if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_UP])) {
-            MoveSelection(-1);
-        } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_DOWN])) {
-            MoveSelection(1);
-        } else if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_OPTIONS])) {
-            return TITLE_SHOW_OPTIONS;
-        }
-        HoldFrame(pacer);
+    noticeTime = FrameTimeMs;
+    moveKeys = MenuKeyRepeat();
+    chosen = TITLE_MENU_STAYS;
+    DropKeyPresses();
+}
+
+int UpdateTitleMenu()
+{
+    if (chosen != TITLE_MENU_STAYS) {
+        if (FrameTimeMs - chosenAt < KEY_WAIT_MS)
+            return TITLE_MENU_STAYS;
+        int item = chosen;
+        chosen = TITLE_MENU_STAYS;
+        return item;
     }
+    if (KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_CHOOSE])) {
+        Choose(selection);
+        return TITLE_MENU_STAYS;
+    }
+    if (CloseButtonPressed()) {
+        Choose(TITLE_ITEM_EXIT_GAME);
+        return TITLE_MENU_STAYS;
+    }
+    int times = 0;
+    int key = MenuKeyToAct(TITLE_MENU_KEYS, TITLE_KEY_CHOOSE, moveKeys, FrameTimeMs, KEY_WAIT_MS, &times);
+    for (int i = 0; i < times; ++i)
+        MoveSelection(key == TITLE_KEY_UP ? -1 : 1);
+    if (key < 0 && KeyHeld(TITLE_MENU_KEYS[TITLE_KEY_OPTIONS]))
+        return TITLE_SHOW_OPTIONS;
+    return TITLE_MENU_STAYS;
 }
 
 int TitleMenuSelection() { return selection; }

@@ -18,14 +18,22 @@ constexpr int TITLE_SHOW_OPTIONS = 4;
 enum TitleMenuKey { TITLE_KEY_UP, TITLE_KEY_DOWN, TITLE_KEY_CHOOSE, TITLE_KEY_OPTIONS, TITLE_KEY_COUNT };
 extern const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT];
 
-// Runs the menu's own loop until an item is confirmed and returns it; the
-// window's close button counts as EXIT GAME. The highlight starts on
-// startSelection; a notice, when given, shows under the items for two
-// seconds. The game clock runs on during the menu. The options key returns
-// TITLE_SHOW_OPTIONS.
-int ShowTitleMenu(int startSelection = TITLE_ITEM_START_NEW_GAME, const char* notice = nullptr);
+// What UpdateTitleMenu answers while nothing is chosen yet.
+constexpr int TITLE_MENU_STAYS = -1;
 
-// One frame of the menu: title picture and the four items, presented.
+// The menu comes up with the highlight on startSelection; a notice, when
+// given, shows under the items for two seconds. Presses made before it came
+// up are not the menu's.
+void OpenTitleMenu(int startSelection = TITLE_ITEM_START_NEW_GAME, const char* notice = nullptr);
+// One pass of the menu's keys, on FrameTimeMs: an item once it is chosen
+// (the window's close button counts as EXIT GAME), TITLE_SHOW_OPTIONS for the
+// options key, else TITLE_MENU_STAYS. Up and Down move once for every press
+// and every 201 ms while held; a chosen item is answered 201 ms after Enter,
+// so that Enter is let go before the next screen reads its keys, and nothing
+// moves meanwhile.
+int UpdateTitleMenu();
+
+// One frame of the menu: title picture and the four items.
 void DrawTitleMenu();
 
 // The notice the menu shows now, or null (none, or its two seconds are over).

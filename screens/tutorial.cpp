@@ -14,8 +14,9 @@ namespace {
 
 enum TutorialKey { TUTORIAL_NEXT, TUTORIAL_PREVIOUS, TUTORIAL_TURN, TUTORIAL_LEAVE };
 
-// Like the title menu: one page turn per wait while a key is held.
-constexpr uint32_t KEY_WAIT_MS = 201;
+// Like the title menu: a held key turns again after this long, and leaving
+// is answered this long after its key.
+constexpr int64_t KEY_WAIT_MS = 201;
 
 constexpr int TITLE_Y = 45;
 constexpr int TEXT_LEFT = 140;
@@ -40,12 +41,11 @@ constexpr int COLOUR_ACTION = 4;
 constexpr int COLOUR_PAGE = 6;
 
 int shownPage = 0;
-
-void ReadTutorialClock()
-{
-    GameClock.last = GameClock.now;
-    ReadGameClock();
-}
+MenuKeyRepeat pageKeys;
+bool enterLetGo = false;
+// When the tutorial chose to leave; -1 while it shows.
+int64_t leftAt = -1;
+TutorialResult leaving = TUTORIAL_STAYS;
 
 void Place(TutorialLayout& layout, const char* text, int x, int y, int width, int height, int align, int colour)
 {
@@ -118,39 +118,64 @@ void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index)
         const PlacedText& t = layout.texts[i];
         DrawText(t.text, t.x, t.y, t.width, t.height, t.align, t.colour);
     }
-    PresentFrame();
 }
 
-TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount)
+void OpenTutorial()
 {
-    // Enter chose the tutorial on the menu; it must be let go before it
-    // turns a page.
-    while (KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]) && !CloseButtonPressed())
-        WaitMs(1);
     shownPage = 0;
-    for (;;) {
-        SoundSystem::Update();
-        ReadTutorialClock();
-        DrawTutorialPage(pages, pageCount, shownPage);
-        if (CloseButtonPressed())
-            return TUTORIAL_WINDOW_CLOSED;
-        if (KeyHeld(TUTORIAL_KEYS[TUTORIAL_LEAVE])) {
-            WaitMs(KEY_WAIT_MS);
-            return TUTORIAL_DONE;
-        }
-        bool next = KeyHeld(TUTORIAL_KEYS[TUTORIAL_NEXT]);
-        bool turn = KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]);
-        if ((next || turn) && shownPage + 1 < pageCount) {
-            ++shownPage;
-            WaitMs(KEY_WAIT_MS);
-        } else if (turn) {
-            WaitMs(KEY_WAIT_MS);
-            return TUTORIAL_DONE;
-        } else if (KeyHeld(TUTORIAL_KEYS[TUTORIAL_PREVIOUS]) && shownPage > 0) {
-            --shownPage;
-            WaitMs(KEY_WAIT_MS);
-        }
+    pageKeys = MenuKeyRepeat();
+    enterLetGo = !KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]);
+    leftAt = -1;
+    leaving = TUTORIAL_STAYS;
+    DropKeyPresses();
+}
+
+namespace {
+
+void Leave(TutorialResult result)
+{
+    leaving = result;
+    leftAt = FrameTimeMs;
+}
+
+// One turn of a key: Right and Enter go on (Enter leaves from the last page),
+// Left goes back.
+void Turn(int key, int pageCount)
+{
+    if (key == TUTORIAL_LEAVE) {
+        Leave(TUTORIAL_DONE);
+    } else if ((key == TUTORIAL_NEXT || key == TUTORIAL_TURN) && shownPage + 1 < pageCount) {
+        ++shownPage;
+    } else if (key == TUTORIAL_TURN) {
+        Leave(TUTORIAL_DONE);
+    } else if (key == TUTORIAL_PREVIOUS && shownPage > 0) {
+        --shownPage;
     }
+}
+
+}  // namespace
+
+TutorialResult UpdateTutorial(int pageCount)
+{
+    if (leftAt >= 0)
+        return FrameTimeMs - leftAt < KEY_WAIT_MS ? TUTORIAL_STAYS : leaving;
+    if (CloseButtonPressed())
+        return TUTORIAL_WINDOW_CLOSED;
+    if (!enterLetGo) {
+        enterLetGo = !KeyHeld(TUTORIAL_KEYS[TUTORIAL_TURN]);
+        if (!enterLetGo)
+            return TUTORIAL_STAYS;
+    }
+    // Escape first, as it leaves from any page.
+    if (KeyPressCount(TUTORIAL_KEYS[TUTORIAL_LEAVE]) > 0 || KeyHeld(TUTORIAL_KEYS[TUTORIAL_LEAVE])) {
+        Leave(TUTORIAL_DONE);
+        return TUTORIAL_STAYS;
+    }
+    int times = 0;
+    int key = MenuKeyToAct(TUTORIAL_KEYS, TUTORIAL_LEAVE, pageKeys, FrameTimeMs, KEY_WAIT_MS, &times);
+    for (int i = 0; i < times && leftAt < 0; ++i)
+        Turn(key, pageCount);
+    return TUTORIAL_STAYS;
 }
 
 int TutorialPageShown() { return shownPage; }

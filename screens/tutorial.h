@@ -33,13 +33,21 @@ struct TutorialPage {
 enum TutorialResult {
     TUTORIAL_DONE = 0,           // back to the title menu
     TUTORIAL_WINDOW_CLOSED = 1,  // the window's close button was pressed
+    TUTORIAL_STAYS = 2,          // still showing
 };
 
 // The tutorial's own keys.
 extern const KeyHelp TUTORIAL_KEYS[];
 extern const int TUTORIAL_KEY_COUNT;
 
-TutorialResult ShowTutorial(const TutorialPage* pages, int pageCount);
+// The tutorial comes up on its first page. Enter, which chose it on the
+// menu, must be let go before it turns a page; other presses made before it
+// came up are not its own.
+void OpenTutorial();
+// One pass of the tutorial's keys, on FrameTimeMs: a page turns for every
+// press and every 201 ms while its key is held; leaving is answered 201 ms
+// after the key that left, so that it is let go before the menu reads it.
+TutorialResult UpdateTutorial(int pageCount);
 
 // One text of a page, with the box DrawText gets for it.
 struct PlacedText {
@@ -59,7 +67,7 @@ struct TutorialLayout {
 };
 void LayOutTutorialPage(const TutorialPage* pages, int pageCount, int index, TutorialLayout& layout);
 
-// One frame of page index (0-based), presented.
+// One frame of page index (0-based).
 void DrawTutorialPage(const TutorialPage* pages, int pageCount, int index);
 // The page the tutorial was left on (for tests).
 int TutorialPageShown();

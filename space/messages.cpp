@@ -1,6 +1,6 @@
 #include "space/messages.h"
 
-#include "platform/clock.h"
+#include "engine/game_clock.h"
 #include "space/star_system.h"
 
 MessageNode* MessageList = nullptr;
@@ -58,7 +58,9 @@ void AddToList(const std::string& text, int32_t sender, int32_t colour)
         last->next = nullptr;
         MessageCount = MESSAGE_LIST_LIMIT;
     }
-    LastMessageTime = static_cast<int64_t>(PlatformTickCount());
+    // On the play clock, which the newest message's time on the screen is
+    // measured against: a pause or a menu does not age it.
+    LastMessageTime = GameClock.now;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct MessageNode {
 
 extern MessageNode* MessageList;   // newest message, null when none
 extern int32_t MessageCount;       // nodes in MessageList, 0..50
-extern int64_t LastMessageTime;    // tick count when the list last grew
+extern int64_t LastMessageTime;    // play clock when the list last grew
 extern std::string ComputerLog[COMPUTER_LOG_LINES];  // line 0 the newest
 
 // Sender 22 (the player's ship) goes to the computer log while its COMPUTER

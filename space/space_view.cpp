@@ -352,7 +352,6 @@ void DrawSpaceView()
         DrawComputerLog(player);
         DrawReadouts(player);
     }
-    PresentFrame();
 }
 
 ScreenKeysResult RunSpaceViewScreen()

@@ -172,6 +172,19 @@ void Game::Hold(unsigned long keysym, Ms hold)
 
 void Game::Tap(unsigned long keysym, Ms hold) { Hold(keysym, hold); }
 
+void Game::TapAtOnce(unsigned long keysym)
+{
+    Display* display = XServer::Shared().Connection();
+    unsigned code = KeyCode(keysym);
+    if (!display || code == 0) {
+        ADD_FAILURE() << "no key code for keysym " << keysym;
+        return;
+    }
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
 // ---------------------------------------------------------------------------
 // Game: screen
 // ---------------------------------------------------------------------------

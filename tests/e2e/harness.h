@@ -293,6 +293,9 @@ public:
     void Release(unsigned long keysym);
     void ReleaseAllKeys();
     void Tap(unsigned long keysym, Ms hold = Ms(60));
+    // Press and release in one request, nothing between them: as xdotool,
+    // on-screen keyboards and remote desktops send a key.
+    void TapAtOnce(unsigned long keysym);
     void Hold(unsigned long keysym, Ms hold);
 
     // --- screen --------------------------------------------------------------

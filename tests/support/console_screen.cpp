@@ -1,5 +1,8 @@
 #include "support/console_screen.h"
 
+#include "consoles/navigation_console.h"
+#include "core/command_keys.h"
+
 #include <allegro.h>
 #include <jpgalleg.h>
 
@@ -152,10 +155,25 @@ void ConsoleTest::SetUp()
     PlayerShip->repairTime = START_MS + 3600000;
 }
 
+namespace {
+constexpr uint32_t PACED_PASS_MS = 16;
+}
+
 void ConsoleTest::PassAfter(uint32_t ms)
 {
     AdvanceManualClock(ms);
     RunMainLoopPass();
+    // What holds the game still spans passes of the loop: a pause runs pass
+    // by paced pass until a key ends it; a console's short wait only needs
+    // its time to pass.
+    while (GamePaused()) {
+        SleepMs(PACED_PASS_MS);
+        RunMainLoopPass();
+    }
+    while (NavigationConsoleWaiting()) {
+        SleepMs(1);
+        ReadFrameClock();
+    }
 }
 
 void ConsoleTest::TapAfter(uint32_t ms, int vk)

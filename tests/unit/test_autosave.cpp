@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/autosave.h"
+#include "core/command_keys.h"
 #include "core/game_state.h"
 #include "core/main_loop.h"
 #include "core/new_game.h"
@@ -21,6 +22,7 @@
 #include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
@@ -115,8 +117,8 @@ TEST_F(AutosaveTest, OffMeansNoSaveAndTheDefaultIsTwoMinutes)
     EXPECT_TRUE(fs::exists(SaveFileName));
 }
 
-// Only a pass's clock step up to AUTOSAVE_MAX_PASS_MS is play: a longer one
-// holds a pause (which waits inside a pass) or the time before the loop.
+// Every step of the play clock is play, however long; a pause of any
+// length adds nothing, as the play clock stands still under it.
 TEST_F(AutosaveTest, APauseIsNotPlayTime)
 {
     SetSetting(SETTING_AUTOSAVE, 30);
@@ -124,13 +126,35 @@ TEST_F(AutosaveTest, APauseIsNotPlayTime)
         uint32_t ms;
         int64_t counted;
     };
-    const Step steps[] = {{16, 16}, {0, 0}, {AUTOSAVE_MAX_PASS_MS, AUTOSAVE_MAX_PASS_MS},
-                          {AUTOSAVE_MAX_PASS_MS + 1, 0}, {10 * 60000, 0}, {17, 17}};
+    const Step steps[] = {{16, 16}, {0, 0}, {250, 250}, {251, 251}, {17, 17}};
     for (const Step& s : steps) {
         int64_t before = AutosavePlayTimeMs();
         AdvanceManualClock(s.ms);
         RunMainLoopPass();
         EXPECT_EQ(AutosavePlayTimeMs() - before, s.counted) << "a pass of " << s.ms << " ms";
+    }
+    for (uint32_t pauseMs : {1000u, 10u * 60000u}) {
+        int64_t before = AutosavePlayTimeMs();
+        PressKey(VKEY_P);
+        LastActionTime = 0;
+        AdvanceManualClock(16);
+        RunMainLoopPass();
+        ReleaseKey(VKEY_P);
+        ASSERT_TRUE(GamePaused());
+        int64_t pausedAt = AutosavePlayTimeMs();
+        AdvanceManualClock(pauseMs);
+        RunMainLoopPass();
+        PressKey(VKEY_P);
+        AdvanceManualClock(16);
+        RunMainLoopPass();
+        ReleaseKey(VKEY_P);
+        AdvanceManualClock(250);
+        RunMainLoopPass();
+        EXPECT_FALSE(GamePaused());
+        AdvanceManualClock(16);
+        RunMainLoopPass();
+        EXPECT_EQ(pausedAt - before, 16) << "the pass that paused";
+        EXPECT_EQ(AutosavePlayTimeMs() - pausedAt, 16) << "a pause of " << pauseMs << " ms counts nothing";
     }
 }
 

@@ -280,6 +280,9 @@ TEST_F(BattleTest, APatrolAttacksThePlayerFightsBackAndTenMinutesOfRandomKeysKee
     int64_t end = GameClock.now + 10 * 60 * 1000;
     passes = 0;
     while (GameClock.now < end) {
+        // The hull is kept whole: what is tried here is the keys and the
+        // world's soundness, not whether the Kalveron survives the patrol.
+        PlayerShip->systems[SYSTEM_HULL] = PlayerShip->systemMax[SYSTEM_HULL];
         TapAfter(frame(pick), keys[which(pick)]);
         ++passes;
         ASSERT_EQ(GameState, STATE_SPACE_VIEW);

@@ -2,6 +2,9 @@
 // debounce rule, the virtual-key table and the direction tables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <SDL2/SDL_keycode.h>
 #include <SDL2/SDL_scancode.h>
 
@@ -41,35 +44,12 @@ TEST_F(ClockInputTest, ClockKeepsCountingPastTheTimerWrap)
     EXPECT_EQ(ClockNowMs(), 0x100000020LL);
 }
 
-TEST_F(ClockInputTest, BusyWaitEndsOnTheManualClock)
+TEST_F(ClockInputTest, ASleepOnTheManualClockMovesItOn)
 {
-    SetManualClock(5000);
-    SetManualClockStep(1);
-    WaitMs(201);
-    // The wait read the clock until 201 ms had passed.
-    EXPECT_GE(ManualClockValue() - 5000, 201u);
-    EXPECT_LE(ManualClockValue() - 5000, 203u);
-    // Across the 32-bit wrap as well.
-    SetManualClock(0xffffffffu - 50);
-    WaitMs(201);
-    EXPECT_GE(static_cast<uint32_t>(ManualClockValue() - (0xffffffffu - 50)), 201u);
-}
-
-TEST_F(ClockInputTest, WaitsSleepAndEndEarlyWhenTheGameIsAskedToQuit)
-{
-    // Step 0: the clock moves only when the wait sleeps, so a wait that spun
-    // would never end; one that sleeps ends on the dot.
     SetManualClock(7000);
     SetManualClockStep(0);
-    WaitMs(201);
-    EXPECT_EQ(ManualClockValue(), 7201u);
     SleepMs(16);
-    EXPECT_EQ(ManualClockValue(), 7217u) << "a sleep on the manual clock moves it on";
-
-    RequestClose();
-    WaitMs(201);
-    EXPECT_EQ(ManualClockValue(), 7217u) << "the close button ends a wait at once";
-    ClearCloseRequest();
+    EXPECT_EQ(ManualClockValue(), 7016u);
 }
 
 TEST_F(ClockInputTest, DebounceNeedsMoreThanTheThreshold)
@@ -100,11 +80,57 @@ TEST_F(ClockInputTest, ScriptedKeysAndScheduledChanges)
     ReleaseKey(VKEY_ENTER);
     EXPECT_FALSE(KeyDown(VKEY_ENTER));
 
+    // A scheduled change takes effect at the start of the first pass at or
+    // after its time, as window keys are read then.
     ScheduleKey(VKEY_P, true, 150);
+    BeginKeyPass();
     EXPECT_FALSE(KeyDown(VKEY_P));
     SetManualClock(150);
+    EXPECT_FALSE(KeyDown(VKEY_P)) << "not within a pass";
+    BeginKeyPass();
     EXPECT_TRUE(KeyDown(VKEY_P));
     EXPECT_EQ(PlatformKeyState(VKEY_P), 0x8000);
+    EXPECT_EQ(KeyPresses(VKEY_P), 1);
+}
+
+// What a pass sees of the keys pressed and let go since the pass before:
+// every reader of held state sees the key down for that pass, every reader
+// of presses sees each press, in order.
+TEST_F(ClockInputTest, APassSeesEveryPressSinceThePassBefore)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, bool>> changes;  // key, down; between two passes
+        int enterPresses, escapePresses;
+        bool enterHeld;
+        std::vector<int> order;
+    } cases[] = {
+        {"a tap", {{VKEY_ENTER, true}, {VKEY_ENTER, false}}, 1, 0, true, {VKEY_ENTER}},
+        {"two taps", {{VKEY_ENTER, true}, {VKEY_ENTER, false}, {VKEY_ENTER, true}, {VKEY_ENTER, false}}, 2, 0, true,
+         {VKEY_ENTER, VKEY_ENTER}},
+        {"let go, then another key", {{VKEY_ENTER, false}, {VKEY_ESCAPE, true}}, 0, 1, false, {VKEY_ESCAPE}},
+        {"held on", {}, 0, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReleaseAllKeys();
+        if (std::string(c.name) != "a tap" && std::string(c.name) != "two taps")
+            PressKey(VKEY_ENTER);
+        BeginKeyPass();
+        for (auto [vk, down] : c.changes)
+            down ? PressKey(vk) : ReleaseKey(vk);
+        BeginKeyPass();
+        EXPECT_EQ(KeyPresses(VKEY_ENTER), c.enterPresses);
+        EXPECT_EQ(KeyPresses(VKEY_ESCAPE), c.escapePresses);
+        EXPECT_EQ(KeyDown(VKEY_ENTER), c.enterHeld);
+        std::vector<int> order;
+        for (int i = 0; i < PassPressCount(); ++i)
+            order.push_back(PassPressAt(i));
+        EXPECT_EQ(order, c.order);
+        BeginKeyPass();
+        EXPECT_EQ(KeyPresses(VKEY_ENTER), 0) << "a press counts for one pass only";
+    }
+    ReleaseAllKeys();
 }
 
 namespace {

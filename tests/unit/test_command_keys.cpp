@@ -25,6 +25,8 @@ namespace {
 
 const char* const NO_OPERATOR = "NO OPERATOR EXISTS AT THAT CONSOLE.";
 
+constexpr uint32_t PACED_PASS_MS = 16;
+
 class CommandKeysTest : public GameWorldTest {
 protected:
     void SetUp() override
@@ -36,10 +38,16 @@ protected:
     }
 
     // One main-loop pass ms after the previous clock reading.
+    // One pass ms after the last; a pause it starts is run through, pass by
+    // paced pass, as the main loop does, until it ends.
     void PassAfter(uint32_t ms)
     {
         AdvanceManualClock(ms);
         RunMainLoopPass();
+        while (GamePaused()) {
+            SleepMs(PACED_PASS_MS);
+            RunMainLoopPass();
+        }
     }
 
     // Presses key for exactly one pass.
@@ -224,14 +232,15 @@ TEST_F(CommandKeysTest, PauseStopsEverythingUntilPIsPressedAgain)
 
     EXPECT_GE(ManualClockValue(), passStart + 5000 + 201) << "the pass returned only after P and the last wait";
     EXPECT_EQ(GameClock.now, passStart) << "the game clock stood still";
-    EXPECT_EQ(LastActionTime, passStart) << "the stamp is the clock read before the pause";
+    EXPECT_EQ(GameClock.now, passStart) << "the play clock stood still";
+    EXPECT_LE(LastActionTime, passStart - 201) << "the stamp counts the last wait as time gone by";
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_FALSE(QuitRequested) << "Escape waits for a pass without another action";
     EXPECT_FALSE(KeyDown(VKEY_P));
 
     ReleaseKey(VKEY_ESCAPE);
     PassAfter(0);
-    EXPECT_GT(GameClock.delta, 5000) << "the first pass after the pause sees it in its frame time";
+    EXPECT_LT(GameClock.delta, 100) << "the pause adds nothing to the play clock: nothing jumps after it";
 }
 
 TEST_F(CommandKeysTest, TPostsTheBackgroundParagraph)
@@ -284,8 +293,8 @@ TEST_F(PauseTest, APHeldPastTheFirstWaitDoesNotEndThePause)
     ScheduleKey(VKEY_P, false, passStart + 2060);
     PassAfter(201);
     EXPECT_GE(ManualClockValue(), passStart + 2000 + 201) << "only the second press ends the pause";
-    EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * WAIT_POLL_MS);
-    EXPECT_EQ(LastActionTime, passStart);
+    EXPECT_LE(ManualClockValue(), passStart + 2000 + 201 + 2 * PACED_PASS_MS);
+    EXPECT_LE(LastActionTime, passStart - 201);
     EXPECT_FALSE(QuitRequested);
 }
 

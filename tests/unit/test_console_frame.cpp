@@ -67,10 +67,9 @@ TEST_F(ConsoleFrameTest, ALightLeftOnGoesOutInTheNextConsoleThatDrawsItsIndex)
     ASSERT_TRUE(ConsoleButtonLit[2]);
     PassAfter(500);
     EXPECT_TRUE(ConsoleButtonLit[2]) << "the comms console leaves index 2 alone";
-    TapAfter(1, VKEY_S);  // on to the status console
+    // On to the status console, which draws in the pass that opens it.
+    TapAfter(1, VKEY_S);
     ASSERT_EQ(GameState, STATE_STATUS_CONSOLE);
-    EXPECT_TRUE(ConsoleButtonLit[2]);
-    PassAfter(1);
     EXPECT_FALSE(ConsoleButtonLit[2]);
     SheetRect unlit = ConsoleButtonPicture(BUTTON_SMALL, false);
     EXPECT_TRUE(RegionShows(285, 523, GetImage(IMAGE_STATUS), unlit.left, unlit.top, unlit.Width(), unlit.Height()));

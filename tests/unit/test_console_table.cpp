@@ -54,7 +54,8 @@ TEST(ConsoleTable, EveryConsoleIsFoundOnceByEachPlaceThatNeedsIt)
         const ScreenRow* screen = ScreenForState(console.state);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->console, &console);
-        EXPECT_EQ(screen->run, console.run);
+        EXPECT_EQ(screen->draw, console.draw);
+        EXPECT_EQ(screen->keys, console.keys);
         EXPECT_EQ(ScreenOpenedBy(console.toggle.vk), screen) << "its key opens its own screen";
         EXPECT_EQ(ToggleListings(console.toggle), 1) << "its key is listed once with the toggle keys";
 

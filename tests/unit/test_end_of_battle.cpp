@@ -60,6 +60,18 @@ bool LargeExplosionShowing()
 
 class EndOfBattleTest : public ConsoleTest {
 protected:
+    // ms on the title menu, which the play clock never sees, and the first
+    // pass of play.
+    void ArriveFromTheMenu(uint32_t ms)
+    {
+        AdvanceManualClock(ms);
+        ReadFrameClock();
+        StandStill(PlayTimeNow() - GameClock.now);
+        GameClock.last = GameClock.now;
+        CurrentAppScreen = APP_PLAY;
+        PassAfter(0);
+    }
+
     void SetUp() override
     {
         ConsoleTest::SetUp();
@@ -71,8 +83,7 @@ protected:
         ASSERT_EQ(HostileShipsLeft(), HOSTILE_SHIP_COUNT);
         // No auto-repair mends what the tests break.
         PlayerShip->repairTime = START_MS + 3600000;
-        GameClock.last = ManualClockValue();
-        PassAfter(5000);  // the first pass: its clock step is the title menu's, not play
+        ArriveFromTheMenu(5000);
         ASSERT_EQ(Battle.playTimeMs, 0);
         ASSERT_TRUE(SaveGame());
         ASSERT_TRUE(fs::exists(SaveFileName));
@@ -149,11 +160,9 @@ protected:
         }
 
         PressKey(VKEY_TAB);
-        EXPECT_EQ(RunMainLoop(100), 1) << "the loop ends after the pass that read Tab";
-        EXPECT_TRUE(TitleRequested);
+        EXPECT_EQ(RunMainLoopUntil([] { return CurrentAppScreen == APP_TITLE_MENU; }, 100), 1)
+            << "the pass that read Tab leaves for the title menu";
         ReleaseKey(VKEY_TAB);
-
-        ReturnToTitleMenu();
         EXPECT_FALSE(TitleRequested);
         EXPECT_EQ(PlayerShip, nullptr) << "the finished game is discarded";
         EXPECT_EQ(LoadSavedGame(), LOAD_NO_FILE);
@@ -166,7 +175,7 @@ protected:
         EXPECT_EQ(HostileShipsLeft(), HOSTILE_SHIP_COUNT);
         EXPECT_EQ(WorkingSystemCount(PlayerShip), KALVERON_SYSTEMS);
         EXPECT_EQ(PlayerShip->mode, ModeAttacking);
-        PassAfter(5000);
+        ArriveFromTheMenu(5000);
         PassAfter(PASS_MS);
         EXPECT_EQ(Battle.playTimeMs, PASS_MS) << "the new game counts its own time";
         EXPECT_EQ(GameState, STATE_SPACE_VIEW);

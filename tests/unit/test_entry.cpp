@@ -16,12 +16,26 @@
 #include <thread>
 
 #include "core/entry.h"
+#include "core/main_loop.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "platform/clock.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
 #include "support/headless.h"
+
+namespace {
+
+bool TitlePictureGone() { return CurrentAppScreen != APP_TITLE_PICTURE; }
+
+// The main loop's passes, paced as in the game, until the title picture has
+// handed over to the menu.
+void RunTitlePicture() { RunMainLoopUntil(TitlePictureGone); }
+
+// One paced pass of the loop: the picture's end is seen within one.
+constexpr uint32_t PASS_MS = 17;
+
+}  // namespace
 
 TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
 {
@@ -39,10 +53,12 @@ TEST(TitlePicture, ShownAtItsPlaceForMoreThanTwoSeconds)
     EXPECT_EQ(Pixel(frame, 79, 60), Rgba32(0, 0, 0, 255));
     EXPECT_EQ(Pixel(frame, 720, 539), Rgba32(0, 0, 0, 255));
     EXPECT_EQ(Pixel(frame, 0, 0), Rgba32(0, 0, 0, 255));
-    // The wait ends at the first reading more than 2000 ms after its start.
+    // The picture hands over in the first pass more than 2000 ms after it
+    // was presented.
+    RunTitlePicture();
     uint32_t waited = ManualClockValue() - START;
     EXPECT_GE(waited, 2001u);
-    EXPECT_LE(waited, 2004u);
+    EXPECT_LE(waited, 2001u + PASS_MS + 4);
 
     // The rest of the set was read while the picture showed.
     ReleaseImageSet();
@@ -63,9 +79,10 @@ TEST(TitlePicture, TheTwoSecondsCountFromThePresentation)
     EXPECT_EQ(Pixel(BackBuffer->bitmap, 80, 60), Rgba32(200, 10, 10, 255));
     AdvanceManualClock(STARTING_SERVICES_MS);
     HoldTitlePicture(presented);
+    RunTitlePicture();
     uint32_t held = ManualClockValue() - presented;
     EXPECT_GE(held, 2001u);
-    EXPECT_LE(held, 2004u);
+    EXPECT_LE(held, 2001u + PASS_MS + 4);
 
     ReleaseImageSet();
     StopHeadlessEngine();
@@ -76,6 +93,7 @@ TEST(TitlePicture, TheCloseButtonCutsItShort)
     StartHeadlessEngine(700000, 0);
     RequestClose();
     HoldTitlePicture(PresentTitlePicture());
+    RunTitlePicture();
     EXPECT_LT(ManualClockValue() - 700000, 2001u);
     ClearCloseRequest();
     ReleaseImageSet();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "engine/game_clock.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
@@ -34,7 +35,7 @@ std::vector<std::string> ListTexts()
 TEST_F(MessagesTest, TheFiftyFirstMessageDropsTheOldest)
 {
     for (int i = 1; i <= 51; ++i) {
-        AdvanceManualClock(10);
+        GameClock.now += 10;
         PostMessage("POST " + std::to_string(i), 0, i % 7);
     }
     std::vector<std::string> texts = ListTexts();
@@ -43,7 +44,7 @@ TEST_F(MessagesTest, TheFiftyFirstMessageDropsTheOldest)
     EXPECT_EQ(texts.front(), "POST 51");
     EXPECT_EQ(texts.back(), "POST 2");
     EXPECT_EQ(MessageList->colour, 51 % 7);
-    EXPECT_EQ(LastMessageTime, int64_t(ManualClockValue())) << "stamped with the tick count of the last post";
+    EXPECT_EQ(LastMessageTime, GameClock.now) << "stamped with the play clock of the last post";
 }
 
 TEST_F(MessagesTest, OwnShipMessagesGoToTheComputerLogOnlyWhileTheComputerWorks)

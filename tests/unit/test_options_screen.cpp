@@ -21,6 +21,7 @@
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
 #include "support/headless.h"
+#include "support/menu_driver.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ TEST_F(OptionsScreenTest, HeldKeyRepeatsAndQuickTapsAreEachTaken)
         }
         ScheduleKey(VKEY_ESCAPE, true, start + end + 50);
         ScheduleKey(VKEY_ESCAPE, false, start + end + 90);
-        EXPECT_EQ(ShowOptionsScreen(Page()), OPTIONS_BACK_TO_MENU);
+        EXPECT_EQ(ShowOptionsScreen(), OPTIONS_BACK_TO_MENU);
         EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), c.music);
     }
 }

@@ -388,16 +388,16 @@ TEST(SaveIoTest, AGameWhoseLastActionLiesNearTheLimitIsNotLoaded)
     EXPECT_NE(why.find("ms after the moment of saving"), std::string::npos) << why;
 }
 
-// The newest message is stamped with the tick count read as it is posted,
-// which runs ahead of the clock the pass read: a game saved in that same pass
-// (a hit reported, then the player quits) still loads.
+// The newest message is stamped with the play clock of the pass that posts
+// it, time passing or not: a game saved in that same pass (a hit reported,
+// then the player quits) still loads.
 TEST_F(GameWorldTest, AGameSavedJustAfterAMessageWasPostedLoads)
 {
     LoadWorld();
     ReadGameClock();
     AdvanceManualClock(25);
     PostMessage("HIT ON THE HULL", 0, 2);
-    ASSERT_GT(LastMessageTime, GameClock.now);
+    ASSERT_EQ(LastMessageTime, GameClock.now);
     std::vector<uint8_t> payload = SaveGamePayload();
     std::string why;
     EXPECT_TRUE(LoadGamePayload(payload, why)) << why;

@@ -15,6 +15,7 @@
 #include "screens/tutorial.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
+#include "support/menu_driver.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(TitleFlowTest, LoadWithoutASaveSaysSoAndTheMenuStillWorks)
     EXPECT_TRUE(QuitRequested);
     ASSERT_NE(TitleMenuNotice(), nullptr);
     EXPECT_STREQ(TitleMenuNotice(), "NO SAVED GAME");
-    GameClock.now += 2100;
+    FrameTimeMs += 2100;
     EXPECT_EQ(TitleMenuNotice(), nullptr) << "the notice shows for two seconds";
 }
 
@@ -66,13 +67,17 @@ TEST_F(TitleFlowTest, AnUnreadableSaveIsLoggedLeftAloneAndTheMenuStays)
     const std::string damaged(file.begin(), file.end());
     WriteFile(SaveFileName, damaged);
     uint32_t t = Choose(TITLE_ITEM_LOAD_SAVED_GAME, 0, 10);
-    Tap(VKEY_UP, t);  // back to START NEW GAME
-    Tap(VKEY_ENTER, t + 300);
-    EXPECT_EQ(RunTitleMenu(), TITLE_NEW_GAME);
+    EXPECT_EQ(ShowTitleMenu(), TITLE_ITEM_LOAD_SAVED_GAME);
     EXPECT_STREQ(TitleMenuNotice(), "SAVED GAME CANNOT BE READ");
     EXPECT_EQ(CountLogLines("Saved game vantrell.sav cannot be read: its checksum does not match"), 1);
     EXPECT_EQ(ReadFile(SaveFileName), damaged) << "the file is left untouched";
     EXPECT_EQ(PlayerShip, nullptr) << "nothing of the damaged game is left set up";
+    EXPECT_EQ(CurrentAppScreen, APP_TITLE_MENU) << "the menu stays";
+    // The menu still works: START NEW GAME from the highlight it kept.
+    Tap(VKEY_UP, t);
+    Tap(VKEY_ENTER, t + 300);
+    RunMainLoopUntil([] { return CurrentAppScreen == APP_PLAY; });
+    EXPECT_EQ(LastTitleOutcome, TITLE_NEW_GAME);
 }
 
 TEST_F(TitleFlowTest, LoadResumesTheSavedGame)

@@ -1,4 +1,4 @@
-// The title menu's own loop, driven by scripted keys on a manual clock that
+// The title menu in the main loop, driven by scripted keys on a manual clock that
 // moves 1 ms per read so its busy waits finish.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "screens/title_menu.h"
+#include "support/menu_driver.h"
 #include "support/headless.h"
 
 namespace {
@@ -83,7 +84,8 @@ TEST_P(TitleMenuKeys, ConfirmTheItemTheKeysLeadTo)
     EXPECT_EQ(QuitRequested, c.quits);
     EXPECT_GE(ManualClockValue(), START + c.endsAtLeast);
     EXPECT_LT(ManualClockValue() - START, c.endsBefore);
-    EXPECT_GT(GameClock.now, START) << "the game clock runs during the menu";
+    EXPECT_GT(FrameTimeMs, START) << "the menu times itself by the frame clock";
+    EXPECT_EQ(GameClock.now, 0) << "the play clock stands still under the menu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedules, TitleMenuKeys, ::testing::ValuesIn(MENU_CASES),

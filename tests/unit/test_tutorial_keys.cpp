@@ -38,6 +38,7 @@
 #include "space/space_keys.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
+#include "support/menu_driver.h"
 #include "support/game_world.h"
 #include "support/route_driver.h"
 
@@ -213,7 +214,7 @@ int TutorialPageAfter(int vk)
         tap(vk);
     tap(VKEY_RIGHT);
     tap(VKEY_ESCAPE);
-    EXPECT_EQ(ShowTutorial(TutorialPages(), TutorialPageCount()), TUTORIAL_DONE);
+    EXPECT_EQ(ShowTutorial(), TUTORIAL_DONE);
     ReleaseAllKeys();
     return TutorialPageShown();
 }
