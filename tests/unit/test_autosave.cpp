@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t MINUTE_MS = 60000;
-// Passes of 200 ms keep these tests short; any step up to
-// AUTOSAVE_MAX_PASS_MS counts whole.
+// Passes of 200 ms keep these tests short; every step of the play clock
+// counts whole.
 constexpr uint32_t PASS_MS = 200;
 
 class AutosaveTest : public GameWorldTest {

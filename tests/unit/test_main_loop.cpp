@@ -201,8 +201,9 @@ TEST_F(LoopPaceTest, PresentsOfAnyLengthAndAHiddenWindowKeepSixtyStepsPerSecondO
         double played = static_cast<double>(GameClock.now - playStart) / 1000.0;
         EXPECT_NEAR(dx, 300.0 * played * CosTable[30], 1.0);
         EXPECT_NEAR(dy, -300.0 * played * SinTable[30], 1.0);
-        if (c.hiddenForTenSeconds)
+        if (c.hiddenForTenSeconds) {
             EXPECT_GE(ManualClockValue() - start, 70000u - 20u) << "the hidden window added nothing to the play clock";
+        }
     }
 }
 
