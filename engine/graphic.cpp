@@ -142,8 +142,11 @@ int StartGraphics(StartupSettings& settings)
     request.fullscreen = settings.fullscreen;
     request.scale = settings.scale;
     request.renderer = settings.renderer;
-    if (!OpenGameWindow(request))
+    if (!OpenGameWindow(request)) {
+        if (!WindowFailure().empty())
+            WriteLog("The window cannot be used: " + WindowFailure(), 2);
         return 1;
+    }
     std::string why;
     if (!SetGameWindowIcon(WINDOW_ICON_FILE, why))
         WriteLog(std::string("Warning: The window has no icon: ") + WINDOW_ICON_FILE + ": " + why, 1);

@@ -42,6 +42,8 @@ struct WindowState {
 };
 
 WindowState State;
+// Why the last OpenGameWindow failed with a display there; empty otherwise.
+std::string WindowFailureText;
 // Who hears of a switch to or from fullscreen; set by the game, not reset
 // with the window.
 FullscreenListener FullscreenChanged = nullptr;
@@ -268,13 +270,48 @@ void HandleWindowEvent(const SDL_WindowEvent& e)
 
 // A native Wayland window where SDL offers one, X11 otherwise; never SDL's
 // invisible stand-ins (offscreen, dummy), which would run the game with no
-// display at all. The player's own choice of SDL driver stays.
-void ChooseVideoDriver()
+// display at all. Without a GPU a desktop that offers both (Xwayland beside
+// the compositor, as GNOME and Plasma do) gets the X11 window: the X11
+// surface is a shared-memory put that Xwayland hands on as a buffer, while
+// SDL's Wayland window has no surface of its own and takes its picture through
+// a GL texture drawn by Mesa's software rasteriser: in the paced space view
+// at 1x, some 30-40 % of a core for the game against 3 % (and 3 % for
+// Xwayland). The player's own choice of SDL driver stays.
+void ChooseVideoDriver(bool gpu)
 {
     if (std::getenv("SDL_VIDEODRIVER"))
         return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool haveWayland = wayland && *wayland;
+    const bool haveX11 = x11 && *x11;
+    const char* order = "x11";
+    if (haveWayland)
+        order = gpu || !haveX11 ? "wayland,x11" : "x11,wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, order);
+}
+
+// SDL's X11 driver puts the window surface with MIT-SHM, the cheapest way to
+// the X server; its emulated surface would be a GL texture. A driver with no
+// surface of its own (Wayland, KMS) needs the emulation, or shows nothing.
+// Read by SDL when the window's surface is first asked for.
+void AllowSurfaceEmulationWhereNeeded()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool native = driver && std::strcmp(driver, "x11") == 0;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
+}
+
+// Says why the window cannot be used, on standard error and for the log,
+// and takes down what was made.
+void FailWindow(const std::string& why)
+{
+    WindowFailureText = why;
+    std::fprintf(stderr, "Vantrell: %s\n", why.c_str());
+    if (State.window)
+        CloseGameWindow();
+    else
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int StartScale(const WindowRequest& request)
@@ -300,13 +337,15 @@ bool OpenGameWindow(const WindowRequest& request)
     // The game's own quit signals (platform/process.h) stay in charge.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ChooseVideoDriver();
-    // Asked before the video starts here, so that the probe's child starts
-    // its own.
+    WindowFailureText.clear();
+    // The probe's child starts its own video on the driver a GPU would get.
+    ChooseVideoDriver(true);
     bool gpu = request.renderer == RENDERER_GPU || (request.renderer == RENDERER_AUTO && RealGpuPresent());
+    ChooseVideoDriver(gpu);
     // No display: the caller's one message says so.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    AllowSurfaceEmulationWhereNeeded();
     State = WindowState();
     State.pictureW = request.pictureWidth;
     State.pictureH = request.pictureHeight;
@@ -317,19 +356,25 @@ bool OpenGameWindow(const WindowRequest& request)
     State.window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     request.pictureWidth * scale, request.pictureHeight * scale, flags);
     if (!State.window) {
-        std::fprintf(stderr, "No window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        FailWindow(std::string("the window cannot be made: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
     // Keys are read as keys; no input method sits between them and the game.
     SDL_StopTextInput();
-    // Without a renderer the window surface presents.
-    if (gpu)
-        StartGpuPath();
+    // Without a renderer the window surface presents; a window with neither
+    // would run unseen.
+    if (!(gpu && StartGpuPath()) && !SDL_GetWindowSurface(State.window)) {
+        FailWindow(std::string("the window cannot be shown: it has no surface and no renderer on the ") +
+                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown") +
+                   " video driver (" + SDL_GetError() + ")");
+        return false;
+    }
     State.layoutDirty = true;
     return true;
 }
+
+const std::string& WindowFailure() { return WindowFailureText; }
 
 void CloseGameWindow()
 {

@@ -35,9 +35,13 @@ struct WindowRequest {
     int renderer = RENDERER_AUTO;
 };
 
-// Opens the window (and SDL's video). False when there is no display, or
-// with SDL's reason on standard error when the window cannot be made.
+// Opens the window (and SDL's video). False when there is no display, or,
+// with the reason on standard error and in WindowFailure, when the window
+// cannot be made or cannot show a picture (no surface and no renderer).
 bool OpenGameWindow(const WindowRequest& request);
+// Why the last OpenGameWindow failed although a display was there; empty
+// when it did not fail that way.
+const std::string& WindowFailure();
 void CloseGameWindow();
 bool GameWindowOpen();
 

@@ -1,0 +1,166 @@
+// The game on a Wayland desktop without a GPU: weston nested in the test's
+// Xvfb (nested_wayland.h). The game's window lies somewhere inside weston's
+// output, placed by weston, so its picture is found by what it shows: the
+// title menu's items, exactly as the font sheet draws them.
+#include <X11/keysym.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "nested_wayland.h"
+#include "screen_text.h"
+#include "title_menu.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+const Ms START_TIMEOUT = Seconds(30);
+const Ms STEP_TIMEOUT = Seconds(10);
+
+// The title menu's picture in a grab of the output: where START NEW GAME
+// shows highlighted, the other items plain.
+bool FindTitleMenu(const Image& shot, const Image& sheet, int* x, int* y)
+{
+    const MenuItem& first = TITLE_MENU[MENU_START_NEW_GAME];
+    const int firstX = CentredTextX(first.text);
+    return FindPicture(
+        shot, 800, 600,
+        [&](const Image& s, int ox, int oy) {
+            return TextShown(s, sheet, first.text, ox + firstX, oy + first.y, MENU_SELECTED_COLOUR) &&
+                   ShownMenuSelection(Cut(s, {ox, oy, 800, 600}), sheet) == MENU_START_NEW_GAME;
+        },
+        x, y);
+}
+
+class WaylandDesktopTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!WestonAvailable(&why))
+            GTEST_SKIP() << why;
+    }
+
+    // Starts weston, then the game with options on it, and waits for the
+    // title menu with START NEW GAME highlighted; picture receives its place
+    // in the output. Fatal on failure.
+    void LaunchOnDesktop(GameOptions options, const WestonConfig& desktop = {})
+    {
+        ASSERT_TRUE(weston.Start(desktop)) << weston.Error();
+        UseNestedDesktop(options, weston);
+        if (desktop.xwayland) {
+            ASSERT_FALSE(weston.XwaylandDisplay().empty()) << "weston named no Xwayland display";
+            options.environment.push_back("DISPLAY=" + weston.XwaylandDisplay());
+        }
+        ASSERT_NO_FATAL_FAILURE(Launch(options));
+        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+        Clock::time_point deadline = Clock::now() + START_TIMEOUT;
+        for (;;) {
+            Image shot = game->Grab();
+            if (!shot.Empty() && FindTitleMenu(shot, font, &picture.x, &picture.y))
+                break;
+            ASSERT_TRUE(game->Running()) << game->Describe();
+            ASSERT_LT(Clock::now(), deadline) << "the title menu did not show on the Wayland desktop\n"
+                                              << game->Describe();
+            std::this_thread::sleep_for(Ms(100));
+        }
+        picture.w = 800;
+        picture.h = 600;
+    }
+
+    int Selection()
+    {
+        Image shot = game->Grab(picture);
+        return shot.Empty() ? -1 : ShownMenuSelection(Cut(shot, picture), font);
+    }
+
+    bool WaitForSelection(int item)
+    {
+        Clock::time_point deadline = Clock::now() + STEP_TIMEOUT;
+        while (Clock::now() < deadline && game->Running()) {
+            if (Selection() == item)
+                return true;
+            std::this_thread::sleep_for(Ms(20));
+        }
+        return false;
+    }
+
+    // Down, one tap per item, each waited for on the screen, then Enter on
+    // EXIT GAME: the game quits with 0.
+    void ExitThroughTheMenu()
+    {
+        for (int item = MENU_START_NEW_GAME; item < MENU_EXIT_GAME; ++item) {
+            ASSERT_TRUE(WaitForSelection(item)) << game->Describe();
+            game->Tap(XK_Down);
+            ASSERT_TRUE(WaitForSelection(item + 1)) << "Down did not reach the game through weston\n"
+                                                    << game->Describe();
+        }
+        game->Tap(XK_Return);
+        int code = -1;
+        ASSERT_TRUE(game->WaitForExit(Seconds(30), &code)) << game->Describe();
+        EXPECT_EQ(code, 0) << game->Describe();
+    }
+
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        weston.Stop();
+    }
+
+    NestedWeston weston;
+    Image font;
+    Rect picture;
+};
+
+TEST_F(WaylandDesktopTest, DefaultRendererShowsTheTitleMenuAndExitGameQuitsWithZero)
+{
+    GameOptions options;
+    font = FontSheetFor(options);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnDesktop(options));
+    ASSERT_NO_FATAL_FAILURE(ExitThroughTheMenu());
+}
+
+// GNOME and Plasma set both: without a GPU the game takes Xwayland's X11
+// window (the cheaper path), which weston composites into the same output.
+TEST_F(WaylandDesktopTest, WithDisplayAndWaylandDisplayBothSetTheWindowShows)
+{
+    if (!XwaylandAvailable())
+        GTEST_SKIP() << "Xwayland is not installed (scripts/setup installs it)";
+    GameOptions options;
+    font = FontSheetFor(options);
+    WestonConfig desktop;
+    desktop.xwayland = true;
+    ASSERT_NO_FATAL_FAILURE(LaunchOnDesktop(options, desktop));
+    EXPECT_TRUE(WindowTitledOn(weston.XwaylandDisplay(), "Vantrell "))
+        << "the game's window is not an X11 window on Xwayland " << weston.XwaylandDisplay();
+    ASSERT_NO_FATAL_FAILURE(ExitThroughTheMenu());
+}
+
+// A window that cannot show a picture (here SDL's surface emulation switched
+// off from outside, which the Wayland driver needs) ends the start with the
+// reason on standard error and in the log, and exit code 1, instead of a game
+// running unseen.
+TEST_F(WaylandDesktopTest, AWindowThatCannotShowAPictureEndsTheStartWithItsReason)
+{
+    ASSERT_TRUE(weston.Start({})) << weston.Error();
+    GameOptions options;
+    UseNestedDesktop(options, weston);
+    options.environment.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+    options.arguments = {"--renderer", "software"};
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    int code = -1;
+    ASSERT_TRUE(game->WaitForExit(Seconds(30), &code)) << game->Describe();
+    EXPECT_EQ(code, 1) << game->Describe();
+    EXPECT_NE(game->StderrText().find("the window cannot be shown"), std::string::npos) << game->Describe();
+    bool logged = false;
+    for (const std::string& line : game->LogLines())
+        logged = logged || line.find("The window cannot be used: the window cannot be shown") != std::string::npos;
+    EXPECT_TRUE(logged) << game->Describe();
+}
+
+}  // namespace
+}  // namespace e2e
