@@ -162,5 +162,105 @@ TEST_F(WaylandDesktopTest, AWindowThatCannotShowAPictureEndsTheStartWithItsReaso
     EXPECT_TRUE(logged) << game->Describe();
 }
 
+// An installed tree as the package lays it out, in a directory of its own:
+// games/vantrell (the launcher), lib/vantrell/vantrell (the game) and
+// share/games/vantrell (the data, linked to the built game's), with a home
+// directory for the working directory the launcher makes.
+std::string InstalledTree(const std::string& root)
+{
+    fs::create_directories(root + "/games");
+    fs::create_directories(root + "/lib/vantrell");
+    fs::create_directories(root + "/share/games/vantrell");
+    fs::create_directories(root + "/home");
+    fs::copy_file(SourceDir() + "/scripts/vantrell-launcher", root + "/games/vantrell",
+                  fs::copy_options::overwrite_existing);
+    fs::create_symlink(GameDir() + "/vantrell", root + "/lib/vantrell/vantrell");
+    for (const char* folder : {"images", "sounds", "DAT", "icons"})
+        fs::create_symlink(GameDir() + "/" + folder, root + "/share/games/vantrell/" + folder);
+    return root + "/games/vantrell";
+}
+
+class LauncherTreeTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vantrell-e2e-tree-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        launcher = InstalledTree(root);
+    }
+    void TearDown() override
+    {
+        GameTest::TearDown();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+    GameOptions LauncherOptions()
+    {
+        GameOptions options;
+        options.executable = launcher;
+        options.dataFolders = false;
+        options.environment = {"HOME=" + root + "/home", "XDG_DATA_HOME"};
+        return options;
+    }
+    std::string root, launcher;
+};
+
+// With no display of either kind the launcher says so, naming both, and
+// exits with 2 before the game starts.
+TEST_F(LauncherTreeTest, WithoutAnyDisplayTheLauncherNamesBothKinds)
+{
+    GameOptions options = LauncherOptions();
+    options.display = false;
+    options.environment.push_back("WAYLAND_DISPLAY");
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    int code = -1;
+    ASSERT_TRUE(game->WaitForExit(Seconds(30), &code)) << game->Describe();
+    EXPECT_EQ(code, 2) << game->Describe();
+    std::string out;
+    for (const std::string& line : game->StdoutLines())
+        out += line + "\n";
+    EXPECT_NE(out.find("needs an X display or a Wayland display"), std::string::npos) << out;
+    EXPECT_NE(out.find("DISPLAY and WAYLAND_DISPLAY are empty"), std::string::npos) << out;
+}
+
+class WaylandLauncherTest : public WaylandDesktopTest {
+protected:
+    void SetUp() override
+    {
+        WaylandDesktopTest::SetUp();
+        if (IsSkipped())
+            return;
+        char pattern[] = "/tmp/vantrell-e2e-tree-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        launcher = InstalledTree(root);
+    }
+    void TearDown() override
+    {
+        WaylandDesktopTest::TearDown();
+        if (!root.empty()) {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        }
+    }
+    std::string root, launcher;
+};
+
+// A Wayland-only desktop (WAYLAND_DISPLAY, no DISPLAY): the launcher starts
+// the game, which plays in its working directory under the user's home.
+TEST_F(WaylandLauncherTest, TheLauncherStartsTheGameOnAWaylandOnlyDesktop)
+{
+    GameOptions options;
+    font = FontSheetFor(options);
+    options.executable = launcher;
+    options.dataFolders = false;
+    options.environment = {"HOME=" + root + "/home", "XDG_DATA_HOME"};
+    ASSERT_NO_FATAL_FAILURE(LaunchOnDesktop(options));
+    ASSERT_NO_FATAL_FAILURE(ExitThroughTheMenu());
+    EXPECT_TRUE(fs::exists(root + "/home/.local/share/vantrell/vantrell.log"))
+        << "the game did not run in the launcher's working directory";
+}
+
 }  // namespace
 }  // namespace e2e
