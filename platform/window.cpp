@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -314,14 +316,135 @@ void FailWindow(const std::string& why)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Room kept for what SDL cannot tell on Wayland: 2.26 has no border sizes
+// there and its usable area is the whole output, so a title bar drawn by
+// libdecor (24 to 37 units) and a panel along the top or bottom (32 to 48)
+// are allowed for.
+constexpr int UNTOLD_FRAME_W = 16;
+constexpr int UNTOLD_FRAME_H = 80;
+// How long a window manager may take to put its frame around the new window
+// (its _NET_FRAME_EXTENTS, which SDL reads from the event queue).
+constexpr uint32_t FRAME_WAIT_MS = 500;
+
+struct Frame {
+    int width = 0, height = 0;  // what the frame adds to the window, in desktop units
+};
+
+// Whether a window manager runs on the window's X display (EWMH's check
+// window on the root); without one a window has no frame.
+bool X11WindowManagerRunning(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The frame around the window: as the window manager gives it on X11 (waited
+// for, events left queued for the game), the allowance where SDL cannot say.
+Frame WindowFrame(SDL_Window* window)
+{
+    Frame frame;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        frame.width = UNTOLD_FRAME_W;
+        frame.height = UNTOLD_FRAME_H;
+        return frame;
+    }
+    if (top + left + bottom + right == 0 && X11WindowManagerRunning(window)) {
+        const uint64_t start = SDL_GetTicks64();
+        while (top + left + bottom + right == 0 && SDL_GetTicks64() - start < FRAME_WAIT_MS) {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        }
+    }
+    frame.width = left + right;
+    frame.height = top + bottom;
+    return frame;
+}
+
+// The usable area of the display the window is on, in desktop units (the
+// units of window sizes). SDL 2.26 gives a scaled Wayland output's area in
+// its pixels: the window's own ratio of pixels to units converts it.
+SDL_Rect UsableArea(SDL_Window* window)
+{
+    SDL_Rect usable{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0)
+        return SDL_Rect{0, 0, 0, 0};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && driver && std::strcmp(driver, "wayland") == 0) {
+        int units = 0, unitsH = 0, pixels = 0, pixelsH = 0;
+        SDL_GetWindowSize(window, &units, &unitsH);
+        SDL_GetWindowSizeInPixels(window, &pixels, &pixelsH);
+        if (units > 0 && pixels > units) {
+            const int ratio = (pixels + units / 2) / units;
+            usable.x /= ratio;
+            usable.y /= ratio;
+            usable.w /= ratio;
+            usable.h /= ratio;
+        }
+    }
+    return usable;
+}
+
+// The largest whole scale whose window with its frame fits the usable
+// area; 1 when even that does not fit.
+int FittingScale(const SDL_Rect& usable, const Frame& frame, const WindowRequest& request)
+{
+    return LargestWholeScale(usable.w - frame.width, usable.h - frame.height, request.pictureWidth,
+                             request.pictureHeight, request.maxScale);
+}
+
+// The scale the window opens at before its frame is known: the one asked
+// for, or the largest that fits (on Wayland with the allowance for a frame,
+// which stays untold; on X11 without, the frame is counted once it is there).
 int StartScale(const WindowRequest& request)
 {
     if (request.scale > 0)
         return request.scale;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    SDL_Rect usable = UsableArea(nullptr);
+    if (usable.w <= 0)
         return 1;
-    return LargestWholeScale(usable.w, usable.h, request.pictureWidth, request.pictureHeight, request.maxScale);
+    Frame allowance;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        allowance.width = UNTOLD_FRAME_W;
+        allowance.height = UNTOLD_FRAME_H;
+    }
+    return FittingScale(usable, allowance, request);
+}
+
+// Once the window is there and framed: the largest whole scale whose window
+// with its frame fits the usable area of the screen it opened on, never more
+// than the one asked for (a remembered scale too large for this screen
+// shrinks). The window is resized and centred when that differs.
+void FitOpenedWindow(const WindowRequest& request, int scale)
+{
+    SDL_Rect usable = UsableArea(State.window);
+    if (usable.w <= 0)
+        return;
+    int fit = FittingScale(usable, WindowFrame(State.window), request);
+    if (request.scale > 0 && request.scale < fit)
+        fit = request.scale;
+    if (fit == scale)
+        return;
+    const int w = request.pictureWidth * fit, h = request.pictureHeight * fit;
+    SDL_SetWindowSize(State.window, w, h);
+    SDL_SetWindowPosition(State.window, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
 }
 
 }  // namespace
@@ -360,6 +483,8 @@ bool OpenGameWindow(const WindowRequest& request)
         return false;
     }
     SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
+    if (!request.fullscreen)
+        FitOpenedWindow(request, scale);
     // Keys are read as keys; no input method sits between them and the game.
     SDL_StopTextInput();
     // Without a renderer the window surface presents; a window with neither
