@@ -4,6 +4,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/display_loss.h"
 #include "platform/keys.h"
 #include "platform/present_scale.h"
 #include "platform/process.h"
@@ -447,6 +449,24 @@ void FitOpenedWindow(const WindowRequest& request, int scale)
     SDL_SetWindowPosition(State.window, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
 }
 
+// Whether the window's Wayland connection has failed (the compositor ended).
+// libwayland-client is SDL's, loaded already; nothing of it is linked here.
+bool WaylandConnectionLost()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!State.window || !SDL_GetWindowWMInfo(State.window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return false;
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    using GetError = int (*)(void*);
+    auto getError = reinterpret_cast<GetError>(dlsym(library, "wl_display_get_error"));
+    const bool lost = getError && getError(info.info.wl.display) != 0;
+    dlclose(library);
+    return lost;
+}
+
 }  // namespace
 
 bool KeyTogglesFullscreen(int scancode, int modifiers)
@@ -556,7 +576,12 @@ void PumpWindowEvents()
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: RequestClose(); break;
+        case SDL_QUIT:
+            // SDL's Wayland driver ends a broken connection with a quit.
+            if (WaylandConnectionLost())
+                HandleWaylandLoss();
+            RequestClose();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: HandleKey(e.key); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game_flow.h"
 #include "nested_wayland.h"
 #include "screen_text.h"
 #include "title_menu.h"
@@ -160,6 +161,35 @@ TEST_F(WaylandDesktopTest, AWindowThatCannotShowAPictureEndsTheStartWithItsReaso
     for (const std::string& line : game->LogLines())
         logged = logged || line.find("The window cannot be used: the window cannot be shown") != std::string::npos;
     EXPECT_TRUE(logged) << game->Describe();
+}
+
+// The compositor ending under the game in play (a logout): the game saves as
+// on any quit, names the cause in its log and exits with 0.
+TEST_F(WaylandDesktopTest, ALostCompositorSavesAndNamesTheCause)
+{
+    GameOptions options;
+    font = FontSheetFor(options);
+    ASSERT_NO_FATAL_FAILURE(LaunchOnDesktop(options));
+    game->Tap(XK_Return);  // START NEW GAME
+    Clock::time_point deadline = Clock::now() + STEP_TIMEOUT;
+    bool inPlay = false;
+    while (!inPlay && Clock::now() < deadline && game->Running()) {
+        Image shot = game->Grab(picture);
+        inPlay = !shot.Empty() && SpaceViewShown(Cut(shot, picture));
+    }
+    ASSERT_TRUE(inPlay) << "the space view did not show" << game->Describe();
+    const std::string savePath = game->WorkDir() + "/vantrell.sav";
+    ASSERT_FALSE(fs::exists(savePath));
+    weston.Stop();
+    int code = -1;
+    ASSERT_TRUE(game->WaitForExit(Seconds(30), &code)) << game->Describe();
+    EXPECT_EQ(code, 0) << game->Describe();
+    bool named = false;
+    for (const std::string& line : game->LogLines())
+        named = named ||
+                line.find("The display connection was lost (the Wayland compositor went away)") != std::string::npos;
+    EXPECT_TRUE(named) << "the log does not name the lost compositor" << game->Describe();
+    EXPECT_TRUE(fs::exists(savePath)) << "no save after the compositor went away";
 }
 
 // An installed tree as the package lays it out, in a directory of its own:
