@@ -135,6 +135,8 @@ int StartGraphics(StartupSettings& settings)
     _rgb_b_shift_32 = 0;
     _rgb_a_shift_32 = 24;
 
+    // What the window could not do as asked goes to the log.
+    SetWindowNoticeListener([](const char* text) { WriteLog(std::string("Warning: ") + text, 1); });
     WindowRequest request;
     request.title = settings.windowTitle;
     request.pictureWidth = settings.width;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "platform/display_loss.h"
@@ -43,6 +44,7 @@ struct WindowState {
     int outputW = 0, outputH = 0;
     bool layoutDirty = true;
     bool clearWhole = true;  // the bars must be painted black once more
+    bool oversized = false;  // the drawable is beyond the bound, and was asked back
 };
 
 WindowState State;
@@ -51,6 +53,7 @@ std::string WindowFailureText;
 // Who hears of a switch to or from fullscreen; set by the game, not reset
 // with the window.
 FullscreenListener FullscreenChanged = nullptr;
+WindowNoticeListener NoticeListener = nullptr;
 
 // Mesa's software rasterisers name themselves in the GL renderer string.
 bool SoftwareRasteriser(const char* name)
@@ -146,10 +149,59 @@ void DropEnlarged()
 
 // Sizes, places and prepares for the window's current drawable size. Runs
 // after a resize, never per frame.
+void Notice(const std::string& text)
+{
+    if (NoticeListener)
+        NoticeListener(text.c_str());
+}
+
+// Keeps the window's drawable within what the game presents. A larger one
+// (a resize by another program, a window manager that ignores the maximum
+// size) is asked back to the largest size within the bound, its shape kept;
+// while it is still larger, nothing is presented, so no surface, texture or
+// back buffer of that size is ever made. True when the drawable is within.
+bool DrawableWithinBound()
+{
+    int units = 0, unitsH = 0, pixels = 0, pixelsH = 0;
+    SDL_GetWindowSize(State.window, &units, &unitsH);
+    SDL_GetWindowSizeInPixels(State.window, &pixels, &pixelsH);
+    if (pixels <= MAX_WINDOW_WIDTH && pixelsH <= MAX_WINDOW_HEIGHT) {
+        State.oversized = false;
+        return true;
+    }
+    if (!State.oversized) {
+        State.oversized = true;
+        const double shrink = std::min(static_cast<double>(MAX_WINDOW_WIDTH) / pixels,
+                                       static_cast<double>(MAX_WINDOW_HEIGHT) / pixelsH);
+        const int w = std::max(1, static_cast<int>(units * shrink));
+        const int h = std::max(1, static_cast<int>(unitsH * shrink));
+        Notice("The window was made " + std::to_string(pixels) + " x " + std::to_string(pixelsH) +
+               " pixels, more than the game presents (" + std::to_string(MAX_WINDOW_WIDTH) + " x " +
+               std::to_string(MAX_WINDOW_HEIGHT) + " at most): it is set back to " + std::to_string(w) + " x " +
+               std::to_string(h));
+        if (WindowFullscreen())
+            SDL_SetWindowFullscreen(State.window, 0);
+        SDL_SetWindowSize(State.window, w, h);
+        SDL_GetWindowSizeInPixels(State.window, &pixels, &pixelsH);
+        if (pixels <= MAX_WINDOW_WIDTH && pixelsH <= MAX_WINDOW_HEIGHT) {
+            State.oversized = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 void PrepareLayout()
 {
     State.layoutDirty = false;
     State.clearWhole = true;
+    if (!DrawableWithinBound()) {
+        // Looked at again at the next size change.
+        State.surface = nullptr;
+        State.outputW = State.outputH = 0;
+        State.layout = PresentLayout();
+        return;
+    }
     if (State.renderer) {
         SDL_GetRendererOutputSize(State.renderer, &State.outputW, &State.outputH);
     } else {
@@ -185,6 +237,8 @@ void PrepareLayout()
 void PresentThroughRenderer(const uint32_t* pixels, int pitch)
 {
     const PresentLayout& l = State.layout;
+    if (l.width <= 0)
+        return;
     SDL_UpdateTexture(State.picture, nullptr, pixels, pitch * 4);
     SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
     SDL_Rect target{l.x, l.y, l.width, l.height};
@@ -354,6 +408,20 @@ bool X11WindowManagerRunning(SDL_Window* window)
     return found;
 }
 
+const char* const NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER =
+    "Fullscreen needs a window manager on this X display, and none runs: the game stays in its window";
+
+// On X11 a desktop fullscreen is the window manager's doing: without one the
+// window would keep its size while SDL took it for the screen's, and the
+// picture would be cropped. Elsewhere the compositor does it.
+bool FullscreenPossible()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return true;
+    return X11WindowManagerRunning(State.window);
+}
+
 // The frame around the window: as the window manager gives it on X11 (waited
 // for, events left queued for the game), the allowance where SDL cannot say.
 Frame WindowFrame(SDL_Window* window)
@@ -494,8 +562,6 @@ bool OpenGameWindow(const WindowRequest& request)
     State.pictureH = request.pictureHeight;
     int scale = StartScale(request);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (request.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     State.window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     request.pictureWidth * scale, request.pictureHeight * scale, flags);
     if (!State.window) {
@@ -503,8 +569,15 @@ bool OpenGameWindow(const WindowRequest& request)
         return false;
     }
     SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
-    if (!request.fullscreen)
-        FitOpenedWindow(request, scale);
+    SDL_SetWindowMaximumSize(State.window, MAX_WINDOW_WIDTH, MAX_WINDOW_HEIGHT);
+    FitOpenedWindow(request, scale);
+    // Fullscreen once the window is there, where it can be a real one.
+    if (request.fullscreen) {
+        if (FullscreenPossible())
+            SDL_SetWindowFullscreen(State.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            Notice(NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER);
+    }
     // Keys are read as keys; no input method sits between them and the game.
     SDL_StopTextInput();
     // Without a renderer the window surface presents; a window with neither
@@ -603,7 +676,7 @@ void ResizeGameWindow(int width, int height)
 {
     if (!State.window)
         return;
-    SDL_SetWindowSize(State.window, width, height);
+    SDL_SetWindowSize(State.window, std::clamp(width, 1, MAX_WINDOW_WIDTH), std::clamp(height, 1, MAX_WINDOW_HEIGHT));
     State.layoutDirty = true;
 }
 
@@ -612,6 +685,10 @@ void ToggleFullscreen()
     if (!State.window)
         return;
     Uint32 next = WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (next && !FullscreenPossible()) {
+        Notice(NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER);
+        return;
+    }
     bool switched = SDL_SetWindowFullscreen(State.window, next) == 0;
     State.layoutDirty = true;
     if (switched && FullscreenChanged)
@@ -619,6 +696,8 @@ void ToggleFullscreen()
 }
 
 void SetFullscreenListener(FullscreenListener listener) { FullscreenChanged = listener; }
+
+void SetWindowNoticeListener(WindowNoticeListener listener) { NoticeListener = listener; }
 
 bool WindowFullscreen()
 {
