@@ -333,8 +333,9 @@ void HandleWindowEvent(const SDL_WindowEvent& e)
 // surface is a shared-memory put that Xwayland hands on as a buffer, while
 // SDL's Wayland window has no surface of its own and takes its picture through
 // a GL texture drawn by Mesa's software rasteriser: in the paced space view
-// at 1x, some 30-40 % of a core for the game against 3 % (and 3 % for
-// Xwayland). The player's own choice of SDL driver stays.
+// at 1x, 20-23 % of a core for the game (36-41 % with the rasteriser's threads)
+// and 5-6 % for the compositor, against 2-3 % for the game, 3 % for Xwayland
+// and 3-4 % for the compositor. The player's own choice of SDL driver stays.
 void ChooseVideoDriver(bool gpu)
 {
     if (std::getenv("SDL_VIDEODRIVER"))
@@ -352,12 +353,18 @@ void ChooseVideoDriver(bool gpu)
 // SDL's X11 driver puts the window surface with MIT-SHM, the cheapest way to
 // the X server; its emulated surface would be a GL texture. A driver with no
 // surface of its own (Wayland, KMS) needs the emulation, or shows nothing.
-// Read by SDL when the window's surface is first asked for.
-void AllowSurfaceEmulationWhereNeeded()
+// Read by SDL when the window's surface is first asked for. Without a GPU
+// the emulation draws with Mesa's software rasteriser, whose worker threads
+// cost more than they save on a picture this size: drawing on the game's
+// thread (LP_NUM_THREADS=0, unless the player set it) took the game from
+// 36-41 % of a core to 20-23 % in the paced space view at 1x.
+void AllowSurfaceEmulationWhereNeeded(bool gpu)
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool native = driver && std::strcmp(driver, "x11") == 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
+    if (!native && !gpu)
+        setenv("LP_NUM_THREADS", "0", 0);
 }
 
 // Says why the window cannot be used, on standard error and for the log,
@@ -556,7 +563,7 @@ bool OpenGameWindow(const WindowRequest& request)
     // No display: the caller's one message says so.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
-    AllowSurfaceEmulationWhereNeeded();
+    AllowSurfaceEmulationWhereNeeded(gpu);
     State = WindowState();
     State.pictureW = request.pictureWidth;
     State.pictureH = request.pictureHeight;
