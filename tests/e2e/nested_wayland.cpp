@@ -265,6 +265,16 @@ bool WindowTitledOn(const std::string& displayName, const std::string& title)
     return found;
 }
 
+void MovePointerOffOutput()
+{
+    Display* display = XServer::Shared().Connection();
+    if (!display)
+        return;
+    const XServerConfig& c = XServer::Shared().Config();
+    XWarpPointer(display, 0, DefaultRootWindow(display), 0, 0, 0, 0, c.width - 1, c.height - 1);
+    XSync(display, False);
+}
+
 Image Cut(const Image& shot, Rect r)
 {
     Image out(r.w, r.h);

@@ -77,6 +77,10 @@ bool FindPicture(const Image& shot, int width, int height, const std::function<b
 // Whether a mapped window of this title is on the X display (Xwayland's).
 bool WindowTitledOn(const std::string& display, const std::string& title);
 
+// Moves the shared server's pointer off weston's output (to the screen's
+// bottom-right corner), so that weston draws no cursor over the picture.
+void MovePointerOffOutput();
+
 // The region of a grab as a picture of its own.
 Image Cut(const Image& shot, Rect r);
 

@@ -37,6 +37,43 @@ bool FindTitleMenu(const Image& shot, const Image& sheet, int* x, int* y)
         x, y);
 }
 
+// Every second pixel of every second row from (px, py) on: a picture drawn
+// at 2x seen at 1x.
+Image Halved(const Image& shot, int px, int py)
+{
+    Image half((shot.Width() - px) / 2, (shot.Height() - py) / 2);
+    for (int y = 0; y < half.Height(); ++y)
+        for (int x = 0; x < half.Width(); ++x)
+            half.Set(x, y, shot.At(2 * x + px, 2 * y + py));
+    return half;
+}
+
+// 2x2 blocks of the region that are not one colour.
+int MixedBlocks(const Image& shot, Rect r)
+{
+    int mixed = 0;
+    for (int y = r.y; y + 1 < r.y + r.h; y += 2)
+        for (int x = r.x; x + 1 < r.x + r.w; x += 2) {
+            Rgb c = shot.At(x, y);
+            mixed += shot.At(x + 1, y) != c || shot.At(x, y + 1) != c || shot.At(x + 1, y + 1) != c;
+        }
+    return mixed;
+}
+
+// The title menu drawn at 2x in a grab: its place and size in pixels.
+bool FindDoubledTitleMenu(const Image& shot, const Image& sheet, Rect* place)
+{
+    for (int py = 0; py < 2; ++py)
+        for (int px = 0; px < 2; ++px) {
+            int x = 0, y = 0;
+            if (FindTitleMenu(Halved(shot, px, py), sheet, &x, &y)) {
+                *place = {2 * x + px, 2 * y + py, 1600, 1200};
+                return true;
+            }
+        }
+    return false;
+}
+
 class WaylandDesktopTest : public GameTest {
 protected:
     void SetUp() override
@@ -110,6 +147,7 @@ protected:
     {
         GameTest::TearDown();
         weston.Stop();
+        UseXServer(XServerConfig{});  // the next suites get the usual server
     }
 
     NestedWeston weston;
@@ -190,6 +228,80 @@ TEST_F(WaylandDesktopTest, ALostCompositorSavesAndNamesTheCause)
                 line.find("The display connection was lost (the Wayland compositor went away)") != std::string::npos;
     EXPECT_TRUE(named) << "the log does not name the lost compositor" << game->Describe();
     EXPECT_TRUE(fs::exists(savePath)) << "no save after the compositor went away";
+}
+
+// A 2x-scaled output (2560 x 1440 pixels, 1280 x 720 units): the window
+// fits in the desktop's units (800 x 600, as 1600 x 1200 would not), and the
+// picture fills its 1600 x 1200 pixels sharp, every 2x2 block one colour,
+// halved the 1x title menu.
+TEST_F(WaylandDesktopTest, OnATwiceScaledOutputThePictureIsSharpAndFits)
+{
+    WestonConfig desktop;
+    desktop.width = 2560;
+    desktop.height = 1440;
+    desktop.scale = 2;
+    ASSERT_TRUE(weston.Start(desktop)) << weston.Error();
+    MovePointerOffOutput();
+    GameOptions options;
+    font = FontSheetFor(options);
+    UseNestedDesktop(options, weston);
+    ASSERT_NO_FATAL_FAILURE(Launch(options));
+    ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+    Rect place;
+    Image shot;
+    Clock::time_point deadline = Clock::now() + START_TIMEOUT;
+    bool found = false;
+    while (!found && Clock::now() < deadline && game->Running()) {
+        shot = game->Grab();
+        found = !shot.Empty() && FindDoubledTitleMenu(shot, font, &place);
+    }
+    ASSERT_TRUE(found) << "no title menu at 2x on the scaled output" << game->Describe();
+    EXPECT_EQ(MixedBlocks(shot, place), 0) << "the picture is not sharp at 2x";
+    EXPECT_LE(place.y + place.h, desktop.height) << "the window runs off the output";
+    EXPECT_LE(place.x + place.w, desktop.width) << "the window runs off the output";
+}
+
+// Outputs with desktop-shell's panel along the top: 1920 x 1200 opens at 1x
+// (2x with its title bar and the panel would not fit); 2560 x 1440 at 2x, the
+// whole picture on the output.
+TEST_F(WaylandDesktopTest, TheFitKeepsThePanelAndTheTitleBarOnTheOutput)
+{
+    struct FitCase {
+        int width, height, scale;
+    };
+    for (FitCase c : {FitCase{1920, 1200, 1}, FitCase{2560, 1440, 2}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        WestonConfig desktop;
+        desktop.width = c.width;
+        desktop.height = c.height;
+        ASSERT_TRUE(weston.Start(desktop)) << weston.Error();
+        MovePointerOffOutput();
+        GameOptions options;
+        font = FontSheetFor(options);
+        UseNestedDesktop(options, weston);
+        ASSERT_NO_FATAL_FAILURE(Launch(options));
+        ASSERT_TRUE(game->WaitForWindow(START_TIMEOUT)) << game->Describe();
+        Rect place;
+        Image shot;
+        Clock::time_point deadline = Clock::now() + START_TIMEOUT;
+        bool found = false;
+        while (!found && Clock::now() < deadline && game->Running()) {
+            shot = game->Grab();
+            if (shot.Empty())
+                continue;
+            if (c.scale == 1) {
+                found = FindTitleMenu(shot, font, &place.x, &place.y);
+                place.w = 800;
+                place.h = 600;
+            } else {
+                found = FindDoubledTitleMenu(shot, font, &place);
+            }
+        }
+        ASSERT_TRUE(found) << "no title menu at " << c.scale << "x" << game->Describe();
+        EXPECT_LE(place.y + place.h, c.height) << "the picture runs off the output";
+        game->Kill();
+        weston.Stop();
+    }
 }
 
 // An installed tree as the package lays it out, in a directory of its own:
