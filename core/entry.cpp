@@ -56,12 +56,15 @@ void LogQuitSignal()
         WriteLog(std::string("Received ") + QuitSignalName(signal) + ": the game ends as if its window was closed", 0);
 }
 
-// The display connection is gone (the X server ended under the game). The
+// The display connection is gone (the X server or the Wayland compositor
+// ended under the game). The
 // game is saved as on any quit and the services that need no display are
 // taken down; Allegro is left alone, as every call of it may talk to X.
 void EndAfterDisplayLoss()
 {
-    WriteLog("The display connection was lost (the X server went away): the game ends as if it was quit", 1);
+    WriteLog(std::string("The display connection was lost (") + DisplayLossCause() +
+                 "): the game ends as if it was quit",
+             1);
     if (GameInPlay)
         SaveGame();
     FlushSettings();

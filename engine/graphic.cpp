@@ -135,6 +135,8 @@ int StartGraphics(StartupSettings& settings)
     _rgb_b_shift_32 = 0;
     _rgb_a_shift_32 = 24;
 
+    // What the window could not do as asked goes to the log.
+    SetWindowNoticeListener([](const char* text) { WriteLog(std::string("Warning: ") + text, 1); });
     WindowRequest request;
     request.title = settings.windowTitle;
     request.pictureWidth = settings.width;
@@ -142,8 +144,11 @@ int StartGraphics(StartupSettings& settings)
     request.fullscreen = settings.fullscreen;
     request.scale = settings.scale;
     request.renderer = settings.renderer;
-    if (!OpenGameWindow(request))
+    if (!OpenGameWindow(request)) {
+        if (!WindowFailure().empty())
+            WriteLog("The window cannot be used: " + WindowFailure(), 2);
         return 1;
+    }
     std::string why;
     if (!SetGameWindowIcon(WINDOW_ICON_FILE, why))
         WriteLog(std::string("Warning: The window has no icon: ") + WINDOW_ICON_FILE + ": " + why, 1);

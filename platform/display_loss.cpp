@@ -20,6 +20,9 @@ std::atomic<bool> lost{false};
 std::atomic<bool> drawing{false};
 std::atomic<bool> ending{false};
 DisplayLossEnding endingFunction = nullptr;
+const char* const X_SERVER_GONE = "the X server went away";
+const char* const COMPOSITOR_GONE = "the Wayland compositor went away";
+std::atomic<const char*> cause{X_SERVER_GONE};
 pthread_t gameThread;
 bool gameThreadKnown = false;
 
@@ -91,6 +94,14 @@ void LeaveScreenUpdate()
 
 bool DisplayLost() { return lost.load(); }
 
+void HandleWaylandLoss()
+{
+    cause.store(COMPOSITOR_GONE);
+    HandleDisplayLoss();
+}
+
+const char* DisplayLossCause() { return cause.load(); }
+
 void ResetDisplayLoss()
 {
     lost.store(false);
@@ -98,4 +109,5 @@ void ResetDisplayLoss()
     ending.store(false);
     endingFunction = nullptr;
     gameThreadKnown = false;
+    cause.store(X_SERVER_GONE);
 }

@@ -30,6 +30,13 @@ void LeaveScreenUpdate();
 
 bool DisplayLost();
 
+// The Wayland compositor went away (the connection SDL reads is broken): the
+// same ending as a lost X display, with its own cause. Does not return.
+[[noreturn]] void HandleWaylandLoss();
+// What went away, for the ending's log line: "the X server went away" or
+// "the Wayland compositor went away".
+const char* DisplayLossCause();
+
 // Start values: no display lost, no ending, no game thread.
 void ResetDisplayLoss();
 

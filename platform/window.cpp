@@ -1,7 +1,10 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
+#include "platform/display_loss.h"
 #include "platform/keys.h"
 #include "platform/present_scale.h"
 #include "platform/process.h"
@@ -39,12 +44,16 @@ struct WindowState {
     int outputW = 0, outputH = 0;
     bool layoutDirty = true;
     bool clearWhole = true;  // the bars must be painted black once more
+    bool oversized = false;  // the drawable is beyond the bound, and was asked back
 };
 
 WindowState State;
+// Why the last OpenGameWindow failed with a display there; empty otherwise.
+std::string WindowFailureText;
 // Who hears of a switch to or from fullscreen; set by the game, not reset
 // with the window.
 FullscreenListener FullscreenChanged = nullptr;
+WindowNoticeListener NoticeListener = nullptr;
 
 // Mesa's software rasterisers name themselves in the GL renderer string.
 bool SoftwareRasteriser(const char* name)
@@ -140,10 +149,59 @@ void DropEnlarged()
 
 // Sizes, places and prepares for the window's current drawable size. Runs
 // after a resize, never per frame.
+void Notice(const std::string& text)
+{
+    if (NoticeListener)
+        NoticeListener(text.c_str());
+}
+
+// Keeps the window's drawable within what the game presents. A larger one
+// (a resize by another program, a window manager that ignores the maximum
+// size) is asked back to the largest size within the bound, its shape kept;
+// while it is still larger, nothing is presented, so no surface, texture or
+// back buffer of that size is ever made. True when the drawable is within.
+bool DrawableWithinBound()
+{
+    int units = 0, unitsH = 0, pixels = 0, pixelsH = 0;
+    SDL_GetWindowSize(State.window, &units, &unitsH);
+    SDL_GetWindowSizeInPixels(State.window, &pixels, &pixelsH);
+    if (pixels <= MAX_WINDOW_WIDTH && pixelsH <= MAX_WINDOW_HEIGHT) {
+        State.oversized = false;
+        return true;
+    }
+    if (!State.oversized) {
+        State.oversized = true;
+        const double shrink = std::min(static_cast<double>(MAX_WINDOW_WIDTH) / pixels,
+                                       static_cast<double>(MAX_WINDOW_HEIGHT) / pixelsH);
+        const int w = std::max(1, static_cast<int>(units * shrink));
+        const int h = std::max(1, static_cast<int>(unitsH * shrink));
+        Notice("The window was made " + std::to_string(pixels) + " x " + std::to_string(pixelsH) +
+               " pixels, more than the game presents (" + std::to_string(MAX_WINDOW_WIDTH) + " x " +
+               std::to_string(MAX_WINDOW_HEIGHT) + " at most): it is set back to " + std::to_string(w) + " x " +
+               std::to_string(h));
+        if (WindowFullscreen())
+            SDL_SetWindowFullscreen(State.window, 0);
+        SDL_SetWindowSize(State.window, w, h);
+        SDL_GetWindowSizeInPixels(State.window, &pixels, &pixelsH);
+        if (pixels <= MAX_WINDOW_WIDTH && pixelsH <= MAX_WINDOW_HEIGHT) {
+            State.oversized = false;
+            return true;
+        }
+    }
+    return false;
+}
+
 void PrepareLayout()
 {
     State.layoutDirty = false;
     State.clearWhole = true;
+    if (!DrawableWithinBound()) {
+        // Looked at again at the next size change.
+        State.surface = nullptr;
+        State.outputW = State.outputH = 0;
+        State.layout = PresentLayout();
+        return;
+    }
     if (State.renderer) {
         SDL_GetRendererOutputSize(State.renderer, &State.outputW, &State.outputH);
     } else {
@@ -179,6 +237,8 @@ void PrepareLayout()
 void PresentThroughRenderer(const uint32_t* pixels, int pitch)
 {
     const PresentLayout& l = State.layout;
+    if (l.width <= 0)
+        return;
     SDL_UpdateTexture(State.picture, nullptr, pixels, pitch * 4);
     SDL_SetRenderDrawColor(State.renderer, 0, 0, 0, 255);
     SDL_Rect target{l.x, l.y, l.width, l.height};
@@ -268,23 +328,218 @@ void HandleWindowEvent(const SDL_WindowEvent& e)
 
 // A native Wayland window where SDL offers one, X11 otherwise; never SDL's
 // invisible stand-ins (offscreen, dummy), which would run the game with no
-// display at all. The player's own choice of SDL driver stays.
-void ChooseVideoDriver()
+// display at all. Without a GPU a desktop that offers both (Xwayland beside
+// the compositor, as GNOME and Plasma do) gets the X11 window: the X11
+// surface is a shared-memory put that Xwayland hands on as a buffer, while
+// SDL's Wayland window has no surface of its own and takes its picture through
+// a GL texture drawn by Mesa's software rasteriser: in the paced space view
+// at 1x, 20-23 % of a core for the game (36-41 % with the rasteriser's threads)
+// and 5-6 % for the compositor, against 2-3 % for the game, 3 % for Xwayland
+// and 3-4 % for the compositor. The player's own choice of SDL driver stays.
+void ChooseVideoDriver(bool gpu)
 {
     if (std::getenv("SDL_VIDEODRIVER"))
         return;
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "wayland,x11" : "x11");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool haveWayland = wayland && *wayland;
+    const bool haveX11 = x11 && *x11;
+    const char* order = "x11";
+    if (haveWayland)
+        order = gpu || !haveX11 ? "wayland,x11" : "x11,wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, order);
 }
 
+// SDL's X11 driver puts the window surface with MIT-SHM, the cheapest way to
+// the X server; its emulated surface would be a GL texture. A driver with no
+// surface of its own (Wayland, KMS) needs the emulation, or shows nothing.
+// Read by SDL when the window's surface is first asked for. Without a GPU
+// the emulation draws with Mesa's software rasteriser, whose worker threads
+// cost more than they save on a picture this size: drawing on the game's
+// thread (LP_NUM_THREADS=0, unless the player set it) took the game from
+// 36-41 % of a core to 20-23 % in the paced space view at 1x.
+void AllowSurfaceEmulationWhereNeeded(bool gpu)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool native = driver && std::strcmp(driver, "x11") == 0;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
+    if (!native && !gpu)
+        setenv("LP_NUM_THREADS", "0", 0);
+}
+
+// Says why the window cannot be used, on standard error and for the log,
+// and takes down what was made.
+void FailWindow(const std::string& why)
+{
+    WindowFailureText = why;
+    std::fprintf(stderr, "Vantrell: %s\n", why.c_str());
+    if (State.window)
+        CloseGameWindow();
+    else
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Room kept for what SDL cannot tell on Wayland: 2.26 has no border sizes
+// there and its usable area is the whole output, so a title bar drawn by
+// libdecor (24 to 37 units) and a panel along the top or bottom (32 to 48)
+// are allowed for.
+constexpr int UNTOLD_FRAME_W = 16;
+constexpr int UNTOLD_FRAME_H = 80;
+// How long a window manager may take to put its frame around the new window
+// (its _NET_FRAME_EXTENTS, which SDL reads from the event queue).
+constexpr uint32_t FRAME_WAIT_MS = 500;
+
+struct Frame {
+    int width = 0, height = 0;  // what the frame adds to the window, in desktop units
+};
+
+// Whether a window manager runs on the window's X display (EWMH's check
+// window on the root); without one a window has no frame.
+bool X11WindowManagerRunning(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                    &format, &count, &after, &data) == Success &&
+                 data && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+const char* const NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER =
+    "Fullscreen needs a window manager on this X display, and none runs: the game stays in its window";
+
+// On X11 a desktop fullscreen is the window manager's doing: without one the
+// window would keep its size while SDL took it for the screen's, and the
+// picture would be cropped. Elsewhere the compositor does it.
+bool FullscreenPossible()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return true;
+    return X11WindowManagerRunning(State.window);
+}
+
+// The frame around the window: as the window manager gives it on X11 (waited
+// for, events left queued for the game), the allowance where SDL cannot say.
+Frame WindowFrame(SDL_Window* window)
+{
+    Frame frame;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        frame.width = UNTOLD_FRAME_W;
+        frame.height = UNTOLD_FRAME_H;
+        return frame;
+    }
+    if (top + left + bottom + right == 0 && X11WindowManagerRunning(window)) {
+        const uint64_t start = SDL_GetTicks64();
+        while (top + left + bottom + right == 0 && SDL_GetTicks64() - start < FRAME_WAIT_MS) {
+            SDL_Delay(5);
+            SDL_PumpEvents();
+            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        }
+    }
+    frame.width = left + right;
+    frame.height = top + bottom;
+    return frame;
+}
+
+// The usable area of the display the window is on, in desktop units (the
+// units of window sizes). SDL 2.26 gives a scaled Wayland output's area in
+// its pixels: the window's own ratio of pixels to units converts it.
+SDL_Rect UsableArea(SDL_Window* window)
+{
+    SDL_Rect usable{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0)
+        return SDL_Rect{0, 0, 0, 0};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && driver && std::strcmp(driver, "wayland") == 0) {
+        int units = 0, unitsH = 0, pixels = 0, pixelsH = 0;
+        SDL_GetWindowSize(window, &units, &unitsH);
+        SDL_GetWindowSizeInPixels(window, &pixels, &pixelsH);
+        if (units > 0 && pixels > units) {
+            const int ratio = (pixels + units / 2) / units;
+            usable.x /= ratio;
+            usable.y /= ratio;
+            usable.w /= ratio;
+            usable.h /= ratio;
+        }
+    }
+    return usable;
+}
+
+// The largest whole scale whose window with its frame fits the usable
+// area; 1 when even that does not fit.
+int FittingScale(const SDL_Rect& usable, const Frame& frame, const WindowRequest& request)
+{
+    return LargestWholeScale(usable.w - frame.width, usable.h - frame.height, request.pictureWidth,
+                             request.pictureHeight, request.maxScale);
+}
+
+// The scale the window opens at before its frame is known: the one asked
+// for, or the largest that fits (on Wayland with the allowance for a frame,
+// which stays untold; on X11 without, the frame is counted once it is there).
 int StartScale(const WindowRequest& request)
 {
     if (request.scale > 0)
         return request.scale;
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    SDL_Rect usable = UsableArea(nullptr);
+    if (usable.w <= 0)
         return 1;
-    return LargestWholeScale(usable.w, usable.h, request.pictureWidth, request.pictureHeight, request.maxScale);
+    Frame allowance;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        allowance.width = UNTOLD_FRAME_W;
+        allowance.height = UNTOLD_FRAME_H;
+    }
+    return FittingScale(usable, allowance, request);
+}
+
+// Once the window is there and framed: the largest whole scale whose window
+// with its frame fits the usable area of the screen it opened on, never more
+// than the one asked for (a remembered scale too large for this screen
+// shrinks). The window is resized and centred when that differs.
+void FitOpenedWindow(const WindowRequest& request, int scale)
+{
+    SDL_Rect usable = UsableArea(State.window);
+    if (usable.w <= 0)
+        return;
+    int fit = FittingScale(usable, WindowFrame(State.window), request);
+    if (request.scale > 0 && request.scale < fit)
+        fit = request.scale;
+    if (fit == scale)
+        return;
+    const int w = request.pictureWidth * fit, h = request.pictureHeight * fit;
+    SDL_SetWindowSize(State.window, w, h);
+    SDL_SetWindowPosition(State.window, usable.x + (usable.w - w) / 2, usable.y + (usable.h - h) / 2);
+}
+
+// Whether the window's Wayland connection has failed (the compositor ended).
+// libwayland-client is SDL's, loaded already; nothing of it is linked here.
+bool WaylandConnectionLost()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!State.window || !SDL_GetWindowWMInfo(State.window, &info) || info.subsystem != SDL_SYSWM_WAYLAND)
+        return false;
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return false;
+    using GetError = int (*)(void*);
+    auto getError = reinterpret_cast<GetError>(dlsym(library, "wl_display_get_error"));
+    const bool lost = getError && getError(info.info.wl.display) != 0;
+    dlclose(library);
+    return lost;
 }
 
 }  // namespace
@@ -300,36 +555,51 @@ bool OpenGameWindow(const WindowRequest& request)
     // The game's own quit signals (platform/process.h) stay in charge.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ChooseVideoDriver();
-    // Asked before the video starts here, so that the probe's child starts
-    // its own.
+    WindowFailureText.clear();
+    // The probe's child starts its own video on the driver a GPU would get.
+    ChooseVideoDriver(true);
     bool gpu = request.renderer == RENDERER_GPU || (request.renderer == RENDERER_AUTO && RealGpuPresent());
+    ChooseVideoDriver(gpu);
     // No display: the caller's one message says so.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
+    AllowSurfaceEmulationWhereNeeded(gpu);
     State = WindowState();
     State.pictureW = request.pictureWidth;
     State.pictureH = request.pictureHeight;
     int scale = StartScale(request);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (request.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     State.window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     request.pictureWidth * scale, request.pictureHeight * scale, flags);
     if (!State.window) {
-        std::fprintf(stderr, "No window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        FailWindow(std::string("the window cannot be made: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(State.window, request.pictureWidth / 4, request.pictureHeight / 4);
+    SDL_SetWindowMaximumSize(State.window, MAX_WINDOW_WIDTH, MAX_WINDOW_HEIGHT);
+    FitOpenedWindow(request, scale);
+    // Fullscreen once the window is there, where it can be a real one.
+    if (request.fullscreen) {
+        if (FullscreenPossible())
+            SDL_SetWindowFullscreen(State.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        else
+            Notice(NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER);
+    }
     // Keys are read as keys; no input method sits between them and the game.
     SDL_StopTextInput();
-    // Without a renderer the window surface presents.
-    if (gpu)
-        StartGpuPath();
+    // Without a renderer the window surface presents; a window with neither
+    // would run unseen.
+    if (!(gpu && StartGpuPath()) && !SDL_GetWindowSurface(State.window)) {
+        FailWindow(std::string("the window cannot be shown: it has no surface and no renderer on the ") +
+                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "unknown") +
+                   " video driver (" + SDL_GetError() + ")");
+        return false;
+    }
     State.layoutDirty = true;
     return true;
 }
+
+const std::string& WindowFailure() { return WindowFailureText; }
 
 void CloseGameWindow()
 {
@@ -386,7 +656,12 @@ void PumpWindowEvents()
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: RequestClose(); break;
+        case SDL_QUIT:
+            // SDL's Wayland driver ends a broken connection with a quit.
+            if (WaylandConnectionLost())
+                HandleWaylandLoss();
+            RequestClose();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: HandleKey(e.key); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
@@ -408,7 +683,7 @@ void ResizeGameWindow(int width, int height)
 {
     if (!State.window)
         return;
-    SDL_SetWindowSize(State.window, width, height);
+    SDL_SetWindowSize(State.window, std::clamp(width, 1, MAX_WINDOW_WIDTH), std::clamp(height, 1, MAX_WINDOW_HEIGHT));
     State.layoutDirty = true;
 }
 
@@ -417,6 +692,10 @@ void ToggleFullscreen()
     if (!State.window)
         return;
     Uint32 next = WindowFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (next && !FullscreenPossible()) {
+        Notice(NO_FULLSCREEN_WITHOUT_WINDOW_MANAGER);
+        return;
+    }
     bool switched = SDL_SetWindowFullscreen(State.window, next) == 0;
     State.layoutDirty = true;
     if (switched && FullscreenChanged)
@@ -424,6 +703,8 @@ void ToggleFullscreen()
 }
 
 void SetFullscreenListener(FullscreenListener listener) { FullscreenChanged = listener; }
+
+void SetWindowNoticeListener(WindowNoticeListener listener) { NoticeListener = listener; }
 
 bool WindowFullscreen()
 {

@@ -19,6 +19,12 @@
 #include <cstdint>
 #include <string>
 
+// The largest drawable the game presents into, in pixels: an 8K screen. A
+// window made larger is asked back within it, and nothing of a larger size
+// is ever allocated.
+constexpr int MAX_WINDOW_WIDTH = 7680;
+constexpr int MAX_WINDOW_HEIGHT = 4320;
+
 enum RendererChoice {
     RENDERER_AUTO = 0,      // a GPU renderer when there is a real GPU
     RENDERER_GPU = 1,       // a GPU renderer whatever the driver
@@ -35,9 +41,13 @@ struct WindowRequest {
     int renderer = RENDERER_AUTO;
 };
 
-// Opens the window (and SDL's video). False when there is no display, or
-// with SDL's reason on standard error when the window cannot be made.
+// Opens the window (and SDL's video). False when there is no display, or,
+// with the reason on standard error and in WindowFailure, when the window
+// cannot be made or cannot show a picture (no surface and no renderer).
 bool OpenGameWindow(const WindowRequest& request);
+// Why the last OpenGameWindow failed although a display was there; empty
+// when it did not fail that way.
+const std::string& WindowFailure();
 void CloseGameWindow();
 bool GameWindowOpen();
 
@@ -67,6 +77,11 @@ void SetFullscreenListener(FullscreenListener listener);
 bool WindowFullscreen();
 // The window is hidden or minimised: nothing of a frame would be seen.
 bool GameWindowHidden();
+// Told, on the thread that pumps the events, what the window could not do as
+// asked (a size beyond the bound, fullscreen without a window manager), one
+// line for the log; nullptr for nobody. It outlives the window.
+using WindowNoticeListener = void (*)(const char* text);
+void SetWindowNoticeListener(WindowNoticeListener listener);
 // The presentation goes through a GPU renderer (not the window surface).
 bool PresentingWithGpu();
 // The size the picture is drawn at in the window and the window's drawable

@@ -63,12 +63,13 @@ XWindow Game::FindWindowByTitle()
     Display* display = XServer::Shared().Connection();
     if (!display)
         return 0;
-    return FindTitled(display, DefaultRootWindow(display), options.windowTitle);
+    const std::string& title = options.hostWindowTitle.empty() ? options.windowTitle : options.hostWindowTitle;
+    return FindTitled(display, DefaultRootWindow(display), title);
 }
 
 bool Game::WaitForWindow(Ms timeout)
 {
-    if (!options.display)
+    if (!options.display && options.hostWindowTitle.empty())
         return false;
     Clock::time_point deadline = Clock::now() + timeout;
     for (;;) {

@@ -196,6 +196,8 @@ bool Game::Launch()
     // The settings of a run stay in its working directory (a test writes
     // config/vantrell/settings.ini there), never in the tester's own.
     envp.Add("XDG_CONFIG_HOME=" + workDir + "/config");
+    for (const std::string& e : options.environment)
+        envp.Override(e);
     char** argvArray = argv.Build();
     char** envArray = envp.Build();
 

@@ -228,6 +228,14 @@ struct GameOptions {
     // what files cannot express: directories or named pipes in place of data
     // files. False fails the start.
     std::function<bool(const std::string& workDir)> prepare;
+    // The game's environment beyond the harness's own: "NAME=value" sets,
+    // a bare "NAME" removes (applied last, after DISPLAY and XDG_CONFIG_HOME).
+    std::vector<std::string> environment;
+    // When set, the window that WaitForWindow finds, focuses, sends keys to
+    // and grabs is the one of this title on the shared server (a nested
+    // compositor's output window, in which the game's own window shows),
+    // whether or not the game is given DISPLAY.
+    std::string hostWindowTitle;
 };
 
 struct OutputLine {

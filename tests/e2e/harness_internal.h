@@ -1,6 +1,7 @@
 // Pieces shared by the harness's source files; not for tests.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,17 @@ struct ExecArgs {
     std::vector<std::string> storage;
     std::vector<char*> pointers;
     void Add(const std::string& s) { storage.push_back(s); }
+    // For an environment: "NAME=value" replaces any NAME, a bare "NAME"
+    // removes it.
+    void Override(const std::string& entry)
+    {
+        const std::string name = entry.substr(0, entry.find('='));
+        storage.erase(std::remove_if(storage.begin(), storage.end(),
+                                     [&](const std::string& s) { return s.compare(0, name.size() + 1, name + "=") == 0; }),
+                      storage.end());
+        if (entry.find('=') != std::string::npos)
+            storage.push_back(entry);
+    }
     char** Build()
     {
         pointers.clear();

@@ -44,4 +44,15 @@ bool RequestWindowClose(Game& game)
     return sent != 0;
 }
 
+bool ResizeWindowFromOutside(Game& game, int width, int height)
+{
+    Display* display = XServer::Shared().Connection();
+    Window window = game.GameWindow();
+    if (!display || !window)
+        return false;
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    return true;
+}
+
 }  // namespace e2e

@@ -15,4 +15,8 @@ bool WindowTakesDeleteRequests(Game& game);
 // there is no window or the server refused the event.
 bool RequestWindowClose(Game& game);
 
+// Resizes the game's window from outside, as another program (or a window
+// manager that ignores size hints) may. False when there is no window.
+bool ResizeWindowFromOutside(Game& game, int width, int height);
+
 }  // namespace e2e
