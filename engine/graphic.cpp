@@ -232,11 +232,9 @@ void PrefetchBackBufferPixel(int x, int y)
     __builtin_prefetch(b->line[y] + static_cast<size_t>(x) * 4, 1);
 }
 
-bool CloseButtonPressed()
-{
-    PumpWindowEventsIfDue();
-    return CloseRequested();
-}
+// No events are read here: a pass sees the window's events as they stood at
+// its start, so that held keys and presses never disagree within it.
+bool CloseButtonPressed() { return CloseRequested(); }
 
 void ClearCloseButton() { ClearCloseRequest(); }
 

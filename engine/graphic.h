@@ -156,9 +156,10 @@ void ShutdownGraphics();
 void ClearBackBuffer();
 void PresentFrame();
 
-// Set by the window's close button (read from the window's events, which
-// this reads first) and by the quit signals (platform/process.h); read by the
-// game thread, which treats it like Escape in every screen and every wait.
+// Set by the window's close button (from the window's events, which the
+// main loop reads once at the start of every pass, with the keys) and by the
+// quit signals (platform/process.h); read by the game thread, which treats it
+// like Escape on every screen.
 bool CloseButtonPressed();
 void ClearCloseButton();
 
