@@ -10,6 +10,7 @@
 #include "screens/end_screen.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/ship_records.h"
 #include "space/star_system.h"
 
@@ -116,5 +117,6 @@ void ResetEndOfBattle()
     Outcome = BATTLE_GOING_ON;
     Kalveron = KalveronEnd();
     ResetBattleRecord();
+    ResetBattleDifficulty();
     ResetEndScreen();
 }

@@ -9,6 +9,7 @@
 #include "engine/images.h"
 #include "engine/sound.h"
 #include "space/battle_record.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/motion.h"
 #include "space/record_list.h"
@@ -166,12 +167,16 @@ void DamageShip(Ship* ship, int32_t amount)
 {
     if (!ship)
         return;
-    if (ship == PlayerShip)
+    const bool classicHull = CurrentDifficulty().classicHull;
+    if (ship == PlayerShip) {
         ++Battle.hitsTaken;
+        amount = KalveronDamage(amount);
+    }
     while (amount > 0) {
-        // The player's hull is refilled by any hit that would go past zero:
-        // only a hit that ends exactly at zero destroys the ship.
-        if (ship == PlayerShip && ship->systems[SYSTEM_HULL] <= 0)
+        // The classic rule refills the player's hull on any hit that would go
+        // past zero, so only a hit that ends exactly at zero destroys it. At
+        // every other level a hull at zero stays there and the ship breaks up.
+        if (classicHull && ship == PlayerShip && ship->systems[SYSTEM_HULL] <= 0)
             ship->systems[SYSTEM_HULL] = ship->systemMax[SYSTEM_HULL];
         // Nothing left in the table to take the damage: the rest is lost.
         if (!TableHasTarget(ship))

@@ -11,6 +11,7 @@
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -24,6 +25,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();  // no DAT files: the player's ship alone
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         Step(0);
         player = PlayerShip;
     }
@@ -204,6 +206,44 @@ TEST_F(DamageTest, PlayersHullIsRefilledUnlessAHitEndsExactlyAtZero)
     DamageShip(hostile, 5);
     EXPECT_EQ(hostile->systems[SYSTEM_HULL], 0);
     EXPECT_EQ(hostile->systems[SYSTEM_LIFE_SUPPORT], 15);
+}
+
+// The Kalveron's hull with nothing else left to hit, against a hit that ends
+// exactly at zero, one point past it and one point short, at every level: only
+// CLASSIC refills a hull that a hit takes past zero (and puts the rest of the
+// hit on the refilled hull); every other level breaks the ship up at zero or
+// below. The hull is set against the damage that reaches it at that level.
+TEST_F(DamageTest, TheKalveronBreaksUpAtZeroOrBelowExceptThatClassicRefillsPastZero)
+{
+    constexpr int32_t HIT = 12;
+    struct Case {
+        const char* name;
+        int32_t hullOverDamage;  // the hull minus the damage that reaches it
+    };
+    const Case cases[] = {{"ends exactly at zero", 0}, {"goes one past zero", -1}, {"stops one short", 1}};
+    for (int level = 0; level < DIFFICULTY_LEVEL_COUNT; ++level) {
+        SetBattleDifficulty(level);
+        const bool classic = level == DIFFICULTY_CLASSIC;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(DifficultyOf(level).name) + ": a hit that " + c.name);
+            const int32_t reaching = KalveronDamage(HIT);
+            ASSERT_GT(reaching, 1);
+            player->mode = ModeAttacking;
+            OnlySystem(player, SYSTEM_HULL, reaching + c.hullOverDamage);
+            DamageShip(player, HIT);
+            if (c.hullOverDamage > 0) {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 1);
+                EXPECT_EQ(player->mode, ModeAttacking);
+            } else if (c.hullOverDamage < 0 && classic) {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 49) << "refilled to 50, then the last point";
+                EXPECT_EQ(player->mode, ModeAttacking);
+            } else {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 0);
+                EXPECT_EQ(player->mode, ModeBreakingUp);
+                EXPECT_EQ(player->breakupTime, GameClock.now);
+            }
+        }
+    }
 }
 
 TEST_F(DamageTest, ASystemThatStopsWorkingTakesItsFunctionWithIt)

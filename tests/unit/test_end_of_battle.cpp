@@ -25,6 +25,7 @@
 #include "screens/end_screen.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
@@ -68,6 +69,7 @@ protected:
         ResetGameTables();
         WriteFile("DAT/ships.dat", FarHostiles());
         LoadWorld();
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         ASSERT_EQ(HostileShipsLeft(), HOSTILE_SHIP_COUNT);
         // No auto-repair mends what the tests break.
         PlayerShip->repairTime = START_MS + 3600000;

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -30,6 +31,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();  // no DAT files: the player's ship alone
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         Step(0);
         player = PlayerShip;
     }
