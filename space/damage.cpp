@@ -10,6 +10,7 @@
 #include "engine/sound.h"
 #include "space/battle_record.h"
 #include "space/difficulty.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/motion.h"
 #include "space/record_list.h"
@@ -53,7 +54,7 @@ const char* const SYSTEM_NAMES[SHIP_SYSTEM_COUNT] = {
 // nothing once the COMPUTER itself has failed, and that failure must be heard.
 void ReportFailure(int system)
 {
-    PostMessage(std::string(SystemName(system)) + " FAILED", SENDER_SHIP_COMPUTER, FAILURE_MESSAGE_COLOUR);
+    PostMessage(FailureReport(system), SENDER_SHIP_COMPUTER, FAILURE_MESSAGE_COLOUR);
 }
 
 constexpr int64_t EXPLOSION_STEP_MS = 100;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game_clock.h"
+#include "space/feedback.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -122,8 +123,11 @@ bool Repairable(const Ship* ship, int system)
 
 void RepairOne(Ship* ship, int system)
 {
+    const bool wasWorking = SystemWorking(ship, system);
     ship->systems[system] += 1;
     ChangeEnergy(ship, -REPAIR_COST);
+    if (!wasWorking && SystemWorking(ship, system) && ship == PlayerShip)
+        PostShipReport(RestoredReport(system), REPORT_COLOUR_GOOD);
 }
 
 // The crew's choice for the player's ship. The status console only offers

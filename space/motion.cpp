@@ -8,6 +8,7 @@
 #include "space/damage.h"
 #include "space/detection.h"
 #include "space/energy.h"
+#include "space/feedback.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -159,6 +160,7 @@ bool RemoveOneShip()
     ForgetShipInProjectiles(gone);
     delete gone;
     ++Battle.hostilesDestroyed;
+    ReportHostileDestroyed();
     return true;
 }
 

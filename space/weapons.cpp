@@ -7,6 +7,7 @@
 #include "engine/sound.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/record_list.h"
 #include "space/ship_kind.h"
@@ -56,7 +57,12 @@ void Post(const Ship* ship, const char* text)
 void ArmSlot(Ship* ship, int w)
 {
     ship->weaponArmed[w] = 1;
-    Post(ship, "ACTIVATING WEAPON");
+    // The crew are told which of their weapons comes on; a hostile's
+    // weapons are all one to them.
+    if (ship == PlayerShip)
+        Post(ship, ArmingReport(w).c_str());
+    else
+        Post(ship, "ACTIVATING WEAPON");
     ship->weaponState[w] = WeaponCharging;
     ship->weaponTime[w] = GameClock.now;
 }

@@ -345,13 +345,13 @@ TEST_F(DamageTest, TheComputerReportsASystemOfThePlayersShipOnceWhenItStopsWorki
     };
     // Player maxima: CONTROL 20, COMPUTER 10, bank 3 20, HULL 50, weapon 5 10.
     const Case cases[] = {
-        {"falls below half", SYSTEM_CONTROL, 20, 11, {"CONTROL FAILED"}},
+        {"falls below half", SYSTEM_CONTROL, 20, 11, {"CONTROL FAILED: NO STEERING"}},
         {"keeps half", SYSTEM_CONTROL, 20, 10, {}},
         {"already out", SYSTEM_CONTROL, 9, 5, {}},
-        {"the computer itself", SYSTEM_COMPUTER, 10, 6, {"COMPUTER FAILED"}},
-        {"a bank", 2, 20, 15, {"ENERGY BANK 3 FAILED"}},
-        {"the hull", SYSTEM_HULL, 30, 6, {"HULL FAILED"}},
-        {"weapon 5", SYSTEM_WEAPON_1 + 4, 10, 10, {"WEAPON 5 FAILED"}},
+        {"the computer itself", SYSTEM_COMPUTER, 10, 6, {"COMPUTER FAILED: NO COMPUTER LOG"}},
+        {"a bank", 2, 20, 15, {"ENERGY BANK 3 FAILED: BANK EMPTIED"}},
+        {"the hull", SYSTEM_HULL, 30, 6, {"HULL FAILED: NEAR BREAK-UP"}},
+        {"weapon 5", SYSTEM_WEAPON_1 + 4, 10, 10, {"WEAPON 5 FAILED: CANNOT FIRE"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,10 +378,10 @@ TEST_F(DamageTest, AFailedSystemIsReportedAgainOnlyAfterItWasMendedAndFailsAgain
     hit(12);  // 20 -> 8: out
     hit(3);   // 8 -> 5: still out
     hit(1);
-    EXPECT_EQ(ComputerReports(), std::vector<std::string>{"CONTROL FAILED"});
+    EXPECT_EQ(ComputerReports(), std::vector<std::string>{"CONTROL FAILED: NO STEERING"});
     player->systems[SYSTEM_CONTROL] = 10;  // mended back to half: working again
     hit(1);
-    EXPECT_EQ(ComputerReports(), (std::vector<std::string>{"CONTROL FAILED", "CONTROL FAILED"}));
+    EXPECT_EQ(ComputerReports(), (std::vector<std::string>{"CONTROL FAILED: NO STEERING", "CONTROL FAILED: NO STEERING"}));
     EXPECT_TRUE(ComputerLog[0].empty()) << "the report is not a computer-log line";
 }
 

@@ -111,7 +111,7 @@ TEST_F(WeaponsTest, EachKindChargesAndDischargesAfterItsDelay)
         ToggleWeapon(player, 1);
         EXPECT_EQ(player->weaponState[1], WeaponCharging);
         EXPECT_EQ(player->weaponArmed[1], 1);
-        EXPECT_EQ(ComputerLog[0], "ACTIVATING WEAPON");
+        EXPECT_EQ(ComputerLog[0], "ACTIVATING WEAPON 2");
         Step(static_cast<uint32_t>(c.charge));
         UpdateWeaponTimers(player);
         EXPECT_EQ(player->weaponState[1], WeaponCharging) << "ready only after more than the delay";
