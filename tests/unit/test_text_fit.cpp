@@ -10,6 +10,7 @@
 #include "core/command_keys.h"
 #include "core/tutorial_pages.h"
 #include "engine/text.h"
+#include "screens/end_screen.h"
 #include "screens/tutorial.h"
 #include "space/feedback.h"
 #include "space/ship_records.h"
@@ -165,6 +166,10 @@ TEST_F(TextFitTest, BattleReportsStandWholeInTheirBoxes)
         const std::string r = ArmingReport(slot);
         ExpectFits({"computer log", {r.c_str(), 65, 0, 335, 75, ALIGN_WRAP, 3}, SheetRect{65, 0, 400, 13}});
     }
+    // The end screen's lines of a battle lost adrift, inside its panel.
+    const SheetRect panel{171, 171, 629, 439};
+    ExpectFits({"end screen", {"THE KALVERON IS ADRIFT", 0, END_TITLE_Y, 800, 0, ALIGN_CENTRE, 2}, panel});
+    ExpectFits({"end screen", {END_ADRIFT_LINE, 0, END_SUBTITLE_Y, 800, 0, ALIGN_CENTRE, 4}, panel});
 }
 
 TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)
