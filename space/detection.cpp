@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/game_clock.h"
+#include "space/difficulty.h"
 #include "space/hud_rects.h"
 #include "space/motion.h"
 #include "space/star_system.h"
@@ -36,11 +37,12 @@ CellOffset OffsetInCells(const Ship* ship, double x, double y, int scale)
 // Inside the swept square while the truncated cell offset lies strictly
 // between -50 and 50 on both axes. Kept in double precision: the world is
 // unbounded, and an int conversion of a far offset would overflow.
-bool InsideSweep(const CellOffset& cells)
+// A hostile's square is as wide as the difficulty lets it see.
+bool InsideSweep(const CellOffset& cells, double half = SWEEP_HALF_CELLS)
 {
     double tx = std::trunc(cells.x);
     double ty = std::trunc(cells.y);
-    return tx > -SWEEP_HALF_CELLS && tx < SWEEP_HALF_CELLS && ty > -SWEEP_HALF_CELLS && ty < SWEEP_HALF_CELLS;
+    return tx > -half && tx < half && ty > -half && ty < half;
 }
 
 // A sweep that finds more objects than the table holds keeps the first ones.
@@ -96,7 +98,7 @@ void StartHostileSweep(Ship* ship)
 bool SweepShip(Ship* ship, Ship* other, int scale)
 {
     CellOffset cells = OffsetInCells(ship, other->x, other->y, scale);
-    if (!InsideSweep(cells))
+    if (!InsideSweep(cells, ship->aiControlled ? HostileSweepHalfCells() : SWEEP_HALF_CELLS))
         return false;
     other->inRangeCount += 1;
     if (std::rand() % 100 > other->signature)

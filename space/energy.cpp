@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game_clock.h"
+#include "space/difficulty.h"
 #include "space/feedback.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
@@ -155,10 +156,13 @@ void RepairFirstWorking(Ship* ship)
     }
 }
 
+// The Kalveron's crew mend as quickly as the difficulty lets them.
+int64_t RepairInterval(const Ship* ship) { return ship == PlayerShip ? KalveronRepairInterval() : REPAIR_INTERVAL_MS; }
+
 void RunRepairTick(Ship* ship)
 {
     if (ship->systemMax[SYSTEM_AUTO_REPAIR] == -1 || !SystemWorking(ship, SYSTEM_AUTO_REPAIR) ||
-        TotalEnergy(ship) <= REPAIR_MIN_ENERGY || GameClock.now - ship->repairTime <= REPAIR_INTERVAL_MS)
+        TotalEnergy(ship) <= REPAIR_MIN_ENERGY || GameClock.now - ship->repairTime <= RepairInterval(ship))
         return;
     if (RepairTarget != -1 && ship == PlayerShip)
         RepairChosen(ship);

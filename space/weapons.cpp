@@ -7,6 +7,7 @@
 #include "engine/sound.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/feedback.h"
 #include "space/messages.h"
 #include "space/record_list.h"
@@ -270,7 +271,10 @@ void UpdateWeaponTimers(Ship* ship)
         return;
     for (int w = 0; w < SHIP_WEAPON_COUNT; ++w) {
         const int64_t since = GameClock.now - ship->weaponTime[w];
-        if (ship->weaponState[w] == WeaponCharging && since > WeaponChargeDelay(ship->weaponKind[w])) {
+        int64_t charge = WeaponChargeDelay(ship->weaponKind[w]);
+        if (ship->aiControlled)
+            charge = HostileChargeDelay(charge);
+        if (ship->weaponState[w] == WeaponCharging && since > charge) {
             Post(ship, "WEAPON READY");
             ship->weaponState[w] = WeaponReady;
         } else if (ship->weaponState[w] == WeaponDischarging &&

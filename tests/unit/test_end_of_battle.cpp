@@ -327,8 +327,9 @@ TEST_F(BattleRecordSaveTest, CountersSurviveASaveAndAnOlderSaveLoadsWithThemAtZe
     EXPECT_EQ(SaveGamePayload(), payload) << "saving again gives the same bytes";
 
     // The same game as the first format wrote it: the counters' section
-    // (its tag, 8 bytes of time and two counts) was not there.
-    std::vector<uint8_t> first(payload.begin(), payload.end() - (4 + 8 + 4 + 4));
+    // (its tag, 8 bytes of time and two counts) was not there, nor the
+    // difficulty's after it (its tag and the level).
+    std::vector<uint8_t> first(payload.begin(), payload.end() - (4 + 8 + 4 + 4) - (4 + 4));
     DiscardGame();
     ASSERT_TRUE(LoadGamePayload(first, why, 1)) << why;
     EXPECT_EQ(Battle.playTimeMs, 0);
