@@ -199,8 +199,14 @@ void ScanSurroundings(Ship* ship)
 {
     // Off, or the detector of this setting below half: no sweep at all, and
     // the scanner keeps what the last sweep found.
-    if (!DetectorWorking(ship))
+    if (!DetectorWorking(ship)) {
+        // A blind hostile would keep flying whatever course it was on, for
+        // good, out of everyone's reach. Beyond CLASSIC it stops where it is
+        // unless it is attacking.
+        if (ship->aiControlled && CurrentDifficulty().blindHostilesStop && ship->mode != ModeAttacking)
+            ship->targetSpeed = 0.0f;
         return;
+    }
     int scale = DetectorScale(ship->detectorRange);
     if (!ship->aiControlled) {
         ClearBlips();

@@ -11,10 +11,10 @@ namespace {
 // CLASSIC is the original game; the others were set from the automated
 // pilot's battles (bench/balance_main.cpp).
 const DifficultyRow LEVELS[DIFFICULTY_LEVEL_COUNT] = {
-    {"CLASSIC", true, 100, 100, 100, 5000, false},
-    {"EASY", false, 50, 60, 200, 2000, true},
-    {"NORMAL", false, 75, 80, 150, 3000, true},
-    {"HARD", false, 100, 100, 100, 5000, false},
+    {"CLASSIC", true, 100, 100, 100, 5000, false, false},
+    {"EASY", false, 50, 60, 200, 2000, true, true},
+    {"NORMAL", false, 75, 80, 150, 3000, true, true},
+    {"HARD", false, 100, 100, 100, 5000, false, true},
 };
 
 constexpr double SWEEP_HALF_CELLS = 50.0;

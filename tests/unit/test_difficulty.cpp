@@ -52,13 +52,14 @@ struct LevelEffects {
     int64_t boltChargeMs;    // a hostile plasma bolt's charging time
     int64_t repairMs;        // between two repair ticks of the Kalveron
     bool marker;             // the nearest hostile's bearing is marked
+    bool blindStops;         // a hostile whose detector failed stops unless attacking
 };
 
 const LevelEffects LEVELS[] = {
-    {DIFFICULTY_CLASSIC, "CLASSIC", 20, 50, 3000, 5000, false},
-    {DIFFICULTY_EASY, "EASY", 10, 30, 6000, 2000, true},
-    {DIFFICULTY_NORMAL, "NORMAL", 15, 40, 4500, 3000, true},
-    {DIFFICULTY_HARD, "HARD", 20, 50, 3000, 5000, false},
+    {DIFFICULTY_CLASSIC, "CLASSIC", 20, 50, 3000, 5000, false, false},
+    {DIFFICULTY_EASY, "EASY", 10, 30, 6000, 2000, true, true},
+    {DIFFICULTY_NORMAL, "NORMAL", 15, 40, 4500, 3000, true, true},
+    {DIFFICULTY_HARD, "HARD", 20, 50, 3000, 5000, false, true},
 };
 
 TEST_F(DifficultyTest, EachLevelChangesOnlyItsOwnNumbers)
@@ -137,6 +138,18 @@ TEST_F(DifficultyTest, EachLevelChangesOnlyItsOwnNumbers)
         hostile->x = PlayerShip->x + 200;
         hostile->y = PlayerShip->y;
         EXPECT_FALSE(BearingMarker(mx, my)) << "a hostile in view is not marked";
+        // Blind: its detector for the current setting gone. An attacking
+        // hostile attacks on; any other stops, or at CLASSIC flies on.
+        const int32_t detector = hostile->systems[DetectorSystem(hostile->detectorRange)];
+        hostile->systems[DetectorSystem(hostile->detectorRange)] = 0;
+        for (int32_t mode : {ModeIdle, ModeAttacking}) {
+            hostile->mode = mode;
+            hostile->targetSpeed = 3.0f;
+            ScanSurroundings(hostile);
+            EXPECT_FLOAT_EQ(hostile->targetSpeed, e.blindStops && mode != ModeAttacking ? 0.0f : 3.0f) << mode;
+            EXPECT_EQ(hostile->mode, mode);
+        }
+        hostile->systems[DetectorSystem(hostile->detectorRange)] = detector;
         // Parked far off, out of the next level's way.
         hostile->x = hostile->homeX = 1e7;
     }
