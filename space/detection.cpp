@@ -165,6 +165,11 @@ void StandDown(Ship* ship)
             ToggleWeapon(ship, w);
     if (ship->forcewallRaised)
         ToggleForcewall(ship);
+    // Without CONTROL the way home is a straight line that may miss it by
+    // any distance, for good. Beyond CLASSIC such a ship waits where it is
+    // (MoveShip holds it there).
+    if (!SystemWorking(ship, SYSTEM_CONTROL) && CurrentDifficulty().strandedHostilesStop)
+        return;
     double distance = DistanceTo(ship, ship->homeX, ship->homeY);
     if (distance > HOME_DISTANCE) {
         ship->mode = ModeReturning;
@@ -203,7 +208,7 @@ void ScanSurroundings(Ship* ship)
         // A blind hostile would keep flying whatever course it was on, for
         // good, out of everyone's reach. Beyond CLASSIC it stops where it is
         // unless it is attacking.
-        if (ship->aiControlled && CurrentDifficulty().blindHostilesStop && ship->mode != ModeAttacking)
+        if (ship->aiControlled && CurrentDifficulty().strandedHostilesStop && ship->mode != ModeAttacking)
             ship->targetSpeed = 0.0f;
         return;
     }

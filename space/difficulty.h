@@ -33,7 +33,7 @@ struct DifficultyRow {
     int32_t rechargePercent;       // of a hostile weapon's charging time
     int64_t repairIntervalMs;      // between two repair ticks of the Kalveron
     bool bearingMarker;            // the space view marks the nearest hostile's bearing
-    bool blindHostilesStop;        // a hostile whose detector failed stops unless attacking
+    bool strandedHostilesStop;     // a hostile that can no longer see or steer stops, unless attacking
 };
 
 extern DifficultyLevel BattleDifficulty;

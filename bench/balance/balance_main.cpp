@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "core/new_game.h"
 #include "engine/log.h"
 #include "platform/clock.h"
+#include "space/detection.h"
 #include "space/difficulty.h"
+#include "space/star_system.h"
 #include "support/console_screen.h"
 #include "support/game_world.h"
 #include "support/headless.h"
@@ -58,7 +62,42 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
         std::fprintf(stderr, "seed %u: the crew could not be seated: %s\n", seed, pilot.Failure().c_str());
     else
         r = pilot.Play(maxMs);
+    // What is left of a battle that did not end, for the tuning.
+    if (!r.ended && PlayerShip) {
+        std::fprintf(stderr, "seed %u unfinished: Kalveron at %.0f, %.0f, hull %d, energy %d\n", seed, PlayerShip->x,
+                     PlayerShip->y, PlayerShip->systems[SYSTEM_HULL], TotalEnergy(PlayerShip));
+        for (const Ship* h = ShipList; h; h = h->next)
+            if (h != PlayerShip)
+                std::fprintf(stderr, "  hostile at %.0f, %.0f mode %d speed %.1f hull %d detector %s control %s\n", h->x,
+                             h->y, h->mode, h->speed, h->systems[SYSTEM_HULL], DetectorWorking(h) ? "working" : "failed",
+                             SystemWorking(h, SYSTEM_CONTROL) ? "working" : "failed");
+    }
     ResetGameTables();
+    return r;
+}
+
+// Each battle in a process of its own, forked with the pictures loaded: what
+// one battle leaves in the process-wide tables cannot reach the next, so a
+// seed plays the same battle whatever ran before it.
+PilotResult PlayIsolated(DifficultyLevel level, unsigned seed, int64_t maxMs)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return PlayOne(level, seed, maxMs);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const PilotResult r = PlayOne(level, seed, maxMs);
+        const ssize_t written = write(fds[1], &r, sizeof r);
+        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    PilotResult r;
+    if (child < 0 || read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r))
+        std::fprintf(stderr, "seed %u: the battle's process gave no result\n", seed);
+    close(fds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
     return r;
 }
 
@@ -97,7 +136,7 @@ int main(int argc, char** argv)
         Tally t;
         for (int b = 0; b < battles; ++b) {
             const unsigned seed = firstSeed + static_cast<unsigned>(b);
-            const PilotResult r = PlayOne(level, seed, minutes * 60000);
+            const PilotResult r = PlayIsolated(level, seed, minutes * 60000);
             ++t.battles;
             t.kills += r.kills;
             t.hits += r.hitsTaken;

@@ -257,13 +257,17 @@ void Pilot::FlyAndFight()
     }
     // Speed: closing in fast from afar, slowly near, resting at 1 close by
     // (which charges the banks).
+    // Close by it stops and turns on the spot: flying on, it would circle
+    // the hostile at the radius of its turn and never face it.
     float speed = 4.0f;
-    if (seen.exact && distance < 700)
+    if (seen.exact && distance < 350)
+        speed = 0.0f;
+    else if (seen.exact && distance < 700)
         speed = 1.0f;
     else if (seen.exact && distance < 1400)
         speed = 2.0f;
     if (std::fabs(k->speed - speed) > 0.25f && std::fabs(k->targetSpeed - speed) > 0.25f)
-        keys.push_back(VKEY_F1 + static_cast<int>(speed) - 1);
+        keys.push_back(speed == 0.0f ? VKEY_BACKSPACE : VKEY_F1 + static_cast<int>(speed) - 1);
 
     // One weapon key a pass, the first that fits.
     const bool ready = AnyReady(k);

@@ -13,6 +13,7 @@
 #include "space/detection.h"
 #include "space/difficulty.h"
 #include "space/energy.h"
+#include "space/motion.h"
 #include "space/space_view.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -52,7 +53,7 @@ struct LevelEffects {
     int64_t boltChargeMs;    // a hostile plasma bolt's charging time
     int64_t repairMs;        // between two repair ticks of the Kalveron
     bool marker;             // the nearest hostile's bearing is marked
-    bool blindStops;         // a hostile whose detector failed stops unless attacking
+    bool strandedStops;      // a hostile that can no longer see or steer stops unless attacking
 };
 
 const LevelEffects LEVELS[] = {
@@ -146,10 +147,26 @@ TEST_F(DifficultyTest, EachLevelChangesOnlyItsOwnNumbers)
             hostile->mode = mode;
             hostile->targetSpeed = 3.0f;
             ScanSurroundings(hostile);
-            EXPECT_FLOAT_EQ(hostile->targetSpeed, e.blindStops && mode != ModeAttacking ? 0.0f : 3.0f) << mode;
+            EXPECT_FLOAT_EQ(hostile->targetSpeed, e.strandedStops && mode != ModeAttacking ? 0.0f : 3.0f) << mode;
             EXPECT_EQ(hostile->mode, mode);
         }
         hostile->systems[DetectorSystem(hostile->detectorRange)] = detector;
+        // Without CONTROL, nothing in sight and far from home: CLASSIC flies
+        // home along a line it cannot steer; the other levels wait.
+        hostile->systems[SYSTEM_CONTROL] = 0;
+        hostile->mode = ModeIdle;
+        hostile->target = nullptr;
+        hostile->targetSpeed = 0.0f;
+        hostile->homeX = hostile->x + 5000;
+        UpdateShipAI(hostile);
+        MoveShip(hostile);
+        EXPECT_FLOAT_EQ(hostile->targetSpeed, e.strandedStops ? 0.0f : 3.5f);
+        // Attacking, too.
+        hostile->mode = ModeAttacking;
+        hostile->targetSpeed = 3.5f;
+        MoveShip(hostile);
+        EXPECT_FLOAT_EQ(hostile->targetSpeed, e.strandedStops ? 0.0f : 3.5f);
+        hostile->systems[SYSTEM_CONTROL] = 16;
         // Parked far off, out of the next level's way.
         hostile->x = hostile->homeX = 1e7;
     }
