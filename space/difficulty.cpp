@@ -12,9 +12,9 @@ namespace {
 // pilot's battles (bench/balance_main.cpp).
 const DifficultyRow LEVELS[DIFFICULTY_LEVEL_COUNT] = {
     {"CLASSIC", true, 100, 100, 100, 5000, false, false},
-    {"EASY", false, 50, 60, 200, 2000, true, true},
-    {"NORMAL", false, 75, 80, 150, 3000, true, true},
-    {"HARD", false, 100, 100, 100, 5000, false, true},
+    {"EASY", false, 40, 50, 250, 1500, true, true},
+    {"NORMAL", false, 55, 70, 175, 2500, true, true},
+    {"HARD", false, 85, 90, 125, 4000, true, true},
 };
 
 constexpr double SWEEP_HALF_CELLS = 50.0;

@@ -266,6 +266,8 @@ void Pilot::FlyAndFight()
         speed = 1.0f;
     else if (seen.exact && distance < 1400)
         speed = 2.0f;
+    else if (seen.found && distance < 1500)
+        speed = 1.0f;  // on the scanner close by, just out of view: let it come
     if (std::fabs(k->speed - speed) > 0.25f && std::fabs(k->targetSpeed - speed) > 0.25f)
         keys.push_back(speed == 0.0f ? VKEY_BACKSPACE : VKEY_F1 + static_cast<int>(speed) - 1);
 

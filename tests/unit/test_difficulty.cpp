@@ -58,9 +58,9 @@ struct LevelEffects {
 
 const LevelEffects LEVELS[] = {
     {DIFFICULTY_CLASSIC, "CLASSIC", 20, 50, 3000, 5000, false, false},
-    {DIFFICULTY_EASY, "EASY", 10, 30, 6000, 2000, true, true},
-    {DIFFICULTY_NORMAL, "NORMAL", 15, 40, 4500, 3000, true, true},
-    {DIFFICULTY_HARD, "HARD", 20, 50, 3000, 5000, false, true},
+    {DIFFICULTY_EASY, "EASY", 8, 25, 7500, 1500, true, true},
+    {DIFFICULTY_NORMAL, "NORMAL", 11, 35, 5250, 2500, true, true},
+    {DIFFICULTY_HARD, "HARD", 17, 45, 3750, 4000, true, true},
 };
 
 TEST_F(DifficultyTest, EachLevelChangesOnlyItsOwnNumbers)
