@@ -7,7 +7,8 @@
 //   vantrell_balance [--battles N] [--level NAME] [--first-seed S] [--minutes M]
 //
 // The test command runs two battles per level; a full run is 40 or more.
-// Exits 1 when a battle reached the time limit without an end.
+// Exits 1 when a battle of a level other than CLASSIC reached the time limit
+// without an end.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,9 @@ int main(int argc, char** argv)
             levels = {l};
         }
     }
+    // The run's own log and files stay out of the directory it was started in.
+    LogEnabled = false;
+    ScopedTempDir runDir;
     if (!LoadConsolePictures(VANTRELL_GAME_DIR)) {
         std::fprintf(stderr, "the game's pictures were not found in %s\n", VANTRELL_GAME_DIR);
         return 2;
@@ -161,7 +165,9 @@ int main(int argc, char** argv)
         std::printf("%-8s %7d %5d %6d %6d %10d %6ld %6ld %12.1f\n", DifficultyOf(level).name, t.battles, t.wins,
                     t.losses, t.adrift, t.unfinished, t.kills, t.hits, median);
         std::fflush(stdout);
-        allEnded = allEnded && t.unfinished == 0;
+        // CLASSIC keeps the original rules, battles that never end among them.
+        if (level != DIFFICULTY_CLASSIC)
+            allEnded = allEnded && t.unfinished == 0;
     }
     ReleaseConsolePictures();
     return allEnded ? 0 : 1;

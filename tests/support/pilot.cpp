@@ -1,5 +1,6 @@
 #include "support/pilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -273,7 +274,9 @@ void Pilot::FlyAndFight()
 
     // One weapon key a pass, the first that fits.
     const bool ready = AnyReady(k);
-    const int tolerance = distance < 400 ? 4 : 1;
+    // Ahead when the beam, flying along the heading, passes within a hostile's
+    // hit radius (16 units) of its centre.
+    const int tolerance = std::max(0, static_cast<int>(std::atan2(12.0, distance) * 180.0 / PI));
     const bool ahead = seen.exact && distance < 1400 && std::abs(diff) <= tolerance;
     if (AnyOff(k) && elapsedMs - lastArmMs > 2000) {
         keys.push_back(VKEY_CONTROL);
