@@ -8,8 +8,10 @@
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "screens/end_screen.h"
+#include "space/adrift.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/ship_records.h"
 #include "space/star_system.h"
 
@@ -70,15 +72,17 @@ bool EveryHostileDestroyed()
            HostileShipsLeft() == 0;
 }
 
-void EndBattle(BattleOutcome outcome)
+void EndBattle(BattleOutcome outcome, bool adrift = false)
 {
     Outcome = outcome;
     WriteLog(outcome == BATTLE_WON ? "The battle is won: no hostile ship is left"
+             : adrift              ? "The battle is lost: the Kalveron is adrift and no ship can reach her"
                                    : "The battle is lost: the Kalveron has broken up",
              0);
     RemoveSavedGame();
     EndScreenFigures figures;
     figures.won = outcome == BATTLE_WON;
+    figures.adrift = adrift;
     figures.playTimeMs = Battle.playTimeMs;
     figures.hostilesDestroyed = Battle.hostilesDestroyed;
     figures.hitsTaken = Battle.hitsTaken;
@@ -100,6 +104,8 @@ void CheckEndOfBattle()
         EndBattle(BATTLE_LOST);
     else if (EveryHostileDestroyed())
         EndBattle(BATTLE_WON);
+    else if (BattleAdrift())
+        EndBattle(BATTLE_LOST, true);
 }
 
 void ReturnToTitleMenu()
@@ -115,5 +121,6 @@ void ResetEndOfBattle()
     Outcome = BATTLE_GOING_ON;
     Kalveron = KalveronEnd();
     ResetBattleRecord();
+    ResetBattleDifficulty();
     ResetEndScreen();
 }

@@ -1,6 +1,7 @@
 // The end of the battle: won when every hostile ship has broken up and been
 // removed, lost when the Kalveron has broken up and the explosions of its
-// final blast have played. The main loop asks once per pass, after the space
+// final blast have played, or when the battle can no longer change
+// (space/adrift.h). The main loop asks once per pass, after the space
 // simulation; at the end the saved game is removed (a finished game is not
 // resumed), the end screen takes over and the simulation stops.
 #pragma once

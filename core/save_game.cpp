@@ -15,6 +15,7 @@
 #include "engine/save_io.h"
 #include "space/battle_record.h"
 #include "space/crew_save.h"
+#include "space/difficulty.h"
 #include "space/message_save.h"
 #include "space/ship_records.h"
 #include "space/space_save.h"
@@ -87,6 +88,7 @@ const Section SECTIONS[] = {
     {Tag("DECK"), "deck maps", SaveDeckMaps, LoadSavedDeckMaps, 1},
     {Tag("CONS"), "consoles", SaveConsoles, LoadSavedConsoles, 1},
     {Tag("TALY"), "battle record", SaveBattleRecord, LoadBattleRecord, 2},
+    {Tag("DIFF"), "difficulty", SaveDifficulty, LoadSavedDifficulty, 3},
 };
 
 }  // namespace
@@ -112,6 +114,7 @@ bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why, uint
 {
     SetUpNewGame();
     ResetBattleRecord();
+    ResetBattleDifficulty();
     SaveReader r(payload.data(), payload.size(), GameClock.now);
     for (const Section& s : SECTIONS) {
         if (s.since > version)

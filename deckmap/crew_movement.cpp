@@ -9,6 +9,8 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/keys.h"
+#include "space/feedback.h"
+#include "space/messages.h"
 #include "space/star_system.h"
 
 int64_t MoveTime = 0;
@@ -265,6 +267,52 @@ void WalkBackward(CrewMember& m)
     }
 }
 
+namespace {
+
+// Whether Space was held in the previous pass: a refusal is said once per
+// press, not once per pass the key is held.
+bool SpaceHeldBefore = false;
+
+void Say(const CrewMember& m, const std::string& text) { PostMessage(text, m.slot, REPORT_COLOUR_CREW); }
+
+// The crew member on the current map sitting on node, or null.
+const CrewMember* SitterOf(const MapNode* node)
+{
+    for (const CrewMember* o = CurrentMap->crew; o; o = o->nextOnMap)
+        if (o->seat == node)
+            return o;
+    return nullptr;
+}
+
+// Why Space on this cell sat nobody down: another crew member has its seat,
+// or a free seat is one cell away. Nothing to say otherwise (a door, or
+// nothing at all).
+void ExplainNoSeat(const CrewMember& m, int32_t column, int32_t row)
+{
+    if (m.posture == POSTURE_SEATED)
+        return;
+    bool seatNextTo = false;
+    for (const MapNode* node = CurrentMap->nodes; node; node = node->next) {
+        if (node->kind != NodeSeat)
+            continue;
+        const int32_t dc = node->column - column;
+        const int32_t dr = node->row - row;
+        if (dc == 0 && dr == 0 && node->state != 0) {
+            const CrewMember* sitter = SitterOf(node);
+            if (sitter && sitter != &m) {
+                Say(m, SeatRefusedReport(m.name, sitter->name));
+                return;
+            }
+        }
+        if (node->state == 0 && dc >= -1 && dc <= 1 && dr >= -1 && dr <= 1)
+            seatNextTo = true;
+    }
+    if (seatNextTo)
+        Say(m, SeatNotReachedReport());
+}
+
+}  // namespace
+
 void StandUp(CrewMember& m)
 {
     if (m.seat)
@@ -277,7 +325,7 @@ void StandUp(CrewMember& m)
         SetOperator(m, column, row, nullptr);
 }
 
-void SitOrOpenDoor(CrewMember& m)
+void SitOrOpenDoor(CrewMember& m, bool freshPress)
 {
     int32_t column = 0, row = 0;
     if (!CurrentMap || !CrewCell(m, column, row))
@@ -297,9 +345,12 @@ void SitOrOpenDoor(CrewMember& m)
             m.cornerX[i] = DEFAULT_CORNER_X[i];
             m.cornerY[i] = DEFAULT_CORNER_Y[i];
         }
+        Say(m, SeatedReport(m.name, ConsoleSlotAt(m.mapIndex, column, row)));
         CheckTeleport();
         return;
     }
+    if (freshPress)
+        ExplainNoSeat(m, column, row);
     OpenDoorAhead(column, row, m.heading);
 }
 
@@ -320,6 +371,7 @@ void CheckTeleport()
         m->y = link.arrivalY;
         CurrentMap = &DeckMaps[link.to];
         LoadDeckMap(link.to);
+        Say(*m, TeleportReport(m->name, link.to == MAP_SLOT_PLANET));
         return;
     }
 }
@@ -371,9 +423,11 @@ ScreenKeysResult UpdateCrewMovement()
         }
     }
     if (KeyHeld(DECK_KEYS[DECK_SIT_OR_OPEN])) {
-        SitOrOpenDoor(*m);
+        SitOrOpenDoor(*m, !SpaceHeldBefore);
+        SpaceHeldBefore = true;
         return SCREEN_KEYS_DONE;
     }
+    SpaceHeldBefore = false;
     if (KeyHeld(DECK_KEYS[DECK_LEAVE_ZERO]) || KeyHeld(DECK_KEYS[DECK_LEAVE_ESCAPE])) {
         // Escape leaves the map; it must not also quit: without the stamp the
         // space view's command keys would read the same Escape, still held,
@@ -389,4 +443,5 @@ void ResetCrewMovement()
 {
     MoveTime = 0;
     TurnTime = 0;
+    SpaceHeldBefore = false;
 }

@@ -78,8 +78,9 @@ ScreenKeysResult UpdateCrewMovement();
 void WalkForward(CrewMember& m);
 void WalkBackward(CrewMember& m);
 void TurnCrewMember(CrewMember& m, int32_t degrees);
-// Space: sits m down on a free seat on its cell, else opens the door ahead.
-void SitOrOpenDoor(CrewMember& m);
+// Space: sits m down on a free seat on its cell, else opens the door ahead;
+// on a fresh press (not a held key) it also says why nobody sat down.
+void SitOrOpenDoor(CrewMember& m, bool freshPress = true);
 void StandUp(CrewMember& m);
 
 // Moves the current crew member to the other map when it stands on a

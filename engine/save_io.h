@@ -21,9 +21,9 @@
 #include <type_traits>
 #include <vector>
 
-// Version 2 added the battle's counters; a version 1 save still loads, with
-// them at 0.
-constexpr uint32_t SAVE_FORMAT_VERSION = 2;
+// Version 2 added the battle's counters, version 3 its difficulty; an older
+// save still loads, with the counters at 0 and the default difficulty.
+constexpr uint32_t SAVE_FORMAT_VERSION = 3;
 constexpr uint32_t SAVE_OLDEST_FORMAT_VERSION = 1;
 constexpr size_t SAVE_HEADER_SIZE = 20;
 // No real save comes near this; a bigger file is not read into memory.

@@ -12,6 +12,7 @@
 
 struct EndScreenFigures {
     bool won = false;
+    bool adrift = false;  // lost with the Kalveron whole but beyond any change
     int64_t playTimeMs = 0;
     int32_t hostilesDestroyed = 0;
     int32_t hitsTaken = 0;
@@ -28,6 +29,9 @@ constexpr int END_FIGURE_STEP = 24;
 constexpr int END_LABEL_X = 250;
 constexpr int END_VALUE_X = 500;
 constexpr int END_HINT_Y = 410;
+
+// The line under the title of a battle lost adrift.
+constexpr const char* END_ADRIFT_LINE = "SHE CANNOT STEER AND NO SHIP WILL EVER REACH HER";
 
 // The tutorial's colours: titles, text, keys and hints.
 constexpr int END_COLOUR_TITLE = 2;

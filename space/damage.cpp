@@ -9,6 +9,8 @@
 #include "engine/images.h"
 #include "engine/sound.h"
 #include "space/battle_record.h"
+#include "space/difficulty.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/motion.h"
 #include "space/record_list.h"
@@ -52,7 +54,7 @@ const char* const SYSTEM_NAMES[SHIP_SYSTEM_COUNT] = {
 // nothing once the COMPUTER itself has failed, and that failure must be heard.
 void ReportFailure(int system)
 {
-    PostMessage(std::string(SystemName(system)) + " FAILED", SENDER_SHIP_COMPUTER, FAILURE_MESSAGE_COLOUR);
+    PostMessage(FailureReport(system), SENDER_SHIP_COMPUTER, FAILURE_MESSAGE_COLOUR);
 }
 
 constexpr int64_t EXPLOSION_STEP_MS = 100;
@@ -166,12 +168,16 @@ void DamageShip(Ship* ship, int32_t amount)
 {
     if (!ship)
         return;
-    if (ship == PlayerShip)
-        ++Battle.hitsTaken;
+    const bool classicHull = CurrentDifficulty().classicHull;
+    if (ship == PlayerShip) {
+        CountHitTaken();  // stops at the largest count a save holds
+        amount = KalveronDamage(amount);
+    }
     while (amount > 0) {
-        // The player's hull is refilled by any hit that would go past zero:
-        // only a hit that ends exactly at zero destroys the ship.
-        if (ship == PlayerShip && ship->systems[SYSTEM_HULL] <= 0)
+        // The classic rule refills the player's hull on any hit that would go
+        // past zero, so only a hit that ends exactly at zero destroys it. At
+        // every other level a hull at zero stays there and the ship breaks up.
+        if (classicHull && ship == PlayerShip && ship->systems[SYSTEM_HULL] <= 0)
             ship->systems[SYSTEM_HULL] = ship->systemMax[SYSTEM_HULL];
         // Nothing left in the table to take the damage: the rest is lost.
         if (!TableHasTarget(ship))

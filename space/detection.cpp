@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/game_clock.h"
+#include "space/difficulty.h"
 #include "space/hud_rects.h"
 #include "space/motion.h"
 #include "space/star_system.h"
@@ -36,11 +37,12 @@ CellOffset OffsetInCells(const Ship* ship, double x, double y, int scale)
 // Inside the swept square while the truncated cell offset lies strictly
 // between -50 and 50 on both axes. Kept in double precision: the world is
 // unbounded, and an int conversion of a far offset would overflow.
-bool InsideSweep(const CellOffset& cells)
+// A hostile's square is as wide as the difficulty lets it see.
+bool InsideSweep(const CellOffset& cells, double half = SWEEP_HALF_CELLS)
 {
     double tx = std::trunc(cells.x);
     double ty = std::trunc(cells.y);
-    return tx > -SWEEP_HALF_CELLS && tx < SWEEP_HALF_CELLS && ty > -SWEEP_HALF_CELLS && ty < SWEEP_HALF_CELLS;
+    return tx > -half && tx < half && ty > -half && ty < half;
 }
 
 // A sweep that finds more objects than the table holds keeps the first ones.
@@ -96,7 +98,7 @@ void StartHostileSweep(Ship* ship)
 bool SweepShip(Ship* ship, Ship* other, int scale)
 {
     CellOffset cells = OffsetInCells(ship, other->x, other->y, scale);
-    if (!InsideSweep(cells))
+    if (!InsideSweep(cells, ship->aiControlled ? HostileSweepHalfCells() : SWEEP_HALF_CELLS))
         return false;
     other->inRangeCount += 1;
     if (std::rand() % 100 > other->signature)
@@ -163,6 +165,11 @@ void StandDown(Ship* ship)
             ToggleWeapon(ship, w);
     if (ship->forcewallRaised)
         ToggleForcewall(ship);
+    // Without CONTROL the way home is a straight line that may miss it by
+    // any distance, for good. Beyond CLASSIC such a ship waits where it is
+    // (MoveShip holds it there).
+    if (!SystemWorking(ship, SYSTEM_CONTROL) && CurrentDifficulty().strandedHostilesStop)
+        return;
     double distance = DistanceTo(ship, ship->homeX, ship->homeY);
     if (distance > HOME_DISTANCE) {
         ship->mode = ModeReturning;
@@ -197,8 +204,14 @@ void ScanSurroundings(Ship* ship)
 {
     // Off, or the detector of this setting below half: no sweep at all, and
     // the scanner keeps what the last sweep found.
-    if (!DetectorWorking(ship))
+    if (!DetectorWorking(ship)) {
+        // A blind hostile would keep flying whatever course it was on, for
+        // good, out of everyone's reach. Beyond CLASSIC it stops where it is
+        // unless it is attacking.
+        if (ship->aiControlled && CurrentDifficulty().strandedHostilesStop && ship->mode != ModeAttacking)
+            ship->targetSpeed = 0.0f;
         return;
+    }
     int scale = DetectorScale(ship->detectorRange);
     if (!ship->aiControlled) {
         ClearBlips();

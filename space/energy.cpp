@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/game_clock.h"
+#include "space/difficulty.h"
+#include "space/feedback.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -122,8 +124,11 @@ bool Repairable(const Ship* ship, int system)
 
 void RepairOne(Ship* ship, int system)
 {
+    const bool wasWorking = SystemWorking(ship, system);
     ship->systems[system] += 1;
     ChangeEnergy(ship, -REPAIR_COST);
+    if (!wasWorking && SystemWorking(ship, system) && ship == PlayerShip)
+        PostShipReport(RestoredReport(system), REPORT_COLOUR_GOOD);
 }
 
 // The crew's choice for the player's ship. The status console only offers
@@ -151,10 +156,13 @@ void RepairFirstWorking(Ship* ship)
     }
 }
 
+// The Kalveron's crew mend as quickly as the difficulty lets them.
+int64_t RepairInterval(const Ship* ship) { return ship == PlayerShip ? KalveronRepairInterval() : REPAIR_INTERVAL_MS; }
+
 void RunRepairTick(Ship* ship)
 {
     if (ship->systemMax[SYSTEM_AUTO_REPAIR] == -1 || !SystemWorking(ship, SYSTEM_AUTO_REPAIR) ||
-        TotalEnergy(ship) <= REPAIR_MIN_ENERGY || GameClock.now - ship->repairTime <= REPAIR_INTERVAL_MS)
+        TotalEnergy(ship) <= REPAIR_MIN_ENERGY || GameClock.now - ship->repairTime <= RepairInterval(ship))
         return;
     if (RepairTarget != -1 && ship == PlayerShip)
         RepairChosen(ship);

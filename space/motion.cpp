@@ -7,7 +7,9 @@
 #include "space/battle_record.h"
 #include "space/damage.h"
 #include "space/detection.h"
+#include "space/difficulty.h"
 #include "space/energy.h"
+#include "space/feedback.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -159,6 +161,7 @@ bool RemoveOneShip()
     ForgetShipInProjectiles(gone);
     delete gone;
     CountHostileDestroyed();  // never more than the hostiles there were
+    ReportHostileDestroyed();
     return true;
 }
 
@@ -190,6 +193,11 @@ void UpdateShips()
 void MoveShip(Ship* ship)
 {
     FollowLeader(ship);
+    // A hostile without CONTROL cannot steer: whatever it chases or makes
+    // for, it flies a straight line away for good. Beyond CLASSIC it stops
+    // where it is instead.
+    if (ship->aiControlled && CurrentDifficulty().strandedHostilesStop && !SystemWorking(ship, SYSTEM_CONTROL))
+        ship->targetSpeed = 0.0f;
     if (ship->targetSpeed != ship->speed)
         StepSpeed(ship);
     if (ship->desiredHeading != ship->heading)

@@ -1,5 +1,8 @@
 #include "space/space_view.h"
 
+#include <allegro.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +12,7 @@
 #include "engine/text.h"
 #include "space/damage.h"
 #include "space/detection.h"
+#include "space/difficulty.h"
 #include "space/hud_rects.h"
 #include "space/messages.h"
 #include "space/ship_kind.h"
@@ -324,6 +328,19 @@ void DrawReadouts(const Ship* ship)
 
 }  // namespace
 
+namespace {
+
+void DrawBearingMarker()
+{
+    int x = 0, y = 0;
+    if (!BackBuffer || !BackBuffer->bitmap || !BearingMarker(x, y))
+        return;
+    const int h = BEARING_MARKER_SIZE / 2;
+    rectfill(BackBuffer->bitmap, x - h, y - h, x + h, y + h, makecol32(255, 40, 40));
+}
+
+}  // namespace
+
 void DrawSpaceView()
 {
     ClearBackBuffer();
@@ -346,12 +363,46 @@ void DrawSpaceView()
             DrawShips(sprite, view);
         DrawExplosions(view);
         DrawScanner(player);
+        DrawBearingMarker();
     }
     DrawNewestMessage();
     if (player) {
         DrawComputerLog(player);
         DrawReadouts(player);
     }
+}
+
+bool BearingMarker(int& x, int& y)
+{
+    const Ship* player = PlayerShip;
+    if (!player || !CurrentDifficulty().bearingMarker)
+        return false;
+    const Ship* nearest = nullptr;
+    double best = 0.0;
+    for (const Ship* s = ShipList; s; s = s->next) {
+        if (s == player || s->mode == ModeBreakingUp || s->mode == ModeRemoved)
+            continue;
+        const double dx = s->x - player->x;
+        const double dy = s->y - player->y;
+        const double d = dx * dx + dy * dy;
+        if (!nearest || d < best) {
+            nearest = s;
+            best = d;
+        }
+    }
+    if (!nearest)
+        return false;
+    const double dx = nearest->x - player->x;
+    const double dy = nearest->y - player->y;
+    const double halfW = 400.0 - BEARING_MARKER_INSET;
+    const double halfH = 300.0 - BEARING_MARKER_INSET;
+    if (std::fabs(dx) < halfW && std::fabs(dy) < halfH)
+        return false;  // in view: the ship itself shows where it is
+    const double t = std::min(std::fabs(dx) > 0 ? halfW / std::fabs(dx) : 1e300,
+                              std::fabs(dy) > 0 ? halfH / std::fabs(dy) : 1e300);
+    x = static_cast<int>(std::lround(400.0 + dx * t));
+    y = static_cast<int>(std::lround(300.0 + dy * t));
+    return true;
 }
 
 ScreenKeysResult RunSpaceViewScreen()

@@ -33,3 +33,11 @@ const char* ScannerRangeName(int range);
 
 // The newest message's box at the top right, right of its sender's picture.
 constexpr SheetRect NEWEST_MESSAGE_BOX{465, 0, 800, 75};
+
+// The bearing marker of the nearest hostile, shown at levels that have it
+// while that hostile is outside the view: a red square of BEARING_MARKER_SIZE
+// pixels centred on the edge point toward the hostile, BEARING_MARKER_INSET
+// pixels inside the frame. False, with nothing drawn, when there is none.
+constexpr int BEARING_MARKER_SIZE = 7;
+constexpr int BEARING_MARKER_INSET = 6;
+bool BearingMarker(int& x, int& y);

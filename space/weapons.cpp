@@ -7,6 +7,8 @@
 #include "engine/sound.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/record_list.h"
 #include "space/ship_kind.h"
@@ -56,7 +58,12 @@ void Post(const Ship* ship, const char* text)
 void ArmSlot(Ship* ship, int w)
 {
     ship->weaponArmed[w] = 1;
-    Post(ship, "ACTIVATING WEAPON");
+    // The crew are told which of their weapons comes on; a hostile's
+    // weapons are all one to them.
+    if (ship == PlayerShip)
+        Post(ship, ArmingReport(w).c_str());
+    else
+        Post(ship, "ACTIVATING WEAPON");
     ship->weaponState[w] = WeaponCharging;
     ship->weaponTime[w] = GameClock.now;
 }
@@ -264,7 +271,10 @@ void UpdateWeaponTimers(Ship* ship)
         return;
     for (int w = 0; w < SHIP_WEAPON_COUNT; ++w) {
         const int64_t since = GameClock.now - ship->weaponTime[w];
-        if (ship->weaponState[w] == WeaponCharging && since > WeaponChargeDelay(ship->weaponKind[w])) {
+        int64_t charge = WeaponChargeDelay(ship->weaponKind[w]);
+        if (ship->aiControlled)
+            charge = HostileChargeDelay(charge);
+        if (ship->weaponState[w] == WeaponCharging && since > charge) {
             Post(ship, "WEAPON READY");
             ship->weaponState[w] = WeaponReady;
         } else if (ship->weaponState[w] == WeaponDischarging &&

@@ -25,6 +25,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/motion.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -141,6 +142,7 @@ protected:
         ResetGameTables();
         WriteFile("DAT/ships.dat", ShipsDat());
         LoadWorld();
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         std::srand(20261215);
         PlayerShip->operators[CONSOLE_WEAPONS] = &Characters[0];
         GameClock.last = ManualClockValue();

@@ -26,6 +26,9 @@ protected:
         if (IsSkipped())
             return;
         OpenConsole(CONSOLE_COMMS, VKEY_C, STATE_COMMS_CONSOLE);
+        // The operator's report of sitting down is not one of the messages
+        // these tests page through.
+        ResetMessages();
     }
 
     // Posts messages "MESSAGE 1" (oldest) to "MESSAGE n" (newest), sender

@@ -11,6 +11,7 @@
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -24,6 +25,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();  // no DAT files: the player's ship alone
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         Step(0);
         player = PlayerShip;
     }
@@ -206,6 +208,44 @@ TEST_F(DamageTest, PlayersHullIsRefilledUnlessAHitEndsExactlyAtZero)
     EXPECT_EQ(hostile->systems[SYSTEM_LIFE_SUPPORT], 15);
 }
 
+// The Kalveron's hull with nothing else left to hit, against a hit that ends
+// exactly at zero, one point past it and one point short, at every level: only
+// CLASSIC refills a hull that a hit takes past zero (and puts the rest of the
+// hit on the refilled hull); every other level breaks the ship up at zero or
+// below. The hull is set against the damage that reaches it at that level.
+TEST_F(DamageTest, TheKalveronBreaksUpAtZeroOrBelowExceptThatClassicRefillsPastZero)
+{
+    constexpr int32_t HIT = 12;
+    struct Case {
+        const char* name;
+        int32_t hullOverDamage;  // the hull minus the damage that reaches it
+    };
+    const Case cases[] = {{"ends exactly at zero", 0}, {"goes one past zero", -1}, {"stops one short", 1}};
+    for (int level = 0; level < DIFFICULTY_LEVEL_COUNT; ++level) {
+        SetBattleDifficulty(level);
+        const bool classic = level == DIFFICULTY_CLASSIC;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(DifficultyOf(level).name) + ": a hit that " + c.name);
+            const int32_t reaching = KalveronDamage(HIT);
+            ASSERT_GT(reaching, 1);
+            player->mode = ModeAttacking;
+            OnlySystem(player, SYSTEM_HULL, reaching + c.hullOverDamage);
+            DamageShip(player, HIT);
+            if (c.hullOverDamage > 0) {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 1);
+                EXPECT_EQ(player->mode, ModeAttacking);
+            } else if (c.hullOverDamage < 0 && classic) {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 49) << "refilled to 50, then the last point";
+                EXPECT_EQ(player->mode, ModeAttacking);
+            } else {
+                EXPECT_EQ(player->systems[SYSTEM_HULL], 0);
+                EXPECT_EQ(player->mode, ModeBreakingUp);
+                EXPECT_EQ(player->breakupTime, GameClock.now);
+            }
+        }
+    }
+}
+
 TEST_F(DamageTest, ASystemThatStopsWorkingTakesItsFunctionWithIt)
 {
     struct Case {
@@ -305,13 +345,13 @@ TEST_F(DamageTest, TheComputerReportsASystemOfThePlayersShipOnceWhenItStopsWorki
     };
     // Player maxima: CONTROL 20, COMPUTER 10, bank 3 20, HULL 50, weapon 5 10.
     const Case cases[] = {
-        {"falls below half", SYSTEM_CONTROL, 20, 11, {"CONTROL FAILED"}},
+        {"falls below half", SYSTEM_CONTROL, 20, 11, {"CONTROL FAILED: NO STEERING"}},
         {"keeps half", SYSTEM_CONTROL, 20, 10, {}},
         {"already out", SYSTEM_CONTROL, 9, 5, {}},
-        {"the computer itself", SYSTEM_COMPUTER, 10, 6, {"COMPUTER FAILED"}},
-        {"a bank", 2, 20, 15, {"ENERGY BANK 3 FAILED"}},
-        {"the hull", SYSTEM_HULL, 30, 6, {"HULL FAILED"}},
-        {"weapon 5", SYSTEM_WEAPON_1 + 4, 10, 10, {"WEAPON 5 FAILED"}},
+        {"the computer itself", SYSTEM_COMPUTER, 10, 6, {"COMPUTER FAILED: NO COMPUTER LOG"}},
+        {"a bank", 2, 20, 15, {"ENERGY BANK 3 FAILED: BANK EMPTIED"}},
+        {"the hull", SYSTEM_HULL, 30, 6, {"HULL FAILED: NEAR BREAK-UP"}},
+        {"weapon 5", SYSTEM_WEAPON_1 + 4, 10, 10, {"WEAPON 5 FAILED: CANNOT FIRE"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,10 +378,10 @@ TEST_F(DamageTest, AFailedSystemIsReportedAgainOnlyAfterItWasMendedAndFailsAgain
     hit(12);  // 20 -> 8: out
     hit(3);   // 8 -> 5: still out
     hit(1);
-    EXPECT_EQ(ComputerReports(), std::vector<std::string>{"CONTROL FAILED"});
+    EXPECT_EQ(ComputerReports(), std::vector<std::string>{"CONTROL FAILED: NO STEERING"});
     player->systems[SYSTEM_CONTROL] = 10;  // mended back to half: working again
     hit(1);
-    EXPECT_EQ(ComputerReports(), (std::vector<std::string>{"CONTROL FAILED", "CONTROL FAILED"}));
+    EXPECT_EQ(ComputerReports(), (std::vector<std::string>{"CONTROL FAILED: NO STEERING", "CONTROL FAILED: NO STEERING"}));
     EXPECT_TRUE(ComputerLog[0].empty()) << "the report is not a computer-log line";
 }
 

@@ -25,8 +25,10 @@
 #include "screens/end_screen.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
+#include "space/weapons.h"
 #include "support/console_screen.h"
 #include "tools/controls/controls_table.h"
 
@@ -80,6 +82,7 @@ protected:
         ResetGameTables();
         WriteFile("DAT/ships.dat", FarHostiles());
         LoadWorld();
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         ASSERT_EQ(HostileShipsLeft(), HOSTILE_SHIP_COUNT);
         // No auto-repair mends what the tests break.
         PlayerShip->repairTime = START_MS + 3600000;
@@ -333,8 +336,9 @@ TEST_F(BattleRecordSaveTest, CountersSurviveASaveAndAnOlderSaveLoadsWithThemAtZe
     EXPECT_EQ(SaveGamePayload(), payload) << "saving again gives the same bytes";
 
     // The same game as the first format wrote it: the counters' section
-    // (its tag, 8 bytes of time and two counts) was not there.
-    std::vector<uint8_t> first(payload.begin(), payload.end() - (4 + 8 + 4 + 4));
+    // (its tag, 8 bytes of time and two counts) was not there, nor the
+    // difficulty's after it (its tag and the level).
+    std::vector<uint8_t> first(payload.begin(), payload.end() - (4 + 8 + 4 + 4) - (4 + 4));
     DiscardGame();
     ASSERT_TRUE(LoadGamePayload(first, why, 1)) << why;
     EXPECT_EQ(Battle.playTimeMs, 0);
@@ -395,4 +399,113 @@ TEST(EndScreenTest, ItsKeyIsTakenByNoOtherScreen)
                 << list.heading;
     }
     EXPECT_GT(listsChecked, 5) << "the screens' key lists were not found";
+}
+
+// ------------------------------------------------------------- adrift ----
+
+namespace {
+
+// Twelve hostiles at home east of the Kalveron's start, beyond any sight of
+// it (their squares reach 6250 units, the Kalveron's beams far less).
+std::string HostilesEast()
+{
+    std::string dat;
+    for (int i = 0; i < HOSTILE_SHIP_COUNT; ++i)
+        dat += "EAST " + std::to_string(40000 + 1000 * i) + ".0 9000.0\n";
+    return dat;
+}
+
+// CONTROL and AUTO REPAIR gone, every bank failed and empty, drifting west
+// at half a step, away from the hostiles.
+void BreakKalveron(Ship* k)
+{
+    for (int i = 0; i < SHIP_BANK_COUNT; ++i) {
+        if (k->systemMax[i] > 0)
+            k->systems[i] = 0;
+        k->banks[i] = 0;
+    }
+    k->systems[SYSTEM_CONTROL] = 0;
+    k->systems[SYSTEM_AUTO_REPAIR] = 0;
+    k->systems[SYSTEM_WARP_DRIVE] = 0;
+    k->heading = k->desiredHeading = k->driftHeading = 180;
+    k->speed = k->targetSpeed = 0.5f;
+}
+
+}  // namespace
+
+class AdriftTest : public ConsoleTest {};
+
+TEST_F(AdriftTest, ABattleNeitherSideCanChangeEndsLostAdriftAndOneThatCanGoesOn)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Ship* k);
+        bool ends;
+    };
+    const Case cases[] = {
+        {"drifting away from every hostile", [](Ship*) {}, true},
+        {"drifting toward the hostiles", [](Ship* k) { k->heading = k->desiredHeading = k->driftHeading = 0; },
+         false},
+        {"CONTROL failed, but a chosen repair can mend it",
+         [](Ship* k) {
+             k->systems[SYSTEM_CONTROL] = 5;
+             k->systems[SYSTEM_AUTO_REPAIR] = 30;
+             k->systems[1] = 20;  // bank 2 holds what flying at speed 1 gives
+         },
+         false},
+        {"CONTROL above 0, but nothing to mend it with", [](Ship* k) { k->systems[SYSTEM_CONTROL] = 5; }, true},
+        {"CONTROL working", [](Ship* k) { k->systems[SYSTEM_CONTROL] = 20; }, false},
+        {"turning for good, far from everyone",
+         [](Ship* k) {
+             k->driftHeading = -1;
+             k->desiredHeading = 90;
+         },
+         true},
+        {"turning for good within a hostile's sight",
+         [](Ship* k) {
+             k->driftHeading = -1;
+             k->desiredHeading = 90;
+             k->x = 36000.0;
+         },
+         false},
+        {"a bolt still in flight",
+         [](Ship* k) {
+             Bolt* b = new Bolt();
+             b->x = k->x + 500;
+             b->y = k->y;
+             b->state = 1;
+             b->fireTime = GameClock.now;
+             b->owner = ShipList;
+             BoltList = b;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameTables();
+        WriteFile("DAT/ships.dat", HostilesEast());
+        LoadWorld();
+        GameClock.last = ManualClockValue();
+        PassAfter(5000);
+        PassAfter(PASS_MS);  // the hostiles' first sweep: nothing seen, they stay home
+        ASSERT_EQ(CurrentBattleOutcome(), BATTLE_GOING_ON);
+        const int adriftLines = CountLogLines("the Kalveron is adrift");
+        BreakKalveron(PlayerShip);
+        c.change(PlayerShip);
+        PassAfter(PASS_MS);
+        PassAfter(PASS_MS);
+        if (c.ends) {
+            EXPECT_EQ(CurrentBattleOutcome(), BATTLE_LOST);
+            EXPECT_EQ(GameState, STATE_END_SCREEN);
+            EXPECT_TRUE(EndScreenShown().adrift);
+            EXPECT_FALSE(EndScreenShown().won);
+            EXPECT_EQ(CountLogLines("the Kalveron is adrift"), adriftLines + 1);
+            PassAfter(PASS_MS);
+            EXPECT_TRUE(TextAt("THE KALVERON IS ADRIFT", CentredX("THE KALVERON IS ADRIFT", 800), END_TITLE_Y,
+                               END_COLOUR_TITLE));
+        } else {
+            EXPECT_EQ(CurrentBattleOutcome(), BATTLE_GOING_ON);
+            EXPECT_NE(GameState, STATE_END_SCREEN);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/game_clock.h"
 #include "platform/clock.h"
+#include "space/difficulty.h"
 #include "space/energy.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -24,6 +25,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();  // no DAT files: the player's ship alone, no sun in view
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         Step(0);
         player = PlayerShip;
         player->detectorRange = 0;  // no drain unless a test asks for it

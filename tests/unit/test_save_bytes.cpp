@@ -4,8 +4,8 @@
 // game of format version 1 (console_operators.sav, also loaded by the
 // saved-game fixture test) and the payload of a busy battle built here field
 // by field, with every list of the save filled. Loading the first and saving
-// it again gives its payload back byte for byte, with the section added in
-// version 2 after it; the busy battle saves to the kept payload. A change to
+// it again gives its payload back byte for byte, with the sections added in
+// versions 2 and 3 after it; the busy battle saves to the kept payload. A change to
 // the order, the width or the encoding of any field shows here as the first
 // byte that differs.
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -212,7 +213,8 @@ TEST_F(SaveBytesTest, ABusyBattleSavesToTheKeptPayload)
 }
 
 // The kept save is of format version 1, before the battle's counters: saved
-// again it is the same payload with the counters' section after it, all 0.
+// again it is the same payload with the counters' section after it, all 0,
+// and the difficulty's, at the default level.
 TEST_F(SaveBytesTest, AnEarlierBuildsSaveLoadsAndSavesBackToTheSameBytes)
 {
     std::vector<uint8_t> payload;
@@ -228,6 +230,9 @@ TEST_F(SaveBytesTest, AnEarlierBuildsSaveLoadsAndSavesBackToTheSameBytes)
 
     const uint8_t counters[20] = {'T', 'A', 'L', 'Y'};
     payload.insert(payload.end(), std::begin(counters), std::end(counters));
+    // Then the difficulty's section: an old save plays at the default level.
+    const uint8_t difficulty[8] = {'D', 'I', 'F', 'F', DEFAULT_DIFFICULTY, 0, 0, 0};
+    payload.insert(payload.end(), std::begin(difficulty), std::end(difficulty));
     EXPECT_TRUE(SameBytes(FrameSavePayload(payload), ReadBytes(SaveFileName)));
 }
 

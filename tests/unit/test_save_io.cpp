@@ -212,7 +212,7 @@ TEST(SaveIoTest, HeaderChecksRefuseEachKindOfDamage)
     };
     const Case cases[] = {
         {"bad magic", [](std::vector<uint8_t>& f) { f[0] = 'X'; }, "not a saved game"},
-        {"newer version", [](std::vector<uint8_t>& f) { f[8] = SAVE_FORMAT_VERSION + 1; }, "format version 3"},
+        {"newer version", [](std::vector<uint8_t>& f) { f[8] = SAVE_FORMAT_VERSION + 1; }, "format version 4"},
         {"version 0", [](std::vector<uint8_t>& f) { f[8] = 0; }, "format version 0"},
         {"truncated", [](std::vector<uint8_t>& f) { f.pop_back(); }, "should hold"},
         {"bytes appended", [](std::vector<uint8_t>& f) { f.push_back(0); }, "should hold"},

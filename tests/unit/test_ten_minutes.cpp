@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "space/damage.h"
 #include "space/energy.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
@@ -168,14 +169,14 @@ protected:
             if (now.systemMax[i] <= 0 || !SystemWorking(&before, i) || SystemWorking(&now, i))
                 continue;
             ++failures;
-            const std::string expected = std::string(SystemName(i)) + " FAILED";
+            const std::string expected = FailureReport(i);
             EXPECT_NE(std::find(reports.begin(), reports.end(), expected), reports.end())
                 << expected << " not said in minute " << minute;
         }
         for (const std::string& text : reports) {
             bool named = false;
             for (int i = 0; i < SHIP_SYSTEM_COUNT; ++i)
-                named = named || (text == std::string(SystemName(i)) + " FAILED" &&
+                named = named || (text == FailureReport(i) &&
                                   (i == SYSTEM_HULL || !SystemWorking(&now, i)));
             EXPECT_TRUE(named) << "\"" << text << "\" in minute " << minute;
         }

@@ -10,7 +10,10 @@
 #include "core/command_keys.h"
 #include "core/tutorial_pages.h"
 #include "engine/text.h"
+#include "screens/end_screen.h"
 #include "screens/tutorial.h"
+#include "space/feedback.h"
+#include "space/ship_records.h"
 #include "space/space_view.h"
 
 namespace {
@@ -134,6 +137,39 @@ TEST_F(TextFitTest, MessagesOfTheGameStandWholeInTheNewestMessageBox)
     const char* messages[] = {BackgroundText(), "NO OPERATOR EXISTS AT THAT CONSOLE."};
     for (const char* m : messages)
         ExpectFits({"newest message", {m, box.left, box.top, box.Width(), box.Height(), ALIGN_WRAP, 0}, lines});
+}
+
+// The battle's reports in the newest-message box, with the longest crew name
+// and the widest counts; the Kalveron's own arming reports in a line of the
+// computer log (x 65, 335 wide), which must stay on one line of its six.
+TEST_F(TextFitTest, BattleReportsStandWholeInTheirBoxes)
+{
+    const SheetRect& box = NEWEST_MESSAGE_BOX;
+    const SheetRect lines{box.left, box.top, box.right, box.top + 6 * 13};
+    const std::string longName = "MIRRA OSTVALE";
+    std::vector<std::string> reports;
+    for (int i = 0; i < SHIP_SYSTEM_COUNT; ++i) {
+        reports.push_back(FailureReport(i));
+        reports.push_back(RestoredReport(i));
+    }
+    for (int left = 0; left <= HOSTILE_SHIP_COUNT; ++left)
+        reports.push_back(DestroyedReport(left));
+    for (int slot = -1; slot < CONSOLE_SLOT_COUNT; ++slot)
+        reports.push_back(SeatedReport(longName, slot));
+    reports.push_back(SeatRefusedReport(longName, longName));
+    reports.push_back(SeatNotReachedReport());
+    reports.push_back(TeleportReport(longName, true));
+    reports.push_back(TeleportReport(longName, false));
+    for (const std::string& r : reports)
+        ExpectFits({"battle report", {r.c_str(), box.left, box.top, box.Width(), box.Height(), ALIGN_WRAP, 0}, lines});
+    for (int slot = 0; slot < SHIP_WEAPON_COUNT; ++slot) {
+        const std::string r = ArmingReport(slot);
+        ExpectFits({"computer log", {r.c_str(), 65, 0, 335, 75, ALIGN_WRAP, 3}, SheetRect{65, 0, 400, 13}});
+    }
+    // The end screen's lines of a battle lost adrift, inside its panel.
+    const SheetRect panel{171, 171, 629, 439};
+    ExpectFits({"end screen", {"THE KALVERON IS ADRIFT", 0, END_TITLE_Y, 800, 0, ALIGN_CENTRE, 2}, panel});
+    ExpectFits({"end screen", {END_ADRIFT_LINE, 0, END_SUBTITLE_Y, 800, 0, ALIGN_CENTRE, 4}, panel});
 }
 
 TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/damage.h"
+#include "space/difficulty.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
@@ -30,6 +31,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();  // no DAT files: the player's ship alone
+        SetBattleDifficulty(DIFFICULTY_CLASSIC);  // the original rules and their numbers
         Step(0);
         player = PlayerShip;
     }
@@ -109,7 +111,7 @@ TEST_F(WeaponsTest, EachKindChargesAndDischargesAfterItsDelay)
         ToggleWeapon(player, 1);
         EXPECT_EQ(player->weaponState[1], WeaponCharging);
         EXPECT_EQ(player->weaponArmed[1], 1);
-        EXPECT_EQ(ComputerLog[0], "ACTIVATING WEAPON");
+        EXPECT_EQ(ComputerLog[0], "ACTIVATING WEAPON 2");
         Step(static_cast<uint32_t>(c.charge));
         UpdateWeaponTimers(player);
         EXPECT_EQ(player->weaponState[1], WeaponCharging) << "ready only after more than the delay";

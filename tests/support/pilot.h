@@ -1,0 +1,56 @@
+// An automated pilot for the balance runs and the tests: it plays a battle
+// only as a player can. It reads what the screens show: the space view's
+// readouts (the heading), the hostiles drawn in the view, the scanner's ship
+// blips, the bearing marker, the weapon gauge and the messages; the status
+// console's figures while it is open; and acts only through the game's keys,
+// pressed and released as scripted keys, one main-loop pass per 1/60 s of
+// the manual clock. The figures are read from the tables the screens draw
+// them from in the same pass (the same numbers, not a picture of them).
+//
+// It seats four crew members with the route driver (manual control,
+// weapons, navigation, ship status), widens the detector range, arms every
+// weapon, flies toward the nearest hostile it knows of, turns to face it,
+// fires when it lies ahead, raises the force wall while the hull is low and
+// no weapon is ready, and every few seconds opens the status console to
+// choose the most needed repair.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PilotResult {
+    bool ended = false;   // the end screen came up
+    bool won = false;
+    bool adrift = false;
+    int64_t gameMs = 0;   // game time the pilot played
+    int32_t kills = 0;
+    int32_t hitsTaken = 0;
+};
+
+class Pilot {
+public:
+    // Seats the crew; false (with Failure()) when a crew member found no
+    // way to its seat.
+    bool SeatCrew();
+    // Plays until the end screen or maxGameMs of game time.
+    PilotResult Play(int64_t maxGameMs);
+    const std::string& Failure() const { return failure; }
+
+    // The one place the pilot drives the game: the manual clock on by one
+    // sixtieth of a second, the keys held for one main-loop pass.
+    void Pass(std::initializer_list<int> keys);
+
+private:
+    void FlyAndFight();
+    void VisitStatusConsole();
+
+    std::string failure;
+    int passIndex = 0;
+    int64_t elapsedMs = 0;
+    int64_t nextStatusVisit = 0;
+    bool knowTarget = false;
+    double targetX = 0.0, targetY = 0.0;  // last known hostile position
+    int searchHeading = 0;
+    int64_t lastArmMs = 0;
+    double hullPercent = 100.0;  // as the status console last showed it
+};
