@@ -56,6 +56,7 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
     std::srand(seed);
     SetBattleDifficulty(level);
     AdvanceManualClock(5000);
+    BeginPlay();
     RunMainLoopPass();
     Pilot pilot;
     PilotResult r;

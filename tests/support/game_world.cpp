@@ -4,6 +4,7 @@
 
 #include "core/new_game.h"
 #include "deckmap/deck_map.h"
+#include "engine/game_clock.h"
 #include "engine/log.h"
 #include "space/star_system.h"
 
@@ -39,4 +40,10 @@ void GameWorldTest::TearDown()
 void GameWorldTest::LoadWorld()
 {
     StartNewGame();
+}
+
+void BeginPlay()
+{
+    ReadFrameClock();
+    GameClock.now = GameClock.last = PlayTimeNow();
 }

@@ -16,6 +16,10 @@
 // (the game's own ResetGame).
 void ResetGameTables();
 
+// What the game does as play begins from the title menu: the play clock
+// takes up the time now, so the time the set-up took is not play.
+void BeginPlay();
+
 // Lines of the log file in the working directory that contain needle.
 int CountLogLines(const std::string& needle);
 

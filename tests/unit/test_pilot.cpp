@@ -7,6 +7,7 @@
 #include "space/battle_record.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"
+#include "platform/clock.h"
 #include "support/console_screen.h"
 #include "support/pilot.h"
 
@@ -39,7 +40,9 @@ TEST_F(PilotTest, WinsABattleWithOneHostileAheadWithinAFewMinutes)
     }
     ASSERT_NE(keep, nullptr);
     ASSERT_EQ(HostileShipsLeft(), 1);
-    PassAfter(5000);
+    AdvanceManualClock(5000);
+    BeginPlay();
+    PassAfter(0);
 
     Pilot pilot;
     ASSERT_TRUE(pilot.SeatCrew()) << pilot.Failure();
