@@ -7,6 +7,7 @@
 #include "core/pause_sign.h"
 #include "core/options_rows.h"
 #include "core/save_game.h"
+#include "core/settings.h"
 #include "core/tutorial_pages.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
@@ -20,6 +21,7 @@
 #include "screens/title_menu.h"
 #include "space/damage.h"
 #include "space/detection.h"
+#include "space/difficulty.h"
 #include "space/energy.h"
 #include "space/messages.h"
 #include "space/motion.h"
@@ -38,6 +40,9 @@ void SetUpNewGame()
 void StartNewGame()
 {
     SetUpNewGame();
+    // A new battle is played at the difficulty the settings hold now; a
+    // resumed one at its own.
+    SetBattleDifficulty(GetSetting(SETTING_DIFFICULTY));
     SoundSystem::Play(SOUND_MAIN_SCREEN);
 }
 

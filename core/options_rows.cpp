@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "engine/sound.h"
+#include "space/difficulty.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ void AutosaveText(int value, char* out, size_t size)
         std::snprintf(out, size, "EVERY %d MINUTES", value);
 }
 
+// The level's own name, as the game writes it everywhere.
+void DifficultyText(int value, char* out, size_t size) { std::snprintf(out, size, "%s", DifficultyOf(value).name); }
+
 template <SettingId Id>
 OptionsRow Row(const char* label, bool (*set)(int), void (*text)(int, char*, size_t))
 {
@@ -74,12 +78,14 @@ const OptionsRow ROWS[OPTIONS_ROW_COUNT] = {
     Row<SETTING_DISPLAY>("DISPLAY", Set<SETTING_DISPLAY>, DisplayText),
     Row<SETTING_SCALE>("WINDOW SCALE", Set<SETTING_SCALE>, ScaleText),
     Row<SETTING_AUTOSAVE>("AUTOSAVE", Set<SETTING_AUTOSAVE>, AutosaveText),
+    Row<SETTING_DIFFICULTY>("DIFFICULTY", Set<SETTING_DIFFICULTY>, DifficultyText),
 };
 static_assert(OPTIONS_ROW_COUNT <= OPTIONS_ROW_LIMIT, "every row fits the screen");
 
 // The display is chosen when the window opens; nothing changes it while the
 // game runs.
-const OptionsPage PAGE = {ROWS, OPTIONS_ROW_COUNT, "DISPLAY AND SCALE TAKE EFFECT AT THE NEXT START"};
+const OptionsPage PAGE = {ROWS, OPTIONS_ROW_COUNT,
+                          "DISPLAY AND SCALE AT THE NEXT START, DIFFICULTY AT THE NEXT NEW GAME"};
 
 }  // namespace
 

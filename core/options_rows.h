@@ -1,6 +1,6 @@
 // The rows of the options screen (screens/options_screen.h) over the
-// player's settings: music and effects volume, mute, display, window scale
-// and autosave interval. Each row changes its setting through SetSetting, so
+// player's settings: music and effects volume, mute, display, window scale,
+// autosave interval and the difficulty of a new battle. Each row changes its setting through SetSetting, so
 // a change is written to the settings file at once and a sound change is
 // heard at once.
 #pragma once
@@ -15,6 +15,7 @@ enum OptionsRowIndex {
     OPTIONS_ROW_DISPLAY,
     OPTIONS_ROW_SCALE,
     OPTIONS_ROW_AUTOSAVE,
+    OPTIONS_ROW_DIFFICULTY,
     OPTIONS_ROW_COUNT
 };
 

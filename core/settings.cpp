@@ -17,12 +17,16 @@
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "engine/sound.h"
+#include "space/difficulty.h"
 
 namespace {
 
 const char* const OFF_ON[] = {"off", "on"};
 const char* const DISPLAY_NAMES[] = {"window", "fullscreen"};
 const char* const RENDERER_NAMES[] = {"auto", "gpu", "software"};
+// In DifficultyLevel order.
+const char* const DIFFICULTY_NAMES[] = {"classic", "easy", "normal", "hard"};
+static_assert(sizeof DIFFICULTY_NAMES / sizeof DIFFICULTY_NAMES[0] == DIFFICULTY_LEVEL_COUNT, "a name per level");
 
 // In the order of SettingId, and the order the file is written in.
 const SettingRow SETTINGS[SETTING_COUNT] = {
@@ -37,6 +41,8 @@ const SettingRow SETTINGS[SETTING_COUNT] = {
      "Minutes of play between autosaves, 1 to 30; 0 turns autosave off."},
     {"renderer", RENDERER_SETTING_AUTO, RENDERER_SETTING_SOFTWARE, RENDERER_SETTING_AUTO, RENDERER_NAMES,
      "Drawing to the screen: gpu, software (no graphics card needed), or auto to pick."},
+    {"difficulty", DIFFICULTY_CLASSIC, DIFFICULTY_HARD, DEFAULT_DIFFICULTY, DIFFICULTY_NAMES,
+     "Difficulty of a new battle: easy, normal, hard, or classic for the original rules."},
 };
 
 const char* const FILE_HEADER = "# Vantrell settings. The game rewrites this file whenever a setting changes.";

@@ -35,6 +35,7 @@ enum SettingId {
     SETTING_SCALE,           // 0..4, 0 the largest whole scale that fits
     SETTING_AUTOSAVE,        // minutes of play between autosaves, 0 off, 1..30
     SETTING_RENDERER,        // RENDERER_SETTING_AUTO, _GPU or _SOFTWARE
+    SETTING_DIFFICULTY,      // a DifficultyLevel (space/difficulty.h), taken up when a battle starts
     SETTING_COUNT
 };
 

@@ -30,7 +30,7 @@ extern const KeyHelp OPTIONS_KEYS[OPTIONS_KEY_COUNT];
 // column, one row every OPTIONS_ROW_STEP pixels from OPTIONS_ROW_TOP.
 constexpr int OPTIONS_HEADING_Y = 200;
 constexpr int OPTIONS_ROW_TOP = 252;
-constexpr int OPTIONS_ROW_STEP = 32;
+constexpr int OPTIONS_ROW_STEP = 28;
 constexpr int OPTIONS_LABEL_X = 220;
 constexpr int OPTIONS_VALUE_X = 480;
 constexpr int OPTIONS_NOTE_Y = 460;
@@ -39,7 +39,7 @@ constexpr int OPTIONS_SELECTED_COLOUR = 3;
 constexpr int OPTIONS_OTHER_COLOUR = 1;
 constexpr int OPTIONS_NOTE_COLOUR = 0;
 // Rows that fit between the heading and the note.
-constexpr int OPTIONS_ROW_LIMIT = 6;
+constexpr int OPTIONS_ROW_LIMIT = 7;
 
 // The rows a screen shows (at most OPTIONS_ROW_LIMIT) and its note line.
 struct OptionsPage {

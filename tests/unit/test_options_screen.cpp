@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
+#include "space/difficulty.h"
 #include "support/headless.h"
 #include "support/menu_driver.h"
 
@@ -84,8 +85,10 @@ const KeyCase KEY_CASES[] = {
     {"ScaleUpToFourAndNoFurther", {D, D, D, D, R, R, R, R, R}, {10, 10, 0, 0, 4, 0}, OPTIONS_ROW_SCALE,
      OPTIONS_NOTHING},
     {"ScaleBackToLargestThatFits", {D, D, D, D, R, L, L}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_SCALE, OPTIONS_NOTHING},
-    {"AutosaveOnTheLastRow", {D, D, D, D, D, R, R, R}, {10, 10, 0, 0, 0, 3}, OPTIONS_ROW_AUTOSAVE, OPTIONS_CHANGED},
-    {"DownPastTheLastRowStays", {D, D, D, D, D, D, R}, {10, 10, 0, 0, 0, 1}, OPTIONS_ROW_AUTOSAVE, OPTIONS_CHANGED},
+    {"AutosaveOnItsRow", {D, D, D, D, D, R, R, R}, {10, 10, 0, 0, 0, 3}, OPTIONS_ROW_AUTOSAVE, OPTIONS_CHANGED},
+    // The difficulty is the last row; its value is not among these six.
+    {"DownPastTheLastRowStays", {D, D, D, D, D, D, D, R}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_DIFFICULTY,
+     OPTIONS_CHANGED},
     {"UpAtTheTopStays", {U}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_NOTHING},
     {"UpComesBack", {D, D, U, L}, {10, 9, 0, 0, 0, 0}, OPTIONS_ROW_EFFECTS, OPTIONS_CHANGED},
     {"EscapeLeavesAndChangesNothing", {OPTIONS_KEY_BACK}, {10, 10, 0, 0, 0, 0}, OPTIONS_ROW_MUSIC, OPTIONS_LEAVE},
@@ -274,4 +277,40 @@ TEST_F(OptionsScreenTest, HeldKeyRepeatsAndQuickTapsAreEachTaken)
         EXPECT_EQ(ShowOptionsScreen(), OPTIONS_BACK_TO_MENU);
         EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), c.music);
     }
+}
+
+// The difficulty row steps through the levels in the table's order, writes
+// the setting, and the next new battle is played at the level chosen; a
+// battle already running keeps its own.
+TEST_F(OptionsScreenTest, TheDifficultyRowChoosesTheLevelOfTheNextNewBattle)
+{
+    for (int i = 0; i < OPTIONS_ROW_DIFFICULTY; ++i)
+        PressOptionsKey(Page(), OPTIONS_KEY_DOWN);
+    ASSERT_EQ(OptionsSelection(), OPTIONS_ROW_DIFFICULTY);
+    char text[32];
+    Page().rows[OPTIONS_ROW_DIFFICULTY].text(GetSetting(SETTING_DIFFICULTY), text, sizeof text);
+    EXPECT_STREQ(text, "NORMAL");
+
+    struct Step {
+        OptionsKey key;
+        OptionsKeyResult result;
+        int level;
+    } steps[] = {
+        {OPTIONS_KEY_MORE, OPTIONS_CHANGED, DIFFICULTY_HARD},
+        {OPTIONS_KEY_MORE, OPTIONS_NOTHING, DIFFICULTY_HARD},
+        {OPTIONS_KEY_LESS, OPTIONS_CHANGED, DIFFICULTY_NORMAL},
+        {OPTIONS_KEY_LESS, OPTIONS_CHANGED, DIFFICULTY_EASY},
+        {OPTIONS_KEY_LESS, OPTIONS_CHANGED, DIFFICULTY_CLASSIC},
+        {OPTIONS_KEY_LESS, OPTIONS_NOTHING, DIFFICULTY_CLASSIC},
+        {OPTIONS_KEY_MORE, OPTIONS_CHANGED, DIFFICULTY_EASY},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(PressOptionsKey(Page(), s.key), s.result);
+        EXPECT_EQ(GetSetting(SETTING_DIFFICULTY), s.level);
+    }
+
+    SetBattleDifficulty(DIFFICULTY_HARD);
+    StartNewGame();
+    EXPECT_EQ(BattleDifficulty, DIFFICULTY_EASY) << "a new battle takes the setting up";
+    DiscardGame();
 }

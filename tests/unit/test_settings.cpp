@@ -18,6 +18,7 @@
 
 #include "core/options.h"
 #include "core/settings.h"
+#include "space/difficulty.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "support/basics.h"
@@ -57,7 +58,8 @@ protected:
     std::string config, file;
 };
 
-const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO};
+const std::vector<int> DEFAULTS = {10, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO,
+                                   DEFAULT_DIFFICULTY};
 
 }  // namespace
 
@@ -66,7 +68,7 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
     struct Case {
         const char* name;
         std::function<void(const std::string& file)> prepare;
-        std::vector<int> values;  // music, effects, mute, display, scale, autosave, renderer
+        std::vector<int> values;  // music, effects, mute, display, scale, autosave, renderer, difficulty
         std::vector<std::string> logged;  // each once, after "Settings file <path> "
     };
     auto text = [](const char* t) { return [t](const std::string& f) { WriteFile(f, t); }; };
@@ -75,16 +77,16 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
         {"empty", text(""), DEFAULTS, {}},
         {"every value set",
          text("music_volume = 3\neffects_volume=7\nmute = on\ndisplay = FULLSCREEN\nscale = 2\nautosave = 0\n"
-              "renderer = software\n"),
-         {3, 7, SETTING_ON, DISPLAY_SETTING_FULLSCREEN, 2, 0, RENDERER_SETTING_SOFTWARE},
+              "renderer = software\ndifficulty = Classic\n"),
+         {3, 7, SETTING_ON, DISPLAY_SETTING_FULLSCREEN, 2, 0, RENDERER_SETTING_SOFTWARE, DIFFICULTY_CLASSIC},
          {}},
         {"blanks, tabs, CR LF and comments",
          text("# mine\r\n\r\n  autosave\t=\t 7  \r\n; old style\r\nmusic_volume = 0\r\n"),
-         {0, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 7, RENDERER_SETTING_AUTO},
+         {0, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 7, RENDERER_SETTING_AUTO, DEFAULT_DIFFICULTY},
          {}},
         {"bad values",
          text("music_volume = 11\neffects_volume = loud\nmute = maybe\nscale = -1\nautosave = 5\n"
-              "display\nmusic_volume = 99999999999\nautosave =\n= 4\n"),
+              "display\nmusic_volume = 99999999999\nautosave =\n= 4\ndifficulty = brutal\n"),
          DEFAULTS,
          {"line 1, music_volume: '11' is not a whole number from 0 to 10; the default 10 is used",
           "line 2, effects_volume: 'loud' is not a whole number from 0 to 10",
@@ -93,9 +95,10 @@ TEST_F(SettingsTest, DamagedFilesGiveDefaultsAndOneLogLinePerBadLine)
           "line 6, display: no '=' on the line; the default window is used",
           "line 7, music_volume: '99999999999' is not",
           "line 8, autosave: '' is not a whole number from 0 to 30; the default 2 is used",
-          "line 9, (no key): nothing before the '='"}},
+          "line 9, (no key): nothing before the '='",
+          "line 10, difficulty: 'brutal' is not classic, easy, normal or hard; the default normal is used"}},
         {"unknown keys among good ones", text("colour = blue\nmusic_volume = 6\nwidescreen yes\n"),
-         {6, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO},
+         {6, 10, SETTING_OFF, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO, DEFAULT_DIFFICULTY},
          {"line 3, widescreen: no '=' on the line; the line is dropped"}},
         {"a directory in place of the file", [](const std::string& f) { fs::create_directories(f); }, DEFAULTS,
          {"cannot be read (not a regular file); the defaults are used"}},
@@ -139,7 +142,7 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
     }
     EXPECT_EQ(keyLines, (std::vector<std::string>{"music_volume = 4", "effects_volume = 10", "mute = on",
                                                   "display = window", "scale = 0", "autosave = 2",
-                                                  "renderer = auto"}));
+                                                  "renderer = auto", "difficulty = normal"}));
 
     // Out of range: refused, nothing changes.
     const std::string before = ReadFile(file);
@@ -151,7 +154,8 @@ TEST_F(SettingsTest, AChangeIsWrittenAtOnceEachKeyUnderACommentAndReadBack)
 
     ResetSettings();
     LoadSettings();
-    EXPECT_EQ(Values(), (std::vector<int>{4, 10, SETTING_ON, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO}));
+    EXPECT_EQ(Values(), (std::vector<int>{4, 10, SETTING_ON, DISPLAY_SETTING_WINDOW, 0, 2, RENDERER_SETTING_AUTO,
+                                          DEFAULT_DIFFICULTY}));
     EXPECT_EQ(CountLogLines("Settings file"), 0) << "the game reads its own file without a complaint";
 }
 
@@ -306,9 +310,13 @@ TEST_F(SettingsTest, SoundSettingsReachTheSoundSystemWhenReadAndOnEveryChange)
 namespace {
 
 // Each setting once, in the file's own words.
+// One line per setting; values holds one value per setting, in SettingId order.
 std::string KnownLines(const std::vector<int>& values)
 {
+    EXPECT_EQ(values.size(), static_cast<size_t>(SETTING_COUNT));
     std::string text;
+    if (values.size() != static_cast<size_t>(SETTING_COUNT))
+        return text;
     for (int i = 0; i < SETTING_COUNT; ++i) {
         const SettingRow& row = SettingInfo(static_cast<SettingId>(i));
         text += std::string(row.key) + " = " +
@@ -325,7 +333,8 @@ std::string KnownLines(const std::vector<int>& values)
 // writer makes reads back to the same settings and is written again the same.
 TEST_F(SettingsTest, FilesAtAndBeyondTheSizeLimitNeverBecomeFilesTheReaderRefuses)
 {
-    const std::string known = KnownLines({4, 3, SETTING_ON, DISPLAY_SETTING_WINDOW, 2, 7, RENDERER_SETTING_GPU});
+    const std::string known = KnownLines({4, 3, SETTING_ON, DISPLAY_SETTING_WINDOW, 2, 7, RENDERER_SETTING_GPU,
+                                           DIFFICULTY_HARD});
     struct Case {
         const char* name;
         size_t unknownValueBytes;  // one unknown line "zz = " + this many 'x'
