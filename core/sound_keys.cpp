@@ -22,7 +22,7 @@ bool RepeatDelayPassed()
 {
     if (!SoundKeyActed)
         return true;
-    int64_t since = GameClock.now - LastSoundKeyTime;
+    int64_t since = FrameTimeMs - LastSoundKeyTime;
     return since >= SOUND_KEY_REPEAT_MS || since < 0;
 }
 
@@ -102,7 +102,7 @@ bool HandleSoundKeys()
         Act(key);
         // Said even at either end of a volume, so a key never seems dead.
         PostMessage(SoundKeyMessage(key), MESSAGE_SENDER, MESSAGE_COLOUR);
-        LastSoundKeyTime = GameClock.now;
+        LastSoundKeyTime = FrameTimeMs;
         SoundKeyActed = true;
         return true;
     }

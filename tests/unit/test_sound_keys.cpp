@@ -1,4 +1,4 @@
-// The sound keys of the game: each steps its setting within its range and the
+// The sound keys of the game, on every screen: each steps its setting within its range and the
 // sound system has the new level at once; the settings file has it too; a
 // message says the level, at either end too; a held key steps again only
 // after its repeat delay.
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/main_loop.h"
 #include "core/settings.h"
 #include "core/sound_keys.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
+#include "platform/clock.h"
 #include "platform/keys.h"
 #include "space/messages.h"
 #include "support/headless.h"
@@ -27,7 +29,7 @@ protected:
         ResetMessages();
         ResetSoundKeys();
         SoundSystem::Reset();
-        GameClock.now = 50000;
+        FrameTimeMs = 50000;
     }
     void TearDown() override
     {
@@ -41,7 +43,7 @@ protected:
     // Holds the key for one handler call, a repeat delay after the last.
     static bool Tap(SoundKey key)
     {
-        GameClock.now += SOUND_KEY_REPEAT_MS;
+        FrameTimeMs += SOUND_KEY_REPEAT_MS;
         PressKey(SOUND_KEYS[key].vk);
         bool acted = HandleSoundKeys();
         ReleaseKey(SOUND_KEYS[key].vk);
@@ -96,16 +98,16 @@ INSTANTIATE_TEST_SUITE_P(Taps, SoundKeyTaps, ::testing::ValuesIn(TAP_CASES),
 TEST_F(SoundKeysTest, HeldKeyStepsOncePerRepeatDelay)
 {
     PressKey(SOUND_KEYS[SOUND_KEY_MUSIC_DOWN].vk);
-    int64_t start = GameClock.now;
+    int64_t start = FrameTimeMs;
     // Passes of 16 ms over one second: the first acts, then one per 200 ms.
     int acted = 0;
-    for (GameClock.now = start; GameClock.now < start + 1000; GameClock.now += 16)
+    for (FrameTimeMs = start; FrameTimeMs < start + 1000; FrameTimeMs += 16)
         acted += HandleSoundKeys();
     ReleaseAllKeys();
     EXPECT_EQ(acted, 5);
     EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 5);
     // Nothing held: nothing happens.
-    GameClock.now += 1000;
+    FrameTimeMs += 1000;
     EXPECT_FALSE(HandleSoundKeys());
     EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), 5);
 }
@@ -115,7 +117,7 @@ TEST_F(SoundKeysTest, HeldKeyStepsOncePerRepeatDelay)
 TEST_F(SoundKeysTest, ClockBehindTheLastActionStillTakesAKey)
 {
     EXPECT_TRUE(Tap(SOUND_KEY_MUSIC_DOWN));
-    GameClock.now -= 100000;
+    FrameTimeMs -= 100000;
     PressKey(SOUND_KEYS[SOUND_KEY_MUSIC_DOWN].vk);
     EXPECT_TRUE(HandleSoundKeys());
     ReleaseAllKeys();
@@ -141,4 +143,25 @@ TEST_F(SoundKeysTest, AChangeIsInTheSettingsFileAtOnce)
         setenv("XDG_CONFIG_HOME", previous->c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+// The sound keys answer on every screen, outside play too, where the play
+// clock stands still: their repeat runs on the frame clock.
+TEST_F(SoundKeysTest, TheKeysWorkOnTheMenusAndTheTutorialToo)
+{
+    for (AppScreen screen : {APP_TITLE_MENU, APP_OPTIONS, APP_TUTORIAL}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 5));
+        OpenAppScreen(screen);
+        for (int expected : {6, 7}) {
+            AdvanceManualClock(SOUND_KEY_REPEAT_MS + 1);
+            PressKey(SOUND_KEYS[SOUND_KEY_MUSIC_UP].vk);
+            RunMainLoop(1);
+            ReleaseKey(SOUND_KEYS[SOUND_KEY_MUSIC_UP].vk);
+            RunMainLoop(1);
+            EXPECT_EQ(GetSetting(SETTING_MUSIC_VOLUME), expected);
+            EXPECT_EQ(CurrentAppScreen, screen) << "the key is the sound's only";
+        }
+    }
+    ResetMainLoop();
 }
