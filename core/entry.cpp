@@ -29,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t TITLE_PICTURE_MS = 2000;  // shown until more than this has passed
-
 // A failed start is one log line and exit code 1; what already runs is left to
 // the libraries' own exit handlers. Written as an error, so it reaches
 // standard error when there is no log file.
