@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <fstream>
+#include <string>
 
 #include "harness.h"
 #include "platform/window.h"
@@ -23,6 +24,11 @@ const Ms STEP_TIMEOUT = Seconds(10);
 // The game with an 8K drawable: the picture, its surface or texture and the
 // X server's copy, far below the 1.6 GB a 20000-square window once took.
 constexpr long MEMORY_BOUND_KB = 900 * 1024;
+// Through a GPU renderer on Mesa's software rasteriser the driver keeps
+// buffers of its own at the drawable's size, 133 MB each at 8K, and how many
+// are alive at the peak varies from run to run (564 MB to 1.3 GB seen here).
+// Still far below one buffer of a window left at 32767 square (4.3 GB).
+constexpr long GPU_MEMORY_BOUND_KB = 2048 * 1024;
 
 long ResidentKb(pid_t pid)
 {
@@ -77,7 +83,8 @@ TEST_F(WindowSizeTest, HugeAndOddSizesOnBothRenderersNeitherCrashNorGrowTheMemor
             peakKb = std::max(peakKb, ResidentKb(game->Pid()));
         }
         EXPECT_TRUE(LogHas(*game, "more than the game presents (7680 x 4320 at most)")) << game->Describe();
-        EXPECT_LT(peakKb, MEMORY_BOUND_KB) << "resident memory peaked at " << peakKb << " kB";
+        const long boundKb = std::string(renderer) == "gpu" ? GPU_MEMORY_BOUND_KB : MEMORY_BOUND_KB;
+        EXPECT_LT(peakKb, boundKb) << "resident memory peaked at " << peakKb << " kB";
         std::printf("[ figure   ] %s renderer: resident memory peak %ld kB over the huge sizes\n", renderer, peakKb);
 
         ASSERT_TRUE(ResizeWindowFromOutside(*game, 800, 600));
