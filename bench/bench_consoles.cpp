@@ -5,14 +5,15 @@
 
 #include <string>
 
+#include "app/reset_game.h"
 #include "bench_support.h"
 #include "consoles/comms_console.h"
 #include "consoles/manual_console.h"
 #include "consoles/navigation_console.h"
 #include "consoles/status_console.h"
 #include "consoles/weapons_console.h"
-#include "core/new_game.h"
 #include "engine/log.h"
+#include "play/new_game.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 

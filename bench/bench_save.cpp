@@ -15,17 +15,18 @@
 #include <cstdio>
 #include <string>
 
+#include "app/reset_game.h"
 #include "bench_support.h"
 #include "consoles/navigation_console.h"
-#include "core/autosave.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "play/autosave.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/damage.h"
 #include "space/messages.h"
 #include "space/star_system.h"
@@ -150,8 +151,8 @@ void BM_AutosaveHandOver(benchmark::State& state)
     const std::string path = dir.File();
     for (auto _ : state)
         HandGameToAutosaveWriter(path);
-    FinishAutosaveWrites();
-    AutosaveCounts counts = AutosaveStatistics();
+    FinishSaveWrites();
+    FileWriteCounts counts = SaveWriterStatistics();
     state.counters["written"] = counts.written;
     state.counters["replaced"] = counts.replaced;
     if (counts.failed > 0)

@@ -4,11 +4,12 @@
 // scene. Compare both with BM_BareFrame of the same run.
 #include <benchmark/benchmark.h>
 
+#include "app/main_loop.h"
+#include "app/reset_game.h"
 #include "bench_support.h"
-#include "core/main_loop.h"
-#include "core/new_game.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
+#include "play/new_game.h"
 #include "space/damage.h"
 #include "space/space_view.h"
 #include "space/star_system.h"

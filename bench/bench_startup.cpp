@@ -13,8 +13,8 @@
 
 #include <SDL2/SDL_error.h>
 
+#include "app/entry.h"
 #include "bench_support.h"
-#include "core/entry.h"
 #include "engine/images.h"
 #include "engine/sound.h"
 #include "engine/text.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/game_state.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "play/game_state.h"
 #include "space/damage.h"
 #include "space/star_system.h"
 #include "space/weapons.h"

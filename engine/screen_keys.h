@@ -1,5 +1,5 @@
 // What a screen's key handler asks of the main loop once its own keys are
-// read. Screens never switch the game state themselves; the core does it from
+// read. Screens never switch the game state themselves; the main loop does it from
 // this answer, in the same pass.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The bridge consoles as the ship knows them: one slot per console, naming
 // where the ship keeps the crew member seated at it (Ship::operators). The
-// consoles themselves (their screens, keys and seats) are rows of the core's
+// consoles themselves (their screens, keys and seats) are rows of the console table's
 // console table and of the deck map's seat table, each naming its slot.
 //
 // The order is the order in which a saved game writes a ship's operators;

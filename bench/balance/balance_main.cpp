@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
-#include "core/new_game.h"
+#include "app/main_loop.h"
 #include "engine/log.h"
 #include "platform/clock.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
 #include "space/detection.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"

@@ -1,10 +1,10 @@
 // Kept apart from the X sources: it includes the game's own headers.
 #include "game_data_files.h"
 
-#include "core/save_game.h"
 #include "deckmap/deck_map.h"
 #include "engine/images.h"
 #include "engine/sound.h"
+#include "play/save_game.h"
 #include "space/star_system.h"
 
 namespace e2e {

@@ -8,15 +8,15 @@
 #include <regex>
 #include <thread>
 
-#include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/star_system.h"
 #include "title_menu.h"
 

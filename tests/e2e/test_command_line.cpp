@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/options.h"
+#include "config/command_line.h"
 #include "harness.h"
 #include "support/basics.h"
 

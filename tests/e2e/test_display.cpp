@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "play/game_state.h"
 #include "screen_text.h"
 #include "title_menu.h"
 

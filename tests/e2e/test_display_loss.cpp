@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/game_state.h"
 #include "engine/save_io.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "play/game_state.h"
 #include "screen_text.h"
 #include "support/basics.h"
 #include "title_menu.h"

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "screen_text.h"
 #include "screens/end_screen.h"
 #include "space/ship_records.h"

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
+#include "config/options_rows.h"
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
-#include "core/options_rows.h"
 #include "screens/options_screen.h"
 #include "support/basics.h"
 #include "title_menu.h"

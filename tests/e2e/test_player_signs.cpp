@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "consoles/weapons_console.h"
-#include "core/game_state.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "play/game_state.h"
 #include "screen_text.h"
 #include "title_menu.h"
 

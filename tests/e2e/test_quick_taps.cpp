@@ -9,11 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "config/options_rows.h"
 #include "game_flow.h"
 #include "harness.h"
+#include "play/game_state.h"
 #include "screen_text.h"
-#include "core/game_state.h"
-#include "core/options_rows.h"
 #include "screens/options_screen.h"
 #include "title_menu.h"
 

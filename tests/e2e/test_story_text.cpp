@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command_keys.h"
+#include "app/command_keys.h"
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
 #include "space/motion.h"

@@ -10,19 +10,19 @@ TREE=$(mktemp -d)
 trap 'rm -rf "$TREE"' EXIT
 failures=0
 
-# A clean tree: engine below space below consoles and deckmap below core.
+# A clean tree: engine below space below consoles and deckmap below play below app.
 reset_tree() {
     rm -rf "$TREE"/*
-    mkdir -p "$TREE"/{platform,engine/sub,crew,space,consoles,screens,deckmap,core,tests}
-    echo '#pragma once' >"$TREE/core/game_state.h"
+    mkdir -p "$TREE"/{platform,engine/sub,crew,space,consoles,screens,deckmap,config,play,app,tests}
+    echo '#pragma once' >"$TREE/play/game_state.h"
     echo '#pragma once' >"$TREE/deckmap/deck_map.h"
     echo '#pragma once' >"$TREE/engine/log.h"
     echo '#pragma once' >"$TREE/space/ship.h"
     printf '#include "engine/log.h"\n#include <allegro.h>\n#include <SDL2/SDL.h>\n#include "log.h"\n' >"$TREE/engine/graphic.cpp"
     printf '#include "../log.h"\n' >"$TREE/engine/sub/part.cpp"
     printf '#include "space/ship.h"\n#include <engine/log.h>\n#include "../engine/log.h"\n' >"$TREE/consoles/panel.cpp"
-    printf '#include "core/game_state.h"\n' >"$TREE/tests/test_state.cpp"
-    printf '#include "core/game_state.h"\n#include "deckmap/deck_map.h"\n' >"$TREE/core/main_loop.cpp"
+    printf '#include "play/game_state.h"\n' >"$TREE/tests/test_state.cpp"
+    printf '#include "play/game_state.h"\n#include "deckmap/deck_map.h"\n' >"$TREE/app/main_loop.cpp"
 }
 
 expect() {  # expect <pass|fail> <what> [text the output must hold]
@@ -45,21 +45,21 @@ reset_tree
 expect pass "clean tree" "No upward include."
 expect pass "clean tree counts every spelling" "consoles  -> engine       2"
 
-# Each spelling of engine/ including core/, one at a time.
+# Each spelling of engine/ including play/, one at a time.
 while IFS='|' read -r what line; do
     reset_tree
     printf '%s\n' "$line" >>"$TREE/engine/graphic.cpp"
     expect fail "$what" "Upward include: engine/graphic.cpp:5 includes"
 done <<'CASES'
-quoted|#include "core/game_state.h"
-angled|#include <core/game_state.h>
-relative|#include "../core/game_state.h"
-relative with a dot|#include "./../core/game_state.h"
-spaced directive|#  include   <core/game_state.h>
+quoted|#include "play/game_state.h"
+angled|#include <play/game_state.h>
+relative|#include "../play/game_state.h"
+relative with a dot|#include "./../play/game_state.h"
+spaced directive|#  include   <play/game_state.h>
 CASES
 
 reset_tree
-printf '#include "../../core/game_state.h"\n' >>"$TREE/engine/sub/part.cpp"
+printf '#include "../../play/game_state.h"\n' >>"$TREE/engine/sub/part.cpp"
 expect fail "relative from a subfolder" "Upward include: engine/sub/part.cpp:2 includes"
 
 reset_tree

@@ -1,7 +1,7 @@
 #include "support/console_screen.h"
 
+#include "app/command_keys.h"
 #include "consoles/navigation_console.h"
-#include "core/command_keys.h"
 
 #include <allegro.h>
 #include <jpgalleg.h>
@@ -10,8 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "engine/graphic.h"
@@ -20,6 +19,7 @@
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/star_system.h"
 #include "support/route_driver.h"
 

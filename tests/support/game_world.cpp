@@ -2,10 +2,11 @@
 
 #include <fstream>
 
-#include "core/new_game.h"
+#include "app/reset_game.h"
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
+#include "play/new_game.h"
 #include "space/star_system.h"
 
 void ResetGameTables()

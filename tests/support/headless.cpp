@@ -8,11 +8,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/game_state.h"
-#include "core/settings.h"
+#include "config/settings.h"
 #include "engine/graphic.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include "support/menu_driver.h"
 
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "screens/title_menu.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // what the menus answered, for tests that script a whole visit.
 #pragma once
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "screens/options_screen.h"
 #include "screens/tutorial.h"
 

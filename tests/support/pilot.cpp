@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "consoles/status_console.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "engine/game_clock.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "screens/end_screen.h"
 #include "space/battle_record.h"
 #include "space/detection.h"

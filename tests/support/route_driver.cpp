@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <deque>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 
 namespace {
 

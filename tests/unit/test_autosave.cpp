@@ -12,17 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "core/autosave.h"
-#include "core/command_keys.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "core/settings.h"
+#include "app/command_keys.h"
+#include "app/main_loop.h"
+#include "config/settings.h"
 #include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/autosave.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
@@ -70,8 +70,8 @@ TEST_F(AutosaveTest, AfterTheIntervalOfPlayASaveExistsAndLoads)
 {
     SetSetting(SETTING_AUTOSAVE, 1);
     Play(MINUTE_MS - PASS_MS);
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().handedOver, 0) << "a pass before the minute is up";
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().handedOver, 0) << "a pass before the minute is up";
     EXPECT_FALSE(fs::exists(SaveFileName));
 
     PlayerShip->x = 4321.5;
@@ -79,8 +79,8 @@ TEST_F(AutosaveTest, AfterTheIntervalOfPlayASaveExistsAndLoads)
     Play(PASS_MS);
     const double x = PlayerShip->x;  // as the pass left it, when the payload was made
     const int heading = PlayerShip->heading;
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().written, 1);
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().written, 1);
     ASSERT_TRUE(fs::is_regular_file(SaveFileName));
     EXPECT_FALSE(fs::exists(std::string(SaveFileName) + ".tmp"));
     EXPECT_EQ(AutosavePlayTimeMs(), 0) << "the next interval starts at the save";
@@ -93,27 +93,27 @@ TEST_F(AutosaveTest, AfterTheIntervalOfPlayASaveExistsAndLoads)
     ResetMainLoop();
     RunMainLoopPass();
     Play(MINUTE_MS - PASS_MS);
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().handedOver, 0);
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().handedOver, 0);
     Play(PASS_MS);
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().written, 1);
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().written, 1);
 }
 
 TEST_F(AutosaveTest, OffMeansNoSaveAndTheDefaultIsTwoMinutes)
 {
     Play(3 * MINUTE_MS);
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().handedOver, 0);
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().handedOver, 0);
     EXPECT_FALSE(fs::exists(SaveFileName));
 
     // Switched on, the first save is a whole interval away.
     SetSetting(SETTING_AUTOSAVE, SettingInfo(SETTING_AUTOSAVE).defaultValue);
     Play(2 * MINUTE_MS - PASS_MS);
-    FinishAutosaveWrites();
+    FinishSaveWrites();
     EXPECT_FALSE(fs::exists(SaveFileName));
     Play(PASS_MS);
-    FinishAutosaveWrites();
+    FinishSaveWrites();
     EXPECT_TRUE(fs::exists(SaveFileName));
 }
 
@@ -171,8 +171,8 @@ TEST_F(AutosaveTest, AFailedWriteIsLoggedOncePerAttemptKeepsTheOlderSaveAndIsTri
     PlayerShip->x = 222;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         Play(MINUTE_MS);
-        FinishAutosaveWrites();
-        EXPECT_EQ(AutosaveStatistics().failed, attempt);
+        FinishSaveWrites();
+        EXPECT_EQ(SaveWriterStatistics().failed, attempt);
         EXPECT_EQ(CountLogLines("Warning: The game could not be autosaved: cannot remove the directory"), attempt)
             << "one line per attempt";
         EXPECT_EQ(ReadFile(SaveFileName), older) << "the older save stays as it was";
@@ -180,8 +180,8 @@ TEST_F(AutosaveTest, AFailedWriteIsLoggedOncePerAttemptKeepsTheOlderSaveAndIsTri
 
     fs::remove_all(std::string(SaveFileName) + ".tmp");
     Play(MINUTE_MS);
-    FinishAutosaveWrites();
-    EXPECT_EQ(AutosaveStatistics().written, 1);
+    FinishSaveWrites();
+    EXPECT_EQ(SaveWriterStatistics().written, 1);
     ASSERT_EQ(LoadFromDisk(), LOAD_RESUMED);
     EXPECT_NE(PlayerShip->x, 111) << "the save of the third interval replaced the older one";
 }
@@ -195,10 +195,10 @@ TEST_F(AutosaveTest, TheNewestPayloadIsTheOneThatLands)
     for (int i = 0; i < 40; ++i) {
         PlayerShip->x = 1000 + i;
         last = SaveGamePayload();
-        HandAutosaveToWriter(SaveGamePayload(), path);
+        HandSaveToWriter(SaveGamePayload(), path);
     }
-    FinishAutosaveWrites();
-    AutosaveCounts counts = AutosaveStatistics();
+    FinishSaveWrites();
+    FileWriteCounts counts = SaveWriterStatistics();
     EXPECT_EQ(counts.handedOver, 40);
     EXPECT_EQ(counts.written + counts.replaced, 40);
     EXPECT_EQ(counts.failed, 0);
@@ -216,8 +216,8 @@ TEST_F(AutosaveTest, TheQuitSaveIsAlwaysTheLastWritten)
     const std::string path = fs::absolute(SaveFileName).string();
     for (int round = 0; round < 30; ++round) {
         PlayerShip->x = 500;
-        HandAutosaveToWriter(SaveGamePayload(), path);
-        HandAutosaveToWriter(SaveGamePayload(), path);
+        HandSaveToWriter(SaveGamePayload(), path);
+        HandSaveToWriter(SaveGamePayload(), path);
         PlayerShip->x = 600 + round;
         ASSERT_TRUE(SaveGame()) << "round " << round;
         ASSERT_EQ(LoadFromDisk(), LOAD_RESUMED) << "round " << round;
@@ -241,13 +241,13 @@ TEST_F(AutosaveTest, APayloadMadeInAHandedBackBufferIsTheFreshPayload)
     };
     postMessages(MESSAGE_LIST_LIMIT);
     HandGameToAutosaveWriter(path);
-    FinishAutosaveWrites();
+    FinishSaveWrites();
     const size_t longest = SaveGamePayload().size();
 
     for (int messages : {2, MESSAGE_LIST_LIMIT, 0, MESSAGE_LIST_LIMIT}) {
         SCOPED_TRACE(std::to_string(messages) + " messages");
         postMessages(messages);
-        std::vector<uint8_t> buffer = TakeAutosaveBuffer();
+        std::vector<uint8_t> buffer = TakeSaveBuffer();
         ASSERT_GE(buffer.capacity(), longest) << "the written payload's buffer was not handed back";
         const uint8_t* room = buffer.data();
         std::vector<uint8_t> payload = SaveGamePayload(std::move(buffer));
@@ -255,13 +255,13 @@ TEST_F(AutosaveTest, APayloadMadeInAHandedBackBufferIsTheFreshPayload)
         EXPECT_EQ(payload, fresh);
         EXPECT_EQ(payload.data(), room) << "the payload was not made in the buffer handed back";
         // Written, it comes back for the next round.
-        HandAutosaveToWriter(std::move(payload), path);
-        FinishAutosaveWrites();
+        HandSaveToWriter(std::move(payload), path);
+        FinishSaveWrites();
         std::vector<uint8_t> file;
         std::string why;
         bool missing = false;
         ASSERT_TRUE(ReadWholeFile(path, SAVE_HEADER_SIZE + SAVE_MAX_PAYLOAD, file, why, missing)) << why;
         EXPECT_EQ(file, FrameSavePayload(fresh));
     }
-    EXPECT_EQ(AutosaveStatistics().failed, 0);
+    EXPECT_EQ(SaveWriterStatistics().failed, 0);
 }

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "crew/crew.h"
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/damage.h"
 #include "space/difficulty.h"
 #include "space/motion.h"

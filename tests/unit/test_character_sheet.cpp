@@ -5,12 +5,12 @@
 
 #include <allegro.h>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "engine/images.h"
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "support/game_world.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/game_state.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "play/game_state.h"
 #include "support/headless.h"
 
 namespace {

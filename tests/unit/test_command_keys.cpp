@@ -6,10 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/command_keys.h"
+#include "app/main_loop.h"
 #include "consoles/comms_console.h"
-#include "core/command_keys.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
 #include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/graphic.h"
@@ -17,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "play/game_state.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"

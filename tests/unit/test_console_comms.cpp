@@ -7,9 +7,9 @@
 
 #include "consoles/comms_console.h"
 #include "consoles/console_frame.h"
-#include "core/game_state.h"
 #include "engine/images.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"

@@ -6,10 +6,10 @@
 
 #include "consoles/comms_console.h"
 #include "consoles/console_frame.h"
-#include "core/game_state.h"
 #include "crew/crew.h"
 #include "engine/images.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
 

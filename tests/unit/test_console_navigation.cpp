@@ -13,12 +13,12 @@
 
 #include "consoles/console_frame.h"
 #include "consoles/navigation_console.h"
-#include "core/game_state.h"
-#include "core/save_game.h"
 #include "engine/images.h"
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
+#include "play/save_game.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
 

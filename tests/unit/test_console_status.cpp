@@ -9,9 +9,9 @@
 
 #include "consoles/console_frame.h"
 #include "consoles/status_console.h"
-#include "core/game_state.h"
 #include "engine/images.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/energy.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "core/console_table.h"
-#include "core/screens.h"
-#include "core/tutorial_pages.h"
+#include "app/screens.h"
+#include "app/tutorial_pages.h"
 #include "deckmap/crew_movement.h"
+#include "play/console_table.h"
 #include "screens/tutorial.h"
 
 namespace {

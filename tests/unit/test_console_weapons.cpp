@@ -9,11 +9,11 @@
 
 #include "consoles/console_frame.h"
 #include "consoles/weapons_console.h"
-#include "core/game_state.h"
 #include "engine/game_clock.h"
 #include "engine/images.h"
 #include "engine/text.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/star_system.h"
 #include "space/weapons.h"
 #include "support/console_screen.h"

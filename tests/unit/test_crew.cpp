@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "core/command_keys.h"
-#include "core/game_state.h"
+#include "app/command_keys.h"
 #include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "platform/clock.h"
+#include "play/game_state.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 

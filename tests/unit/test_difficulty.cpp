@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "platform/clock.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/detection.h"
 #include "space/difficulty.h"
 #include "space/energy.h"

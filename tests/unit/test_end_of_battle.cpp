@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "core/autosave.h"
-#include "core/end_of_battle.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "core/settings.h"
+#include "app/main_loop.h"
+#include "config/settings.h"
 #include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/autosave.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "screens/end_screen.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
@@ -140,7 +140,7 @@ protected:
         const double x = PlayerShip->x;
         for (int pass = 0; pass < 700; ++pass)
             PassAfter(PASS_MS);
-        FinishAutosaveWrites();
+        FinishSaveWrites();
         EXPECT_FALSE(fs::exists(SaveFileName)) << "an autosave wrote the finished game back";
         EXPECT_EQ(Battle.playTimeMs, frozen.playTimeMs);
         EXPECT_EQ(Battle.hitsTaken, frozen.hitsTaken);

@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "core/entry.h"
-#include "core/main_loop.h"
+#include "app/entry.h"
+#include "app/main_loop.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "platform/clock.h"

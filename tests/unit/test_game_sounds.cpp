@@ -4,13 +4,13 @@
 // playing-channel table shows what was started.
 #include <gtest/gtest.h>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "support/audio_fixtures.h"
 #include "support/game_world.h"
 

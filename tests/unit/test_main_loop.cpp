@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "core/autosave.h"
-#include "core/command_keys.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/command_keys.h"
+#include "app/main_loop.h"
 #include "engine/frame_pacing.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/window.h"
+#include "play/autosave.h"
+#include "play/game_state.h"
 #include "space/star_system.h"
 #include "support/game_world.h"
 #include "support/headless.h"

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "config/command_line.h"
 #include "tools/controls/controls_table.h"
 #include "tools/controls/manual_page.h"
-#include "core/options.h"
 
 namespace {
 

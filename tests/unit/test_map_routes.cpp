@@ -20,12 +20,12 @@
 #include <filesystem>
 #include <set>
 
-#include "core/game_state.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
 #include "engine/images.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "support/game_world.h"

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/options_rows.h"
-#include "core/settings.h"
+#include "config/options_rows.h"
+#include "config/settings.h"
 #include "engine/sound.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
 #include "space/difficulty.h"

@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/pause_sign.h"
+#include "app/pause_sign.h"
 #include "engine/graphic.h"
 #include "engine/text.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "play/game_state.h"
 #include "support/console_screen.h"
 
 namespace {

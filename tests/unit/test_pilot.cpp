@@ -3,11 +3,11 @@
 // broken pilot cannot pass for a hard game in the balance runs.
 #include <gtest/gtest.h>
 
-#include "core/game_state.h"
+#include "platform/clock.h"
+#include "play/game_state.h"
 #include "space/battle_record.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"
-#include "platform/clock.h"
 #include "support/console_screen.h"
 #include "support/pilot.h"
 

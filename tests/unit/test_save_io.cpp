@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
+#include "play/save_game.h"
 #include "space/messages.h"
 #include "support/game_world.h"
 #include "support/headless.h"

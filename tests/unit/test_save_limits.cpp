@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/end_of_battle.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "platform/clock.h"
+#include "play/end_of_battle.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "space/battle_record.h"
 #include "space/damage.h"
 #include "space/ship_kind.h"

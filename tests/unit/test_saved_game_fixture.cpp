@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/game_state.h"
-#include "core/save_game.h"
 #include "crew/crew.h"
 #include "engine/game_clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
+#include "play/save_game.h"
 #include "space/star_system.h"
 #include "support/console_screen.h"
 

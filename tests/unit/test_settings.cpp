@@ -16,11 +16,11 @@
 #include <mutex>
 #include <vector>
 
-#include "core/options.h"
-#include "core/settings.h"
-#include "space/difficulty.h"
+#include "config/command_line.h"
+#include "config/settings.h"
 #include "engine/log.h"
 #include "engine/sound.h"
+#include "space/difficulty.h"
 #include "support/basics.h"
 #include "support/game_world.h"
 #include "support/headless.h"
@@ -444,7 +444,7 @@ TEST_F(SettingsTest, AChangeNeverWaitsForTheDiskAndTheNewestSettingsLandLast)
     const std::string text = ReadFile(file);
     EXPECT_NE(text.find("\nmusic_volume = 9\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nmute = on\n"), std::string::npos) << text;
-    SettingsWriteCounts counts = SettingsWriteStatistics();
+    FileWriteCounts counts = SettingsWriteStatistics();
     EXPECT_EQ(counts.handedOver, 10);
     EXPECT_EQ(counts.written, 2) << "the held write and the newest one";
     EXPECT_EQ(counts.replaced, 8);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "core/settings.h"
-#include "core/sound_keys.h"
+#include "app/main_loop.h"
+#include "app/sound_keys.h"
+#include "config/settings.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
 #include "platform/clock.h"

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "core/game_state.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/sound.h"
+#include "play/game_state.h"
 #include "support/audio_fixtures.h"
 #include "support/headless.h"
 

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/game_state.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "crew/crew.h"
 #include "engine/game_clock.h"
 #include "engine/images.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/detection.h"
 #include "space/hud_rects.h"
 #include "space/messages.h"

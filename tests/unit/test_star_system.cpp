@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/game_state.h"
+#include "play/game_state.h"
 #include "space/hud_rects.h"
 #include "space/star_system.h"
 #include "support/game_world.h"

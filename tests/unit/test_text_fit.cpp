@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/command_keys.h"
-#include "core/tutorial_pages.h"
+#include "app/command_keys.h"
+#include "app/tutorial_pages.h"
 #include "engine/text.h"
 #include "screens/end_screen.h"
 #include "screens/tutorial.h"

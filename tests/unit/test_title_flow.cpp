@@ -3,14 +3,14 @@
 // comes back; EXIT GAME quits. Scripted keys on the manual clock.
 #include <gtest/gtest.h>
 
-#include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
-#include "core/tutorial_pages.h"
+#include "app/tutorial_pages.h"
 #include "crew/crew.h"
 #include "engine/save_io.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "screens/title_menu.h"
 #include "screens/tutorial.h"
 #include "space/star_system.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/game_state.h"
-#include "core/new_game.h"
 #include "engine/input.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
 #include "screens/title_menu.h"
-#include "support/menu_driver.h"
 #include "support/headless.h"
+#include "support/menu_driver.h"
 
 namespace {
 

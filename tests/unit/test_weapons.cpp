@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "engine/game_clock.h"
 #include "engine/sound.h"
 #include "platform/audio.h"

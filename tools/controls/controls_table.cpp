@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/tutorial_pages.h"
+#include "app/tutorial_pages.h"
 #include "screens/end_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"

@@ -1,7 +1,7 @@
 #include "tools/controls/manual_page.h"
 
+#include "config/command_line.h"
 #include "tools/controls/controls_table.h"
-#include "core/options.h"
 
 namespace {
 

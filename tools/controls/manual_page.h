@@ -1,6 +1,6 @@
 // The manual page vantrell(6), in roff, written from the game's own tables:
 // the command-line options, every screen's keys, the files and the environment
-// (core/options.h, tools/controls/controls_table.h). The build writes it with
+// (config/command_line.h, tools/controls/controls_table.h). The build writes it with
 // tools/controls/vantrell_manual_page and installs it; a unit test compares the
 // built page with the tables.
 #pragma once

@@ -1,15 +1,15 @@
-#include "core/tutorial_pages.h"
+#include "app/tutorial_pages.h"
 
 #include <array>
 
-#include "core/command_keys.h"
-#include "core/console_table.h"
-#include "core/game_state.h"
-#include "core/screens.h"
-#include "core/sound_keys.h"
+#include "app/command_keys.h"
+#include "app/screens.h"
+#include "app/sound_keys.h"
 #include "deckmap/crew_movement.h"
 #include "engine/images.h"
 #include "engine/input.h"
+#include "play/console_table.h"
+#include "play/game_state.h"
 #include "space/hud_rects.h"
 #include "space/space_keys.h"
 #include "space/weapons.h"

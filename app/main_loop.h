@@ -73,10 +73,6 @@ void OpenAppScreen(AppScreen screen);
 // Most steps one pass may run to catch up with the time it owes.
 constexpr int MAIN_LOOP_CATCH_UP_STEPS = 15;
 
-// Ambient-track stamp: GameClock.now of the last ambient change; 0 makes the
-// next step start a track.
-extern int64_t AmbientTrackTime;
-
 // Passes run by RunMainLoop since the last reset, and simulation steps.
 extern int64_t MainLoopPasses;
 extern int64_t SimulationSteps;

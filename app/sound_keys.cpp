@@ -1,8 +1,8 @@
-#include "core/sound_keys.h"
+#include "app/sound_keys.h"
 
 #include <string>
 
-#include "core/settings.h"
+#include "config/settings.h"
 #include "engine/game_clock.h"
 #include "platform/keys.h"
 #include "space/messages.h"

@@ -1,14 +1,7 @@
-#include "core/new_game.h"
+#include "play/new_game.h"
 
+#include "config/settings.h"
 #include "consoles/console_frame.h"
-#include "core/console_table.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
-#include "core/pause_sign.h"
-#include "core/options_rows.h"
-#include "core/save_game.h"
-#include "core/settings.h"
-#include "core/tutorial_pages.h"
 #include "crew/crew.h"
 #include "deckmap/crew_movement.h"
 #include "deckmap/deck_map.h"
@@ -18,6 +11,9 @@
 #include "engine/rotation_cache.h"
 #include "engine/sound.h"
 #include "engine/text_cache.h"
+#include "play/console_table.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
 #include "screens/title_menu.h"
 #include "space/damage.h"
 #include "space/detection.h"
@@ -48,7 +44,7 @@ void StartNewGame()
 
 void DiscardGame()
 {
-    ResetMainLoop();
+    ResetEndOfBattle();
     ResetMapView();
     ResetCrewMovement();
     ResetDeckMaps();
@@ -68,15 +64,4 @@ void DiscardGame()
     GameState = STATE_SPACE_VIEW;
     ReturnState = STATE_SPACE_VIEW;
     LastActionTime = 0;
-}
-
-void ResetGame()
-{
-    DiscardGame();
-    ResetGameState();
-    ResetPauseSign();
-    ResetTextCache();
-    ResetRotationCache();
-    ResetFileLookup();
-    ResetLog();
 }

@@ -1,4 +1,4 @@
-#include "core/entry.h"
+#include "app/entry.h"
 
 #include <allegro.h>
 
@@ -7,14 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/autosave.h"
-#include "core/end_of_battle.h"
-#include "core/game_state.h"
-#include "core/main_loop.h"
-#include "core/new_game.h"
-#include "core/options.h"
-#include "core/save_game.h"
-#include "core/settings.h"
+#include "app/main_loop.h"
+#include "config/command_line.h"
+#include "config/settings.h"
 #include "engine/graphic.h"
 #include "engine/images.h"
 #include "engine/input.h"
@@ -26,6 +21,11 @@
 #include "platform/display_loss.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "play/autosave.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void RememberDisplayMode(bool fullscreen)
 
 void Shutdown()
 {
-    StopAutosaveWriter();            // the write in hand finished, the writer thread ended
+    StopSaveWriter();            // the write in hand finished, the writer thread ended
     ReleaseImageSet();               // the loaded pictures, while Allegro can still free them
     ShutdownGraphics();              // back buffer, screen, Allegro
     SoundSystem::Shutdown();         // every channel stopped, audio layer down

@@ -1,12 +1,13 @@
 // The game-state machine of the running game: which screen runs, where a
 // console or the sheet returns to, and whether the player asked to quit.
 //
-// Owned by the core; game modules never write these themselves but tell the
-// core what they want (a screen's key handler returns it). ResetGameState puts
+// Owned by the main loop; game modules never write these themselves but tell the
+// loop what they want (a screen's key handler returns it). ResetGameState puts
 // these and the game clock back to their start values.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/game_clock.h"
 
@@ -34,6 +35,10 @@ extern bool GraphicsStarted;
 // the game as a quit does. Atomic, as the display-loss ending may read it on
 // another thread.
 extern std::atomic<bool> GameInPlay;
+
+// Ambient-track stamp: GameClock.now of the last ambient change; 0 makes the
+// next step start a track.
+extern int64_t AmbientTrackTime;
 
 // Start values of the state machine and of the game clock.
 void ResetGameState();

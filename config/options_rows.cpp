@@ -1,8 +1,8 @@
-#include "core/options_rows.h"
+#include "config/options_rows.h"
 
 #include <cstdio>
 
-#include "core/settings.h"
+#include "config/settings.h"
 #include "engine/sound.h"
 #include "space/difficulty.h"
 

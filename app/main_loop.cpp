@@ -1,17 +1,12 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <cstdlib>
 
-#include "core/autosave.h"
-#include "core/command_keys.h"
-#include "core/end_of_battle.h"
-#include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/options_rows.h"
-#include "core/save_game.h"
-#include "core/screens.h"
-#include "core/sound_keys.h"
-#include "core/tutorial_pages.h"
+#include "app/command_keys.h"
+#include "app/screens.h"
+#include "app/sound_keys.h"
+#include "app/tutorial_pages.h"
+#include "config/options_rows.h"
 #include "crew/crew.h"
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
@@ -23,6 +18,11 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/window.h"
+#include "play/autosave.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
+#include "play/save_game.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
 #include "screens/tutorial.h"
@@ -33,7 +33,6 @@
 AppScreen CurrentAppScreen = APP_PLAY;
 TitleOutcome LastTitleOutcome = TITLE_NEW_GAME;
 int TitleMenuAnswer = -1;
-int64_t AmbientTrackTime = 0;
 int64_t MainLoopPasses = 0;
 int64_t SimulationSteps = 0;
 bool (*LoopWindowHidden)() = GameWindowHidden;
@@ -114,7 +113,8 @@ void RunPlayStep()
     // screen, and its figures with it.
     if (!BattleOver())
         StepSpaceSimulation();
-    CheckEndOfBattle();
+    if (CheckEndOfBattle())
+        RemoveSavedGame();
     RunScreenKeys(GameState);
     // The window's close button quits like Escape.
     if (CloseButtonPressed())
@@ -279,6 +279,17 @@ void DrawTitlePicture()
 {
     ClearBackBuffer();
     GetImage(IMAGE_TITLE)->Draw(TITLE_PICTURE_X, TITLE_PICTURE_Y);
+}
+
+// Every table of the game and the loop's own state back to their start
+// values, so NEW GAME starts clean, and the title music again.
+void ReturnToTitleMenu()
+{
+    ResetMainLoop();
+    DiscardGame();
+    TitleRequested = false;
+    SoundSystem::StopAll(0.0f);
+    SoundSystem::Play(SOUND_TITLE);
 }
 
 // A game that was played is saved when the player leaves it for the title

@@ -1,7 +1,7 @@
-#include "core/screens.h"
+#include "app/screens.h"
 
-#include "core/game_state.h"
 #include "deckmap/deck_map_screen.h"
+#include "play/game_state.h"
 #include "screens/character_sheet.h"
 #include "screens/end_screen.h"
 #include "space/space_keys.h"
@@ -11,7 +11,7 @@ namespace {
 
 ScreenKeysResult CharacterSheetKeys() { return SCREEN_KEYS_COMMAND_KEYS; }
 
-// The end screen's choice becomes the core's request; no command keys there.
+// The end screen's choice becomes the main loop's request; no command keys there.
 ScreenKeysResult EndOfBattleKeys()
 {
     if (UpdateEndScreen() == END_SCREEN_TITLE_MENU)

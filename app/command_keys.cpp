@@ -1,17 +1,17 @@
-#include "core/command_keys.h"
+#include "app/command_keys.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/game_state.h"
-#include "core/pause_sign.h"
-#include "core/screens.h"
+#include "app/pause_sign.h"
+#include "app/screens.h"
 #include "crew/crew.h"
 #include "deckmap/deck_map.h"
 #include "engine/graphic.h"
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/clock.h"
+#include "play/game_state.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/latest_file_writer.h"
 #include "engine/save_io.h"
 
 extern const char* const SaveFileName;  // "vantrell.sav"
@@ -28,10 +29,28 @@ void WriteGame(SaveWriter& w);
 bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why,
                      uint32_t version = SAVE_FORMAT_VERSION);
 
+// The thread that writes autosaves (engine/latest_file_writer.h): the frame
+// never waits for the disk, and a newer save replaces one not yet started on.
+// Hands a payload to it for the file at path and returns at once.
+void HandSaveToWriter(std::vector<uint8_t>&& payload, const std::string& path);
+// A buffer the writer is done with, to make the next payload in.
+std::vector<uint8_t> TakeSaveBuffer();
+// Logs, on the calling (game) thread, what the writer has finished.
+void LogSaveWrites();
+// Waits until the writer has written everything it holds, then logs.
+void FinishSaveWrites();
+// Drops a payload the writer has not started on, waits for the write in hand
+// and ends the writer; logs. The quit save calls it first, so the last save
+// written is always the newest; shutdown calls it too.
+void StopSaveWriter();
+FileWriteCounts SaveWriterStatistics();
+// Stops the writer and forgets its counts.
+void ResetSaveWriter();
+
 // Saves to SaveFileName on the calling thread, after the autosave writer has
 // finished the write it has in hand (a payload it has not started on is
 // dropped), so this save is the last one written. One log line when it
-// cannot be written. Autosaves between passes go through core/autosave.h.
+// cannot be written. Autosaves between passes go through play/autosave.h.
 // A battle that is over is not saved: false, and nothing written.
 bool SaveGame();
 

@@ -1,4 +1,4 @@
-#include "core/game_state.h"
+#include "play/game_state.h"
 
 int GameState = STATE_SPACE_VIEW;
 int ReturnState = STATE_SPACE_VIEW;
@@ -6,6 +6,7 @@ bool QuitRequested = false;
 bool TitleRequested = false;
 bool GraphicsStarted = false;
 std::atomic<bool> GameInPlay{false};
+int64_t AmbientTrackTime = 0;
 
 void ResetGameState()
 {
@@ -14,4 +15,5 @@ void ResetGameState()
     ReturnState = STATE_SPACE_VIEW;
     QuitRequested = false;
     TitleRequested = false;
+    AmbientTrackTime = 0;
 }

@@ -1,4 +1,4 @@
-#include "core/save_game.h"
+#include "play/save_game.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "consoles/console_save.h"
-#include "core/autosave.h"
-#include "core/end_of_battle.h"
-#include "core/game_state.h"
-#include "core/new_game.h"
 #include "deckmap/deck_map_save.h"
+#include "engine/latest_file_writer.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
+#include "play/new_game.h"
 #include "space/battle_record.h"
 #include "space/crew_save.h"
 #include "space/difficulty.h"
@@ -24,6 +24,36 @@
 const char* const SaveFileName = "vantrell.sav";
 
 namespace {
+
+bool WriteFramedSave(const std::vector<uint8_t>& payload, const std::string& path, std::string& why,
+                     std::vector<std::string>& notes)
+{
+    return WriteFileAtomically(path, FrameSavePayload(payload), why, &notes);
+}
+
+// Never destroyed: the game may exit with the writer idle but alive, and
+// nothing is left to wait for then.
+LatestFileWriter& Writer()
+{
+    static LatestFileWriter* writer = new LatestFileWriter(WriteFramedSave);
+    return *writer;
+}
+
+// Only autosaves go through the writer; the quit save is written on the
+// game thread.
+void LogWriterResults()
+{
+    for (const FileWriteResult& r : Writer().TakeResults()) {
+        for (const std::string& note : r.notes)
+            WriteLog(note, note.rfind("Warning", 0) == 0 ? 1 : 0);
+        if (r.written)
+            WriteLog("Autosaved the game to " + r.path, 0);
+        else
+            WriteLog("Warning: The game could not be autosaved: " + r.why +
+                         "; the older save is kept and the next autosave tries again",
+                     1);
+    }
+}
 
 // Section tags: four letters each, read as a little-endian number.
 constexpr uint32_t Tag(const char (&s)[5])
@@ -139,10 +169,39 @@ bool LoadGamePayload(const std::vector<uint8_t>& payload, std::string& why, uint
     return true;
 }
 
+void HandSaveToWriter(std::vector<uint8_t>&& payload, const std::string& path)
+{
+    Writer().Hand(std::move(payload), path);
+}
+
+std::vector<uint8_t> TakeSaveBuffer() { return Writer().TakeSpare(); }
+
+void LogSaveWrites() { LogWriterResults(); }
+
+void FinishSaveWrites()
+{
+    Writer().Finish();
+    LogWriterResults();
+}
+
+void StopSaveWriter()
+{
+    Writer().Stop(LatestFileWriter::DROP_WAITING);
+    LogWriterResults();
+}
+
+FileWriteCounts SaveWriterStatistics() { return Writer().Counts(); }
+
+void ResetSaveWriter()
+{
+    StopSaveWriter();
+    Writer().Reset();
+}
+
 bool SaveGame()
 {
     // An autosave still being written would otherwise land after this one.
-    StopAutosaveWriter();
+    StopSaveWriter();
     if (BattleOver())
         return false;
     std::string why;
@@ -176,7 +235,7 @@ void RemoveSavedGame()
 {
     // Stopped first, so that no autosave of the finished game lands after
     // the file is gone.
-    StopAutosaveWriter();
+    StopSaveWriter();
     if (std::remove(SaveFileName) != 0 && errno != ENOENT)
         WriteLog(std::string("Warning: The saved game of the finished battle could not be removed: ") +
                      std::strerror(errno),

@@ -10,8 +10,8 @@ void SetUpNewGame();
 // SetUpNewGame, then the main-screen sound: what START NEW GAME does.
 void StartNewGame();
 
-// Every table of the game back to its start values, in the reverse of the
-// order start-up fills them; the log and the game clock are left as they are.
+// Every table of the running game back to its start values, in the reverse
+// of the order start-up fills them, the end of the battle included; the log,
+// the game clock and the main loop's own state are left as they are
+// (app/reset_game.h resets those too).
 void DiscardGame();
-// DiscardGame, then the game state with the clock, and the log.
-void ResetGame();

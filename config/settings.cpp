@@ -1,19 +1,18 @@
-#include "core/settings.h"
+#include "config/settings.h"
 
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 #include <vector>
 
-#include "core/options.h"
+#include "config/command_line.h"
+#include "engine/latest_file_writer.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
 #include "engine/sound.h"
@@ -61,29 +60,21 @@ struct SettingsState {
     size_t unknownBytes = 0;               // what the unknown lines add to the file
 };
 
-// The writer thread: the game thread hands it the newest text of the file
-// and goes on; a text it has not started on is replaced by a newer one, so
-// the newest settings always land last. Every field is guarded by mutex.
-struct SettingsWriter {
-    std::mutex mutex;
-    std::condition_variable wake;  // a text, or stop
-    std::condition_variable idle;  // nothing waiting and nothing in hand
-    bool stop = false;
-    bool hasPending = false;
-    bool writing = false;
-    std::string pending;
-    std::string path;
-    bool writeFailing = false;       // the last write failed and was logged
-    std::vector<std::string> lines;  // for the log, written by the game thread
-    SettingsWriteHook hook;
-    SettingsWriteCounts counts;
-    std::thread thread;
-};
+// Guards the test hook, which the writer thread calls.
+std::mutex HookMutex;
+SettingsWriteHook Hook;
 
-// Never destroyed, as a joinable thread destroyed at exit ends the process.
-SettingsWriter& Writer()
+// The last write failed and was logged: the game thread's alone.
+bool WriteFailing = false;
+
+bool WriteSettingsText(const std::vector<uint8_t>& text, const std::string& path, std::string& why,
+                       std::vector<std::string>& notes);
+
+// The newest text of the file always lands last (engine/latest_file_writer.h).
+// Never destroyed, as the game may exit with the writer idle but alive.
+LatestFileWriter& Writer()
 {
-    static SettingsWriter* writer = new SettingsWriter;
+    static LatestFileWriter* writer = new LatestFileWriter(WriteSettingsText);
     return *writer;
 }
 
@@ -290,83 +281,48 @@ bool MakeFolders(const std::string& dir, std::string& why)
     }
 }
 
-// On the writer thread: one text to its file, and what to log about it.
-void WriteOneText(SettingsWriter& w, const std::string& path, const std::string& text,
-                  std::unique_lock<std::mutex>& lock)
+// On the writer thread: one text to its file, in a folder made if missing.
+bool WriteSettingsText(const std::vector<uint8_t>& text, const std::string& path, std::string& why,
+                       std::vector<std::string>& notes)
 {
-    SettingsWriteHook hook = w.hook;
-    lock.unlock();
+    SettingsWriteHook hook;
+    {
+        std::lock_guard<std::mutex> lock(HookMutex);
+        hook = Hook;
+    }
     if (hook)
-        hook(text);
-    std::string why;
-    std::vector<std::string> notes;
+        hook(std::string(text.begin(), text.end()));
     std::string dir = path.substr(0, path.rfind('/'));
-    bool written = MakeFolders(dir, why) &&
-                   WriteFileAtomically(path, std::vector<uint8_t>(text.begin(), text.end()), why, &notes);
-    lock.lock();
-    w.lines.insert(w.lines.end(), notes.begin(), notes.end());
-    if (written) {
-        ++w.counts.written;
-        w.writeFailing = false;
-        return;
-    }
-    ++w.counts.failed;
-    // One line for a run of failures: the player changing a volume step by
-    // step against a read-only folder does not fill the log.
-    if (!w.writeFailing)
-        w.lines.push_back("Warning: The settings could not be written (" + why + "); they hold for this run only");
-    w.writeFailing = true;
+    return MakeFolders(dir, why) && WriteFileAtomically(path, text, why, &notes);
 }
 
-void WriterLoop()
-{
-    SettingsWriter& w = Writer();
-    std::unique_lock<std::mutex> lock(w.mutex);
-    for (;;) {
-        w.wake.wait(lock, [&] { return w.stop || w.hasPending; });
-        if (!w.hasPending)
-            return;  // stop, with nothing left to write
-        std::string text;
-        text.swap(w.pending);
-        std::string path = w.path;
-        w.hasPending = false;
-        w.writing = true;
-        WriteOneText(w, path, text, lock);
-        w.writing = false;
-        w.idle.notify_all();
-    }
-}
-
-// The writer's lines into the log, on the game thread.
+// What the writer finished, into the log on the game thread. One line for a
+// run of failures: the player changing a volume step by step against a
+// read-only folder does not fill the log.
 void LogWriterLines()
 {
-    SettingsWriter& w = Writer();
-    std::vector<std::string> lines;
-    {
-        std::lock_guard<std::mutex> lock(w.mutex);
-        lines.swap(w.lines);
+    for (const FileWriteResult& r : Writer().TakeResults()) {
+        for (const std::string& note : r.notes)
+            WriteLog(note, note.rfind("Warning", 0) == 0 ? 1 : 0);
+        if (r.written) {
+            WriteFailing = false;
+        } else {
+            if (!WriteFailing)
+                WriteLog("Warning: The settings could not be written (" + r.why + "); they hold for this run only",
+                         1);
+            WriteFailing = true;
+        }
     }
-    for (const std::string& line : lines)
-        WriteLog(line, line.rfind("Warning", 0) == 0 ? 1 : 0);
 }
 
 void WriteSettingsFile()
 {
     if (State.writePath.empty())
         return;
-    SettingsWriter& w = Writer();
-    {
-        std::lock_guard<std::mutex> lock(w.mutex);
-        if (!w.thread.joinable())
-            w.thread = std::thread(WriterLoop);
-        if (w.hasPending)
-            ++w.counts.replaced;
-        w.pending = FileText();
-        w.path = State.writePath;
-        w.hasPending = true;
-        ++w.counts.handedOver;
-    }
-    w.wake.notify_one();
+    const std::string text = FileText();
+    std::vector<uint8_t> bytes = Writer().TakeSpare();
+    bytes.assign(text.begin(), text.end());
+    Writer().Hand(std::move(bytes), State.writePath);
     LogWriterLines();
 }
 
@@ -515,33 +471,17 @@ void ApplySoundSettings()
 
 void FlushSettings()
 {
-    SettingsWriter& w = Writer();
-    std::unique_lock<std::mutex> lock(w.mutex);
-    if (w.thread.joinable()) {
-        w.stop = true;
-        w.wake.notify_one();
-        lock.unlock();
-        w.thread.join();  // it writes what it holds before it ends
-        lock.lock();
-        w.stop = false;
-    }
-    lock.unlock();
+    Writer().Stop(LatestFileWriter::WRITE_WAITING);  // it writes what it holds before it ends
     LogWriterLines();
 }
 
 void SetSettingsWriteHook(SettingsWriteHook hook)
 {
-    SettingsWriter& w = Writer();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.hook = std::move(hook);
+    std::lock_guard<std::mutex> lock(HookMutex);
+    Hook = std::move(hook);
 }
 
-SettingsWriteCounts SettingsWriteStatistics()
-{
-    SettingsWriter& w = Writer();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    return w.counts;
-}
+FileWriteCounts SettingsWriteStatistics() { return Writer().Counts(); }
 
 void ResetSettings()
 {
@@ -551,8 +491,6 @@ void ResetSettings()
     State.writePath.clear();
     State.unknownLines.clear();
     State.unknownBytes = 0;
-    SettingsWriter& w = Writer();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.writeFailing = false;
-    w.counts = SettingsWriteCounts();
+    Writer().Reset();
+    WriteFailing = false;
 }

@@ -1,5 +1,5 @@
-#include "core/entry.h"
-#include "core/options.h"
+#include "app/entry.h"
+#include "config/command_line.h"
 
 // The command line is read before anything starts: --help, --version and a
 // wrong argument end the process here, with no window opened and no log

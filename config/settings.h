@@ -18,6 +18,8 @@
 // leads nowhere is logged too, and the settings are written where it points.
 #pragma once
 
+#include "engine/latest_file_writer.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -94,13 +96,7 @@ void FlushSettings();
 using SettingsWriteHook = std::function<void(const std::string& text)>;
 void SetSettingsWriteHook(SettingsWriteHook hook);
 
-struct SettingsWriteCounts {
-    int handedOver = 0;  // texts given to the writer
-    int replaced = 0;    // texts replaced before they were written
-    int written = 0;     // files written
-    int failed = 0;      // writes that failed
-};
-SettingsWriteCounts SettingsWriteStatistics();
+FileWriteCounts SettingsWriteStatistics();
 
 // Start values (after FlushSettings): every setting at its default, no file read (changes are then
 // kept in memory only), no unknown lines, no write failure remembered.

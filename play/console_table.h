@@ -14,10 +14,10 @@
 #include "consoles/navigation_console.h"
 #include "consoles/status_console.h"
 #include "consoles/weapons_console.h"
-#include "core/game_state.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 #include "platform/keys.h"
+#include "play/game_state.h"
 #include "space/console_slot.h"
 
 // Which tutorial page lists a console's keys.
@@ -45,7 +45,7 @@ struct ConsoleRow {
 };
 
 // In the order the tutorial shows them; the toggle keys are listed in
-// game-state order (core/screens.h).
+// game-state order (app/screens.h).
 inline constexpr ConsoleRow CONSOLES[] = {
     {STATE_STATUS_CONSOLE, CONSOLE_STATUS, DrawStatusConsole, HandleStatusConsoleKeys,
      OneKey(VKEY_S, "S", "SHIP STATUS CONSOLE, OPEN OR CLOSE"), ResetStatusConsole, nullptr, CONSOLE_PAGE_FIRST,

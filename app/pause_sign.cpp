@@ -1,4 +1,4 @@
-#include "core/pause_sign.h"
+#include "app/pause_sign.h"
 
 #include <allegro.h>
 

@@ -1,12 +1,9 @@
-#include "core/end_of_battle.h"
+#include "play/end_of_battle.h"
 
-#include "core/autosave.h"
-#include "core/game_state.h"
-#include "core/new_game.h"
-#include "core/save_game.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
 #include "engine/sound.h"
+#include "play/game_state.h"
 #include "screens/end_screen.h"
 #include "space/adrift.h"
 #include "space/battle_record.h"
@@ -79,7 +76,6 @@ void EndBattle(BattleOutcome outcome, bool adrift = false)
              : adrift              ? "The battle is lost: the Kalveron is adrift and no ship can reach her"
                                    : "The battle is lost: the Kalveron has broken up",
              0);
-    RemoveSavedGame();
     EndScreenFigures figures;
     figures.won = outcome == BATTLE_WON;
     figures.adrift = adrift;
@@ -95,10 +91,10 @@ void EndBattle(BattleOutcome outcome, bool adrift = false)
 
 BattleOutcome CurrentBattleOutcome() { return Outcome; }
 
-void CheckEndOfBattle()
+bool CheckEndOfBattle()
 {
     if (Outcome != BATTLE_GOING_ON || !PlayerShip)
-        return;
+        return false;
     CountPlayTime();
     if (KalveronLostAndBlastPlayed())
         EndBattle(BATTLE_LOST);
@@ -106,14 +102,7 @@ void CheckEndOfBattle()
         EndBattle(BATTLE_WON);
     else if (BattleAdrift())
         EndBattle(BATTLE_LOST, true);
-}
-
-void ReturnToTitleMenu()
-{
-    DiscardGame();
-    TitleRequested = false;
-    SoundSystem::StopAll(0.0f);
-    SoundSystem::Play(SOUND_TITLE);
+    return Outcome != BATTLE_GOING_ON;
 }
 
 void ResetEndOfBattle()

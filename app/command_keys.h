@@ -7,7 +7,7 @@
 #include "engine/key_help.h"
 
 // The command keys other than the screens' toggles (SCREEN_TOGGLE_KEYS in
-// core/screens.h).
+// app/screens.h).
 enum CommandKey { COMMAND_SELECT_CREW, COMMAND_SPACE_VIEW, COMMAND_PAUSE, COMMAND_STORY, COMMAND_QUIT,
                   COMMAND_KEY_COUNT };
 extern const KeyHelp COMMAND_KEYS[COMMAND_KEY_COUNT];

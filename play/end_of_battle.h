@@ -2,8 +2,8 @@
 // removed, lost when the Kalveron has broken up and the explosions of its
 // final blast have played, or when the battle can no longer change
 // (space/adrift.h). The main loop asks once per pass, after the space
-// simulation; at the end the saved game is removed (a finished game is not
-// resumed), the end screen takes over and the simulation stops.
+// simulation; at the end the end screen takes over, the simulation stops
+// and the main loop removes the saved game (a finished game is not resumed).
 #pragma once
 
 enum BattleOutcome {
@@ -16,14 +16,9 @@ BattleOutcome CurrentBattleOutcome();
 inline bool BattleOver() { return CurrentBattleOutcome() != BATTLE_GOING_ON; }
 
 // Once per main-loop pass, after the space simulation: counts the pass's
-// play time and, when the battle has just ended, removes the saved game and
-// switches to the end screen. Nothing once the battle is over.
-void CheckEndOfBattle();
-
-// After the main loop of a game the player left for the title menu: every
-// table of the game back to its start values, so NEW GAME starts clean, and
-// the title music again.
-void ReturnToTitleMenu();
+// play time and, when the battle has just ended, switches to the end screen
+// and answers true (only in that pass). Nothing once the battle is over.
+bool CheckEndOfBattle();
 
 // The battle going on again, its counters at 0, the end screen forgotten.
 void ResetEndOfBattle();

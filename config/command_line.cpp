@@ -1,4 +1,4 @@
-#include "core/options.h"
+#include "config/command_line.h"
 
 #include <cstdio>
 #include <cstring>

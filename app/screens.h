@@ -2,15 +2,15 @@
 // runs for it, and, for a screen the command keys open and close, its key and
 // the console whose operator must be seated for it to open.
 //
-// The consoles' rows come from the console table (core/console_table.h); a
+// The consoles' rows come from the console table (play/console_table.h); a
 // new console is a row there, not here.
 #pragma once
 
 #include <array>
 
-#include "core/console_table.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
+#include "play/console_table.h"
 
 struct ScreenRow {
     int state;
