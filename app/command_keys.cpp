@@ -157,13 +157,6 @@ void HandleScreenKeys()
 
 }  // namespace
 
-const KeyHelp COMMAND_KEYS[COMMAND_KEY_COUNT] = {
-    KeyRun(VKEY_1, VKEY_6, "1 TO 6", "SELECT A CREW MEMBER AND SHOW THEIR DECK"),
-    OneKey(VKEY_0, "0", "BACK TO THE SPACE VIEW, NOBODY SELECTED"),
-    OneKey(VKEY_P, "P", "PAUSE THE GAME; P AGAIN GOES ON"),
-    OneKey(VKEY_T, "T", "THE KALVERON'S STORY"),
-    OneKey(VKEY_ESCAPE, "ESCAPE", "SAVE THE GAME AND QUIT"),
-};
 static_assert(VKEY_6 - VKEY_1 + 1 == CREW_COUNT, "one digit per crew member");
 
 void SelectCrewMember(int index)

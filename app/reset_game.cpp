@@ -2,6 +2,7 @@
 
 #include "app/main_loop.h"
 #include "app/pause_sign.h"
+#include "engine/actions.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/rotation_cache.h"
@@ -15,6 +16,7 @@ void ResetGame()
     DiscardGame();
     ResetGameState();
     ResetPauseSign();
+    ResetActionKeys();
     ResetTextCache();
     ResetRotationCache();
     ResetFileLookup();

@@ -31,9 +31,9 @@ constexpr std::array<ScreenRow, SCREEN_COUNT> BuildScreens()
     rows[n++] = {STATE_SPACE_VIEW, DrawSpaceView, HandleSpaceKeys, nullptr, nullptr};
     rows[n++] = {STATE_DECK_MAP, DrawDeckMapScreen, UpdateDeckMapScreen, nullptr, nullptr};
     for (const ConsoleRow& console : CONSOLES)
-        rows[n++] = {console.state, console.draw, console.keys, &console.toggle, &console,
+        rows[n++] = {console.state, console.draw, console.keys, console.toggle, &console,
                      console.state == STATE_NAVIGATION_CONSOLE ? NavigationConsoleWaiting : nullptr};
-    rows[n++] = {STATE_CHARACTER_SHEET, DrawCharacterSheet, CharacterSheetKeys, &SHEET_TOGGLE_KEY, nullptr};
+    rows[n++] = {STATE_CHARACTER_SHEET, DrawCharacterSheet, CharacterSheetKeys, SHEET_TOGGLE_KEY, nullptr};
     rows[n++] = {STATE_END_SCREEN, DrawEndScreen, EndOfBattleKeys, nullptr, nullptr};
     return rows;
 }
@@ -53,7 +53,7 @@ const ScreenRow* ScreenForState(int state)
 const ScreenRow* ScreenOpenedBy(int vk)
 {
     for (const ScreenRow& row : SCREENS)
-        if (row.toggle && vk >= row.toggle->vk && vk <= row.toggle->lastVk)
+        if (row.toggle && KeyHelpHas(*row.toggle, vk))
             return &row;
     return nullptr;
 }

@@ -23,28 +23,21 @@ struct ScreenRow {
     bool (*holdsGame)() = nullptr;
 };
 
-inline constexpr KeyHelp SHEET_TOGGLE_KEY = OneKey(VKEY_I, "I", "THE CREW'S CHARACTER SHEET, OPEN OR CLOSE");
+inline constexpr const KeyHelp* SHEET_TOGGLE_KEY = ActionKeysOf(ACTION_TOGGLE_SHEET);
 
-// The consoles' toggle keys in game-state order, then the character sheet's.
-constexpr std::array<KeyHelp, CONSOLE_COUNT + 1> ScreenToggleKeys()
+// The toggle keys of the screens that have one, as the tutorial lists them:
+// the consoles' in game-state order, then the character sheet's.
+inline constexpr const KeyHelp* SCREEN_TOGGLE_KEYS = ActionGroupKeys(GROUP_SCREEN_TOGGLES);
+inline constexpr int SCREEN_TOGGLE_KEY_COUNT = ActionGroupSize(GROUP_SCREEN_TOGGLES);
+
+constexpr bool TogglesInStateOrder()
 {
-    std::array<KeyHelp, CONSOLE_COUNT + 1> keys{};
-    int n = 0;
-    for (int lowest = 0; n < CONSOLE_COUNT; ++n) {
-        const ConsoleRow* next = nullptr;
-        for (const ConsoleRow& c : CONSOLES)
-            if (c.state > lowest && (!next || c.state < next->state))
-                next = &c;
-        keys[n] = next->toggle;
-        lowest = next->state;
-    }
-    keys[n] = SHEET_TOGGLE_KEY;
-    return keys;
+    for (const ConsoleRow& c : CONSOLES)
+        if (c.toggle != SCREEN_TOGGLE_KEYS + (c.state - STATE_STATUS_CONSOLE))
+            return false;
+    return SCREEN_TOGGLE_KEY_COUNT == CONSOLE_COUNT + 1 && SHEET_TOGGLE_KEY == SCREEN_TOGGLE_KEYS + CONSOLE_COUNT;
 }
-
-// The toggle keys of the screens that have one, as the tutorial lists them.
-inline constexpr std::array<KeyHelp, CONSOLE_COUNT + 1> SCREEN_TOGGLE_KEYS = ScreenToggleKeys();
-inline constexpr int SCREEN_TOGGLE_KEY_COUNT = static_cast<int>(SCREEN_TOGGLE_KEYS.size());
+static_assert(TogglesInStateOrder(), "the toggle keys follow the game states, the sheet's last");
 
 // The row of a game state, or null for a state without a screen.
 const ScreenRow* ScreenForState(int state);

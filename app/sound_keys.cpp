@@ -69,14 +69,6 @@ std::string VolumeText(const char* name, SettingId id)
 
 }  // namespace
 
-const KeyHelp SOUND_KEYS[SOUND_KEY_COUNT] = {
-    OneKey(VKEY_OPEN_BRACKET, "OPEN BRACKET", "MUSIC QUIETER"),
-    OneKey(VKEY_CLOSE_BRACKET, "CLOSE BRACKET", "MUSIC LOUDER"),
-    OneKey(VKEY_SEMICOLON, "SEMICOLON", "SOUND EFFECTS QUIETER"),
-    OneKey(VKEY_QUOTE, "QUOTE", "SOUND EFFECTS LOUDER"),
-    OneKey(VKEY_BACKSLASH, "BACKSLASH", "MUTE ALL SOUND, OR SOUND AGAIN"),
-};
-
 std::string SoundKeyMessage(SoundKey key)
 {
     switch (key) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 
 enum SoundKey {
@@ -19,7 +20,9 @@ enum SoundKey {
     SOUND_KEY_MUTE,
     SOUND_KEY_COUNT
 };
-extern const KeyHelp SOUND_KEYS[SOUND_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* SOUND_KEYS = ActionGroupKeys(GROUP_SOUND);
+static_assert(SOUND_KEY_COUNT == ActionGroupSize(GROUP_SOUND), "one key row per action");
 
 // A held key acts again after this long, so a volume can be run from one end
 // to the other by holding its key (about two seconds for ten steps).

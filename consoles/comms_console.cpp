@@ -128,12 +128,6 @@ void DrawCommsConsole()
         DrawListView();
 }
 
-const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "NEWER MESSAGES"),
-    OneKey(VKEY_DOWN, "DOWN", "OLDER MESSAGES"),
-    OneKey(VKEY_ENTER, "ENTER", "ONE MESSAGE IN FULL, OR THE LIST AGAIN"),
-};
-
 // The single view cannot be paged: Up and Down are held there but do
 // nothing (and keep the command keys from running).
 ScreenKeysResult HandleCommsConsoleKeys()

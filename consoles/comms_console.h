@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
@@ -23,7 +24,9 @@ MessageNode* MessageAt(int32_t position);
 
 void DrawCommsConsole();
 enum CommsKey { COMMS_KEY_NEWER, COMMS_KEY_OLDER, COMMS_KEY_VIEW, COMMS_KEY_COUNT };
-extern const KeyHelp COMMS_KEYS[COMMS_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* COMMS_KEYS = ActionGroupKeys(GROUP_COMMS_CONSOLE);
+static_assert(COMMS_KEY_COUNT == ActionGroupSize(GROUP_COMMS_CONSOLE), "one key row per action");
 
 ScreenKeysResult HandleCommsConsoleKeys();
 ScreenKeysResult RunCommsConsole();

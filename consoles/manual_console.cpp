@@ -172,14 +172,6 @@ void DrawManualConsole()
         DrawReadouts(PlayerShip);
 }
 
-const KeyHelp MANUAL_KEYS[MANUAL_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "CHOOSE THE COMMAND ABOVE"),
-    OneKey(VKEY_DOWN, "DOWN", "CHOOSE THE COMMAND BELOW"),
-    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT WHILE HELD, A DEGREE A FRAME"),
-    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT WHILE HELD, A DEGREE A FRAME"),
-    OneKey(VKEY_ENTER, "ENTER", "GIVE THE CHOSEN COMMAND"),
-};
-
 ScreenKeysResult HandleManualConsoleKeys()
 {
     Ship* ship = PlayerShip;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
@@ -21,7 +22,9 @@ int32_t NextMarkClockwise(int32_t heading);
 void DrawManualConsole();
 enum ManualKey { MANUAL_KEY_UP, MANUAL_KEY_DOWN, MANUAL_KEY_TURN_RIGHT, MANUAL_KEY_TURN_LEFT, MANUAL_KEY_GIVE,
                  MANUAL_KEY_COUNT };
-extern const KeyHelp MANUAL_KEYS[MANUAL_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* MANUAL_KEYS = ActionGroupKeys(GROUP_MANUAL_CONSOLE);
+static_assert(MANUAL_KEY_COUNT == ActionGroupSize(GROUP_MANUAL_CONSOLE), "one key row per action");
 
 ScreenKeysResult HandleManualConsoleKeys();
 ScreenKeysResult RunManualConsole();

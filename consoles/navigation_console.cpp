@@ -307,17 +307,6 @@ ScreenKeysResult HandleTyping()
 
 }  // namespace
 
-const KeyHelp NAV_KEYS[NAV_KEY_COUNT] = {
-    OneKey(VKEY_ENTER, "ENTER", "TYPE A PLANET'S NAME"),
-};
-
-// Every code from space to Z types its character, as the keyboard sends it.
-const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT] = {
-    KeyRun(VKEY_SPACE, VKEY_Z, "A TO Z, 0 TO 9, SPACE", "TYPE THE NAME"),
-    OneKey(VKEY_BACKSPACE, "BACKSPACE", "RUB OUT THE LAST LETTER"),
-    OneKey(VKEY_ENTER, "ENTER", "STOP TYPING"),
-};
-
 SheetRect PlanetListBox()
 {
     int top = LIST_HEADING_Y + LIST_LINE;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/sheet_rect.h"
 #include "engine/screen_keys.h"
@@ -55,9 +56,13 @@ void DrawNavigationConsole();
 // Enter starts typing a planet's name; while typing, the typing keys are read
 // instead (and the command keys are not).
 enum NavKey { NAV_KEY_START_TYPING, NAV_KEY_COUNT };
-extern const KeyHelp NAV_KEYS[NAV_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* NAV_KEYS = ActionGroupKeys(GROUP_NAVIGATION_CONSOLE);
+static_assert(NAV_KEY_COUNT == ActionGroupSize(GROUP_NAVIGATION_CONSOLE), "one key row per action");
 enum NavTypingKey { NAV_TYPING_CHARACTER, NAV_TYPING_RUB_OUT, NAV_TYPING_DONE, NAV_TYPING_KEY_COUNT };
-extern const KeyHelp NAV_TYPING_KEYS[NAV_TYPING_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* NAV_TYPING_KEYS = ActionGroupKeys(GROUP_NAVIGATION_TYPING);
+static_assert(NAV_TYPING_KEY_COUNT == ActionGroupSize(GROUP_NAVIGATION_TYPING), "one key row per action");
 
 ScreenKeysResult HandleNavigationConsoleKeys();
 ScreenKeysResult RunNavigationConsole();

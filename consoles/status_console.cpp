@@ -206,12 +206,6 @@ void DrawStatusConsole()
     }
 }
 
-const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "MOVE UP THE SYSTEM LIST"),
-    OneKey(VKEY_DOWN, "DOWN", "MOVE DOWN THE SYSTEM LIST"),
-    OneKey(VKEY_ENTER, "ENTER", "REPAIR THE CHOSEN SYSTEM FIRST"),
-};
-
 ScreenKeysResult HandleStatusConsoleKeys()
 {
     Ship* ship = PlayerShip;

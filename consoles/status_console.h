@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
@@ -20,7 +21,9 @@ int32_t StatusWindowStart(const Ship* ship, int32_t cursor);
 
 void DrawStatusConsole();
 enum StatusKey { STATUS_KEY_UP, STATUS_KEY_DOWN, STATUS_KEY_REPAIR, STATUS_KEY_COUNT };
-extern const KeyHelp STATUS_KEYS[STATUS_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* STATUS_KEYS = ActionGroupKeys(GROUP_STATUS_CONSOLE);
+static_assert(STATUS_KEY_COUNT == ActionGroupSize(GROUP_STATUS_CONSOLE), "one key row per action");
 
 // Up, Down, Return; SCREEN_KEYS_COMMAND_KEYS only when none of them is down.
 ScreenKeysResult HandleStatusConsoleKeys();

@@ -120,12 +120,6 @@ void PressButton(int button)
 
 }  // namespace
 
-const KeyHelp WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "CHOOSE THE BUTTON ABOVE"),
-    OneKey(VKEY_DOWN, "DOWN", "CHOOSE THE BUTTON BELOW"),
-    OneKey(VKEY_ENTER, "ENTER", "PRESS IT: FIRE, OR THE FORCE WALL"),
-};
-
 const char* WeaponsButtonLabel(int button)
 {
     return ValidButton(button) ? BUTTON_LABELS[button] : nullptr;

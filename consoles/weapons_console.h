@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/sheet_rect.h"
 #include "engine/screen_keys.h"
@@ -33,7 +34,9 @@ bool WeaponsCharged(const Ship* ship);
 
 void DrawWeaponsConsole();
 enum WeaponsConsoleKey { WEAPONS_KEY_UP, WEAPONS_KEY_DOWN, WEAPONS_KEY_PRESS, WEAPONS_KEY_COUNT };
-extern const KeyHelp WEAPONS_CONSOLE_KEYS[WEAPONS_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* WEAPONS_CONSOLE_KEYS = ActionGroupKeys(GROUP_WEAPONS_CONSOLE);
+static_assert(WEAPONS_KEY_COUNT == ActionGroupSize(GROUP_WEAPONS_CONSOLE), "one key row per action");
 
 ScreenKeysResult HandleWeaponsConsoleKeys();
 ScreenKeysResult RunWeaponsConsole();

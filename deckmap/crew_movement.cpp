@@ -376,16 +376,6 @@ void CheckTeleport()
     }
 }
 
-const KeyHelp DECK_KEYS[DECK_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "WALK FORWARD, OR STAND UP FROM A SEAT"),
-    OneKey(VKEY_DOWN, "DOWN", "WALK BACKWARD"),
-    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT"),
-    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT"),
-    OneKey(VKEY_SPACE, "SPACE", "SIT ON THE SEAT, OR OPEN THE DOOR AHEAD"),
-    OneKey(VKEY_0, "0", "BACK TO THE SPACE VIEW"),
-    OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE SPACE VIEW"),
-};
-
 ScreenKeysResult UpdateCrewMovement()
 {
     CrewMember* m = CurrentCrewMember;

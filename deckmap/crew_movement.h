@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 #include "space/console_slot.h"
@@ -31,7 +32,9 @@ enum DeckKey {
     DECK_LEAVE_ESCAPE,
     DECK_KEY_COUNT
 };
-extern const KeyHelp DECK_KEYS[DECK_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* DECK_KEYS = ActionGroupKeys(GROUP_DECK);
+static_assert(DECK_KEY_COUNT == ActionGroupSize(GROUP_DECK), "one key row per action");
 
 // GameClock.now of the last step and the last turn (shared by all crew).
 extern int64_t MoveTime;

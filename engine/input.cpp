@@ -61,6 +61,3 @@ int MenuKeyToAct(const KeyHelp* keys, int count, MenuKeyRepeat& state, int64_t n
     return state.acting;
 }
 
-const KeyHelp WINDOW_KEYS[WINDOW_KEY_COUNT] = {
-    OneKey(VKEY_ENTER, "ALT AND ENTER", "FULLSCREEN, OR BACK TO THE WINDOW"),
-};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "platform/keys.h"
 
@@ -34,4 +35,6 @@ int MenuKeyToAct(const KeyHelp* keys, int count, MenuKeyRepeat& state, int64_t n
 // like any screen's keys: Alt+Enter, fullscreen at the desktop's resolution
 // or back to the window (platform/window.h KeyTogglesFullscreen).
 constexpr int WINDOW_KEY_COUNT = 1;
-extern const KeyHelp WINDOW_KEYS[WINDOW_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* WINDOW_KEYS = ActionGroupKeys(GROUP_WINDOW);
+static_assert(WINDOW_KEY_COUNT == ActionGroupSize(GROUP_WINDOW), "one key row per action");

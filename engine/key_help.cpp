@@ -1,11 +1,20 @@
 #include "engine/key_help.h"
 
-#include "engine/input.h"
+#include "platform/keys.h"
+
+namespace {
+
+bool Held(int vk) { return (PlatformKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
 
 int HeldKeyCode(const KeyHelp& key)
 {
     for (int vk = key.vk; vk <= key.lastVk; ++vk)
-        if (KeyDown(vk))
+        if (Held(vk))
+            return vk;
+    for (int vk : key.otherVks)
+        if (vk != 0 && Held(vk))
             return vk;
     return 0;
 }
@@ -15,5 +24,15 @@ int KeyPressCount(const KeyHelp& key)
     int presses = 0;
     for (int vk = key.vk; vk <= key.lastVk; ++vk)
         presses += KeyPresses(vk);
+    for (int vk : key.otherVks)
+        if (vk != 0)
+            presses += KeyPresses(vk);
     return presses;
+}
+
+bool KeyHelpHas(const KeyHelp& key, int vk)
+{
+    if (vk == 0)
+        return false;
+    return (vk >= key.vk && vk <= key.lastVk) || vk == key.otherVks[0] || vk == key.otherVks[1];
 }

@@ -37,7 +37,7 @@ struct ConsoleRow {
     ConsoleSlot slot;             // where the ship keeps its operator
     void (*draw)();               // draws the whole frame
     ScreenKeysResult (*keys)();   // reads the console's keys
-    KeyHelp toggle;               // command key that opens and closes it
+    const KeyHelp* toggle;        // command key that opens and closes it
     void (*reset)();              // its cursor, view or text back to the start
     void (*close)();              // what closing it with its key does besides; null for nothing
     ConsoleTutorialPage tutorialPage;
@@ -48,20 +48,20 @@ struct ConsoleRow {
 // game-state order (app/screens.h).
 inline constexpr ConsoleRow CONSOLES[] = {
     {STATE_STATUS_CONSOLE, CONSOLE_STATUS, DrawStatusConsole, HandleStatusConsoleKeys,
-     OneKey(VKEY_S, "S", "SHIP STATUS CONSOLE, OPEN OR CLOSE"), ResetStatusConsole, nullptr, CONSOLE_PAGE_FIRST,
+     ActionKeysOf(ACTION_TOGGLE_STATUS), ResetStatusConsole, nullptr, CONSOLE_PAGE_FIRST,
      {{"SHIP STATUS CONSOLE", STATUS_KEYS, STATUS_KEY_COUNT}, {}}},
     {STATE_NAVIGATION_CONSOLE, CONSOLE_NAVIGATION, DrawNavigationConsole, HandleNavigationConsoleKeys,
-     OneKey(VKEY_N, "N", "NAVIGATION CONSOLE, OPEN OR CLOSE"), ResetNavigationConsole, nullptr, CONSOLE_PAGE_FIRST,
+     ActionKeysOf(ACTION_TOGGLE_NAVIGATION), ResetNavigationConsole, nullptr, CONSOLE_PAGE_FIRST,
      {{"NAVIGATION CONSOLE", NAV_KEYS, NAV_KEY_COUNT},
       {"NAVIGATION CONSOLE, WHILE TYPING", NAV_TYPING_KEYS, NAV_TYPING_KEY_COUNT}}},
     {STATE_MANUAL_CONSOLE, CONSOLE_MANUAL, DrawManualConsole, HandleManualConsoleKeys,
-     OneKey(VKEY_M, "M", "MANUAL CONTROL CONSOLE, OPEN OR CLOSE"), ResetManualConsole, nullptr, CONSOLE_PAGE_MORE,
+     ActionKeysOf(ACTION_TOGGLE_MANUAL), ResetManualConsole, nullptr, CONSOLE_PAGE_MORE,
      {{"MANUAL CONTROL CONSOLE", MANUAL_KEYS, MANUAL_KEY_COUNT}, {}}},
     {STATE_WEAPONS_CONSOLE, CONSOLE_WEAPONS, DrawWeaponsConsole, HandleWeaponsConsoleKeys,
-     OneKey(VKEY_W, "W", "WEAPONS CONSOLE, OPEN OR CLOSE"), ResetWeaponsConsole, nullptr, CONSOLE_PAGE_MORE,
+     ActionKeysOf(ACTION_TOGGLE_WEAPONS), ResetWeaponsConsole, nullptr, CONSOLE_PAGE_MORE,
      {{"WEAPONS CONSOLE", WEAPONS_CONSOLE_KEYS, WEAPONS_KEY_COUNT}, {}}},
     {STATE_COMMS_CONSOLE, CONSOLE_COMMS, DrawCommsConsole, HandleCommsConsoleKeys,
-     OneKey(VKEY_C, "C", "COMMUNICATIONS CONSOLE, OPEN OR CLOSE"), ResetCommsConsole, CloseCommsConsole,
+     ActionKeysOf(ACTION_TOGGLE_COMMS), ResetCommsConsole, CloseCommsConsole,
      CONSOLE_PAGE_MORE, {{"COMMUNICATIONS CONSOLE", COMMS_KEYS, COMMS_KEY_COUNT}, {}}},
 };
 constexpr int CONSOLE_COUNT = static_cast<int>(std::size(CONSOLES));

@@ -95,10 +95,6 @@ void DrawEndScreen()
     DrawText(hint, 0, END_HINT_Y, FRAME_W, 0, ALIGN_CENTRE, END_COLOUR_HINT);
 }
 
-const KeyHelp END_SCREEN_KEYS[END_KEY_COUNT] = {
-    OneKey(VKEY_TAB, "TAB", "BACK TO THE TITLE MENU"),
-};
-
 void ShowEndScreen(const EndScreenFigures& figures)
 {
     DrawSpaceView();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 
 struct EndScreenFigures {
@@ -44,7 +45,9 @@ constexpr int END_COLOUR_HINT = 6;
 // digits are typed at the navigation console, Escape and Enter mean other
 // things on other screens); the window's close button still quits.
 enum EndScreenKey { END_KEY_TITLE_MENU, END_KEY_COUNT };
-extern const KeyHelp END_SCREEN_KEYS[END_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* END_SCREEN_KEYS = ActionGroupKeys(GROUP_END_SCREEN);
+static_assert(END_KEY_COUNT == ActionGroupSize(GROUP_END_SCREEN), "one key row per action");
 
 // What the player chose on the end screen this pass.
 enum EndScreenChoice {

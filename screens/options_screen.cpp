@@ -56,14 +56,6 @@ void DrawHint()
 
 }  // namespace
 
-const KeyHelp OPTIONS_KEYS[OPTIONS_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "THE OPTION ABOVE"),
-    OneKey(VKEY_DOWN, "DOWN", "THE OPTION BELOW"),
-    OneKey(VKEY_LEFT, "LEFT", "LESS, OR THE CHOICE BEFORE"),
-    OneKey(VKEY_RIGHT, "RIGHT", "MORE, OR THE CHOICE AFTER"),
-    OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"),
-};
-
 OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key)
 {
     switch (key) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 
 struct OptionsRow {
@@ -24,7 +25,9 @@ struct OptionsRow {
 
 enum OptionsKey { OPTIONS_KEY_UP, OPTIONS_KEY_DOWN, OPTIONS_KEY_LESS, OPTIONS_KEY_MORE, OPTIONS_KEY_BACK,
                   OPTIONS_KEY_COUNT };
-extern const KeyHelp OPTIONS_KEYS[OPTIONS_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* OPTIONS_KEYS = ActionGroupKeys(GROUP_OPTIONS);
+static_assert(OPTIONS_KEY_COUNT == ActionGroupSize(GROUP_OPTIONS), "one key row per action");
 
 // Layout, in the title menu's font and colours: a label column and a value
 // column, one row every OPTIONS_ROW_STEP pixels from OPTIONS_ROW_TOP.

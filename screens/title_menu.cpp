@@ -88,13 +88,6 @@ void Choose(int item)
 
 }  // namespace
 
-const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "THE ITEM ABOVE"),
-    OneKey(VKEY_DOWN, "DOWN", "THE ITEM BELOW"),
-    OneKey(VKEY_ENTER, "ENTER", "CHOOSE THE ITEM"),
-    OneKey(VKEY_O, "O", "OPTIONS"),
-};
-
 void OpenTitleMenu(int startSelection, const char* noticeText)
 {
     selection = startSelection >= 0 && startSelection < ITEM_COUNT ? startSelection : 0;

@@ -3,6 +3,7 @@
 // key of the options screen, which the caller shows.
 #pragma once
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 
 enum TitleMenuItem {
@@ -16,7 +17,9 @@ enum TitleMenuItem {
 constexpr int TITLE_SHOW_OPTIONS = 4;
 
 enum TitleMenuKey { TITLE_KEY_UP, TITLE_KEY_DOWN, TITLE_KEY_CHOOSE, TITLE_KEY_OPTIONS, TITLE_KEY_COUNT };
-extern const KeyHelp TITLE_MENU_KEYS[TITLE_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* TITLE_MENU_KEYS = ActionGroupKeys(GROUP_TITLE_MENU);
+static_assert(TITLE_KEY_COUNT == ActionGroupSize(GROUP_TITLE_MENU), "one key row per action");
 
 // What UpdateTitleMenu answers while nothing is chosen yet.
 constexpr int TITLE_MENU_STAYS = -1;

@@ -12,7 +12,8 @@
 
 namespace {
 
-enum TutorialKey { TUTORIAL_NEXT, TUTORIAL_PREVIOUS, TUTORIAL_TURN, TUTORIAL_LEAVE };
+enum TutorialKey { TUTORIAL_NEXT, TUTORIAL_PREVIOUS, TUTORIAL_TURN, TUTORIAL_LEAVE, TUTORIAL_KEY_ROWS };
+static_assert(TUTORIAL_KEY_ROWS == TUTORIAL_KEY_COUNT, "one key row per action");
 
 // Like the title menu: a held key turns again after this long, and leaving
 // is answered this long after its key.
@@ -81,14 +82,6 @@ void LayOutKeyLists(const TutorialPage& page, TutorialLayout& layout)
 }
 
 }  // namespace
-
-const KeyHelp TUTORIAL_KEYS[] = {
-    OneKey(VKEY_RIGHT, "RIGHT", "NEXT PAGE"),
-    OneKey(VKEY_LEFT, "LEFT", "PREVIOUS PAGE"),
-    OneKey(VKEY_ENTER, "ENTER", "NEXT PAGE; ON THE LAST, BACK TO THE MENU"),
-    OneKey(VKEY_ESCAPE, "ESCAPE", "BACK TO THE MENU"),
-};
-const int TUTORIAL_KEY_COUNT = sizeof TUTORIAL_KEYS / sizeof TUTORIAL_KEYS[0];
 
 void LayOutTutorialPage(const TutorialPage* pages, int pageCount, int index, TutorialLayout& layout)
 {

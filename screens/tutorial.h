@@ -6,6 +6,7 @@
 // The pages are put together by the caller from the screens' own key tables.
 #pragma once
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/sheet_rect.h"
 
@@ -37,8 +38,8 @@ enum TutorialResult {
 };
 
 // The tutorial's own keys.
-extern const KeyHelp TUTORIAL_KEYS[];
-extern const int TUTORIAL_KEY_COUNT;
+inline constexpr const KeyHelp* TUTORIAL_KEYS = ActionGroupKeys(GROUP_TUTORIAL);
+inline constexpr int TUTORIAL_KEY_COUNT = ActionGroupSize(GROUP_TUTORIAL);
 
 // The tutorial comes up on its first page. Enter, which chose it on the
 // menu, must be let go before it turns a page; other presses made before it

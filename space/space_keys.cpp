@@ -93,21 +93,13 @@ void HeadingKeys(Ship* ship)
         TurnKeyTime = GameClock.now;
 }
 
-bool AnyHeld(const KeyHelp* keys, int first, int last)
-{
-    for (int i = first; i <= last; ++i)
-        if (KeyHeld(keys[i]))
-            return true;
-    return false;
-}
-
 void DetectorKeys(Ship* ship)
 {
-    if (AnyHeld(DETECTOR_KEYS, DETECTOR_WIDEN_MINUS, DETECTOR_WIDEN_COMMA)) {
+    if (KeyHeld(DETECTOR_KEYS[DETECTOR_WIDEN])) {
         if (ship->detectorRange < ship->maxDetectorRange)
             ship->detectorRange += 1;
         LastActionTime = GameClock.now;
-    } else if (AnyHeld(DETECTOR_KEYS, DETECTOR_NARROW_PLUS, DETECTOR_NARROW_STOP)) {
+    } else if (KeyHeld(DETECTOR_KEYS[DETECTOR_NARROW])) {
         if (ship->detectorRange > 0)
             ship->detectorRange -= 1;
         LastActionTime = GameClock.now;
@@ -115,26 +107,6 @@ void DetectorKeys(Ship* ship)
 }
 
 }  // namespace
-
-const KeyHelp FLIGHT_KEYS[FLIGHT_KEY_COUNT] = {
-    OneKey(VKEY_UP, "UP", "FLY HALF A SPEED STEP FASTER"),
-    OneKey(VKEY_DOWN, "DOWN", "FLY HALF A SPEED STEP SLOWER"),
-    OneKey(VKEY_BACKSPACE, "BACKSPACE", "STOP THE SHIP"),
-    KeyRun(VKEY_F1, VKEY_F12, "F1 TO F12", "FLY AT SPEED 1 TO 12"),
-    OneKey(VKEY_RIGHT, "RIGHT", "TURN RIGHT"),
-    OneKey(VKEY_LEFT, "LEFT", "TURN LEFT"),
-    KeyRun(VKEY_PAD_1, VKEY_PAD_4, "KEYPAD 1 TO 4", "POINT THE SHIP AS THE KEY LIES FROM 5"),
-    KeyRun(VKEY_PAD_6, VKEY_PAD_9, "KEYPAD 6 TO 9", "POINT THE SHIP AS THE KEY LIES FROM 5"),
-};
-
-const KeyHelp DETECTOR_KEYS[DETECTOR_KEY_COUNT] = {
-    OneKey(VKEY_MINUS, "MINUS", "WIDEN THE DETECTOR RANGE"),
-    OneKey(VKEY_PAD_MINUS, "KEYPAD MINUS", "WIDEN THE DETECTOR RANGE"),
-    OneKey(VKEY_COMMA, "COMMA", "WIDEN THE DETECTOR RANGE"),
-    OneKey(VKEY_PLUS, "PLUS", "NARROW THE DETECTOR RANGE"),
-    OneKey(VKEY_PAD_PLUS, "KEYPAD PLUS", "NARROW THE DETECTOR RANGE"),
-    OneKey(VKEY_STOP, "FULL STOP", "NARROW THE DETECTOR RANGE"),
-};
 
 ScreenKeysResult HandleSpaceKeys()
 {

@@ -3,6 +3,7 @@
 // (with a weapons operator), then the command keys.
 #pragma once
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 #include "engine/screen_keys.h"
 
@@ -18,20 +19,20 @@ enum FlightKey {
     FLIGHT_POINT_HIGH,  // keypad 6 to 9
     FLIGHT_KEY_COUNT
 };
-extern const KeyHelp FLIGHT_KEYS[FLIGHT_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* FLIGHT_KEYS = ActionGroupKeys(GROUP_FLIGHT);
+static_assert(FLIGHT_KEY_COUNT == ActionGroupSize(GROUP_FLIGHT), "one key row per action");
 
 // Detector keys, read with a navigation operator: three keys widen the
 // sweep, three narrow it.
 enum DetectorKey {
-    DETECTOR_WIDEN_MINUS,
-    DETECTOR_WIDEN_PAD_MINUS,
-    DETECTOR_WIDEN_COMMA,
-    DETECTOR_NARROW_PLUS,
-    DETECTOR_NARROW_PAD_PLUS,
-    DETECTOR_NARROW_STOP,
+    DETECTOR_WIDEN,
+    DETECTOR_NARROW,
     DETECTOR_KEY_COUNT
 };
-extern const KeyHelp DETECTOR_KEYS[DETECTOR_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* DETECTOR_KEYS = ActionGroupKeys(GROUP_DETECTOR);
+static_assert(DETECTOR_KEY_COUNT == ActionGroupSize(GROUP_DETECTOR), "one key row per action");
 
 // SCREEN_KEYS_COMMAND_KEYS when the command keys should run this pass;
 // SCREEN_KEYS_DONE while the shared key stamp holds them back.

@@ -349,17 +349,6 @@ void ToggleForcewall(Ship* ship)
     ship->spriteFrame = row.forcewallFrame;
 }
 
-const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT] = {
-    OneKey(VKEY_CONTROL, "CONTROL", "ARM EVERY WEAPON"),
-    OneKey(VKEY_SHIFT, "SHIFT", "DISARM EVERY WEAPON"),
-    OneKey(VKEY_ENTER, "ENTER", "RAISE OR LOWER THE FORCE WALL"),
-    OneKey(VKEY_SPACE, "SPACE", "FIRE EVERY READY WEAPON"),
-    OneKey(VKEY_HOME, "HOME", "ARM OR DISARM WEAPON 1"),
-    OneKey(VKEY_INSERT, "INSERT", "ARM OR DISARM WEAPON 2"),
-    OneKey(VKEY_PAGE_UP, "PAGE UP", "ARM OR DISARM WEAPON 3"),
-    OneKey(VKEY_DELETE, "DELETE", "ARM OR DISARM WEAPON 4"),
-    OneKey(VKEY_PAGE_DOWN, "PAGE DOWN", "ARM OR DISARM WEAPON 5"),
-};
 static_assert(WEAPON_KEY_COUNT - WEAPON_KEY_SLOT_1 == SHIP_WEAPON_COUNT, "one key per weapon slot");
 
 void HandleWeaponKeys()

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/actions.h"
 #include "engine/key_help.h"
 
 struct Ship;
@@ -106,7 +107,9 @@ enum WeaponKey {
     WEAPON_KEY_SLOT_1,  // one key per weapon slot, in slot order
     WEAPON_KEY_COUNT = WEAPON_KEY_SLOT_1 + 5
 };
-extern const KeyHelp WEAPON_KEYS[WEAPON_KEY_COUNT];
+// Its keys: a range of the action table (engine/actions.h).
+inline constexpr const KeyHelp* WEAPON_KEYS = ActionGroupKeys(GROUP_WEAPONS);
+static_assert(WEAPON_KEY_COUNT == ActionGroupSize(GROUP_WEAPONS), "one key row per action");
 
 // The weapon keys of the space view; the caller has checked that somebody
 // sits at the weapons console.

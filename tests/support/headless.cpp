@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "config/settings.h"
+#include "engine/actions.h"
 #include "engine/graphic.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
@@ -35,6 +36,7 @@ void StartHeadlessEngine(uint32_t startMs, uint32_t msPerRead)
     UseScriptedKeys();
     ReleaseAllKeys();
     ResetGameState();
+    ResetActionKeys();
     FillDirectionTables();
     // Settings at their defaults and no file, but autosave off: a test that
     // plays minutes of game time would otherwise leave saves behind, written

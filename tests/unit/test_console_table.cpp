@@ -40,15 +40,17 @@ int TutorialListings(const ConsoleKeyList& list, int state)
 int ToggleListings(const KeyHelp& toggle)
 {
     int found = 0;
-    for (const KeyHelp& key : SCREEN_TOGGLE_KEYS)
+    for (int k = 0; k < SCREEN_TOGGLE_KEY_COUNT; ++k) {
+        const KeyHelp& key = SCREEN_TOGGLE_KEYS[k];
         found += key.vk == toggle.vk && std::string(key.action) == toggle.action;
+    }
     return found;
 }
 
 TEST(ConsoleTable, EveryConsoleIsFoundOnceByEachPlaceThatNeedsIt)
 {
     for (const ConsoleRow& console : CONSOLES) {
-        SCOPED_TRACE(console.toggle.action);
+        SCOPED_TRACE(console.toggle->action);
         EXPECT_EQ(SeatsOf(console.slot), 1) << "one seat on the ship deck";
 
         const ScreenRow* screen = ScreenForState(console.state);
@@ -56,8 +58,8 @@ TEST(ConsoleTable, EveryConsoleIsFoundOnceByEachPlaceThatNeedsIt)
         EXPECT_EQ(screen->console, &console);
         EXPECT_EQ(screen->draw, console.draw);
         EXPECT_EQ(screen->keys, console.keys);
-        EXPECT_EQ(ScreenOpenedBy(console.toggle.vk), screen) << "its key opens its own screen";
-        EXPECT_EQ(ToggleListings(console.toggle), 1) << "its key is listed once with the toggle keys";
+        EXPECT_EQ(ScreenOpenedBy(console.toggle->vk), screen) << "its key opens its own screen";
+        EXPECT_EQ(ToggleListings(*console.toggle), 1) << "its key is listed once with the toggle keys";
 
         int lists = 0;
         for (const ConsoleKeyList& list : console.tutorialKeys) {
