@@ -37,7 +37,9 @@ std::string WindowTitle(Display* display, Window w)
     return title;
 }
 
-Window FindTitled(Display* display, Window w, const std::string& title)
+}  // namespace
+
+XWindow FindViewableWindow(Display* display, XWindow w, const std::string& title)
 {
     XWindowAttributes attributes;
     if (w != DefaultRootWindow(display) && WindowTitle(display, w) == title &&
@@ -50,13 +52,11 @@ Window FindTitled(Display* display, Window w, const std::string& title)
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = FindTitled(display, children[i], title);
+        found = FindViewableWindow(display, children[i], title);
     if (children)
         XFree(children);
     return found;
 }
-
-}  // namespace
 
 XWindow Game::FindWindowByTitle()
 {
@@ -64,7 +64,7 @@ XWindow Game::FindWindowByTitle()
     if (!display)
         return 0;
     const std::string& title = options.hostWindowTitle.empty() ? options.windowTitle : options.hostWindowTitle;
-    return FindTitled(display, DefaultRootWindow(display), title);
+    return FindViewableWindow(display, DefaultRootWindow(display), title);
 }
 
 bool Game::WaitForWindow(Ms timeout)

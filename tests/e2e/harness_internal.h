@@ -41,4 +41,9 @@ struct ExecArgs {
     }
 };
 
+// The first viewable window titled title at or under w (never the root
+// itself), 0 for none. The title is WM_NAME, else _NET_WM_NAME in UTF-8
+// (weston sets only that).
+XWindow FindViewableWindow(struct _XDisplay* display, XWindow w, const std::string& title);
+
 }  // namespace e2e

@@ -52,50 +52,6 @@ bool OnPath(const std::string& program)
     return false;
 }
 
-// WM_NAME in Latin-1, else _NET_WM_NAME in UTF-8 (weston sets only that).
-std::string WindowName(Display* display, Window w)
-{
-    std::string title;
-    char* name = nullptr;
-    if (XFetchName(display, w, &name) && name) {
-        title = name;
-        XFree(name);
-        return title;
-    }
-    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
-        data) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return title;
-}
-
-bool WindowMapped(Display* display, Window w, const std::string& title)
-{
-    bool match = WindowName(display, w) == title;
-    XWindowAttributes attributes;
-    if (match && XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable)
-        return true;
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, w, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = WindowMapped(display, children[i], title);
-    if (children)
-        XFree(children);
-    return found;
-}
-
 }  // namespace
 
 bool WestonAvailable(std::string* why)
@@ -182,7 +138,7 @@ bool NestedWeston::Start(const WestonConfig& wanted)
             return false;
         }
         if (Installed(runtimeDir + "/" + socket) &&
-            WindowMapped(x.Connection(), DefaultRootWindow(x.Connection()), WESTON_OUTPUT_TITLE))
+            FindViewableWindow(x.Connection(), DefaultRootWindow(x.Connection()), WESTON_OUTPUT_TITLE) != 0)
             return true;
         SleepFor(Ms(50));
     }
@@ -260,7 +216,7 @@ bool WindowTitledOn(const std::string& displayName, const std::string& title)
     Display* display = XOpenDisplay(displayName.c_str());
     if (!display)
         return false;
-    bool found = WindowMapped(display, DefaultRootWindow(display), title);
+    bool found = FindViewableWindow(display, DefaultRootWindow(display), title) != 0;
     XCloseDisplay(display);
     return found;
 }
