@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/audio.h"
+#include "platform/audio_result.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/sheet_geometry.h"
-#include "space/star_system.h"
+#include "space/ship_records.h"
 
 class ClientGraphic;
 
