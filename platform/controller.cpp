@@ -1,9 +1,11 @@
 #include "platform/controller.h"
 
 #include <SDL2/SDL.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/input_names.h"
 #include "platform/keys.h"
@@ -168,8 +170,19 @@ void NoteUnmappedJoystick(int deviceIndex)
 int AddMappingsFrom(const std::string& folder)
 {
     std::string path = folder + "/gamecontrollerdb.txt";
-    if (access(path.c_str(), F_OK) != 0)
-        return 0;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return 0;
+        Log("Game controller mappings of " + path + " not read: " + std::strerror(errno));
+        return -1;
+    }
+    // SDL would read a folder's size as a huge one and wait on a named pipe
+    // for ever: only a file is handed to it.
+    if (!S_ISREG(info.st_mode)) {
+        Log("Game controller mappings of " + path + " not read: not a regular file");
+        return -1;
+    }
     int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
     if (added < 0)
         Log("Game controller mappings of " + path + " not read: " + SDL_GetError());

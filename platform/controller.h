@@ -28,7 +28,7 @@
 
 // Axis values (SDL's range: -32768 to 32767, triggers 0 to 32767).
 constexpr int STICK_PRESS_THRESHOLD = 16384;   // half way
-constexpr int STICK_RELEASE_THRESHOLD = 8192;  // a quarter
+constexpr int STICK_RELEASE_THRESHOLD = 10923;  // a third
 
 // Starts SDL's game controller layer (the window's start calls it). Pads
 // already plugged in are opened by the events SDL then sends. False, with a

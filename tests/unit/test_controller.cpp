@@ -221,14 +221,14 @@ struct AnalogCase {
 };
 
 const AnalogCase ANALOG_CASES[] = {
-    {"noise around rest", SDL_CONTROLLER_AXIS_LEFTY, false, {3000, -3000, 8000, -8000, 12000, -12000, 0},
+    {"noise around rest", SDL_CONTROLLER_AXIS_LEFTY, false, {3000, -3000, 8000, -8000, 12000, -12000, 16000, -16000, 0},
      VKEY_STICK_UP, 0, false, 0},
     {"pushed up past the threshold", SDL_CONTROLLER_AXIS_LEFTY, false, {-20000}, VKEY_STICK_UP, 1, true, 0},
     {"pushed down", SDL_CONTROLLER_AXIS_LEFTY, false, {32767}, VKEY_STICK_DOWN, 1, true, 0},
     {"pushed left", SDL_CONTROLLER_AXIS_LEFTX, false, {-32768}, VKEY_STICK_LEFT, 1, true, 0},
     {"pushed right", SDL_CONTROLLER_AXIS_LEFTX, false, {17000}, VKEY_STICK_RIGHT, 1, true, 0},
     {"wobbling between the thresholds once pushed", SDL_CONTROLLER_AXIS_LEFTX, false,
-     {20000, 12000, 17000, 9000, 30000, 12000}, VKEY_STICK_RIGHT, 1, true, 0},
+     {20000, 12000, 17000, 11500, 30000, 12000}, VKEY_STICK_RIGHT, 1, true, 0},
     {"back to rest lets go", SDL_CONTROLLER_AXIS_LEFTX, false, {20000, 2000}, VKEY_STICK_RIGHT, 1, false, 0},
     {"pushed twice", SDL_CONTROLLER_AXIS_LEFTX, false, {20000, 0, 20000}, VKEY_STICK_RIGHT, 2, true, 0},
     {"from full left to full right", SDL_CONTROLLER_AXIS_LEFTX, false, {-32768, 32767}, VKEY_STICK_LEFT, 1,
@@ -475,13 +475,24 @@ TEST_F(ControllerTest, TheMappingsFileOfTheSettingsFolderIsUsed)
     ASSERT_TRUE(StartControllers());
     EXPECT_TRUE(Logged("Game controller mappings: 1 added from " + file));
 
-    // A file SDL cannot read is said so.
+    // What is no file is said so and never read: SDL would take a folder
+    // for a file of endless size, and wait on a named pipe for ever.
     unlink(file.c_str());
     mkdir(file.c_str(), 0700);
     LoggedLines.clear();
     EXPECT_EQ(LoadControllerMappings(folder), -1);
-    EXPECT_TRUE(Logged("Game controller mappings of " + file + " not read: "));
+    EXPECT_TRUE(Logged("Game controller mappings of " + file + " not read: not a regular file"));
     rmdir(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(LoadControllerMappings(folder), -1);
+    unlink(file.c_str());
+
+    // A file of lines SDL cannot take adds nothing, and says so.
+    std::ofstream(file) << "not a mapping\n";
+    LoggedLines.clear();
+    EXPECT_EQ(LoadControllerMappings(folder), 0);
+    EXPECT_TRUE(Logged("Game controller mappings: 0 added from " + file));
+    unlink(file.c_str());
     rmdir(folder.c_str());
 }
 
