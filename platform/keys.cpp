@@ -79,25 +79,34 @@ int Lookup(const KeyPair* table, size_t count, int from)
     return 0;
 }
 
-// The window's held keys: the virtual key each held scancode went down as,
-// and how many held scancodes stand for each virtual key (both Shifts).
-int heldAs[SDL_NUM_SCANCODES] = {};
-int heldCount[256] = {};
+// What holds a virtual key down: a scancode of the window's keyboard, or a
+// pad code of one pad slot (numbered after the scancodes).
+constexpr int PAD_HOLDER_BASE = SDL_NUM_SCANCODES;
+constexpr int HOLDER_COUNT = PAD_HOLDER_BASE + PAD_SLOT_LIMIT * PAD_KEY_COUNT;
+
+// The held keys: the virtual key each holder went down as, and how many
+// holders stand for each virtual key (both Shifts, two pads).
+int heldAs[HOLDER_COUNT] = {};
+int heldCount[VIRTUAL_KEY_LIMIT] = {};
 std::atomic<bool> windowFocused{true};
+InputDevice lastDevice = INPUT_KEYBOARD;
 
 // Presses counted since the last BeginKeyPass, and those the current pass
 // sees, window and scripted keys alike.
-int pendingPresses[256] = {};
-int passPresses[256] = {};
+int pendingPresses[VIRTUAL_KEY_LIMIT] = {};
+int passPresses[VIRTUAL_KEY_LIMIT] = {};
 int pendingOrder[PASS_PRESS_LIMIT] = {};
 int pendingOrderCount = 0;
 int passOrder[PASS_PRESS_LIMIT] = {};
 int passOrderCount = 0;
 
+bool ValidKey(int vk) { return vk > 0 && vk < VIRTUAL_KEY_LIMIT; }
+
 void CountPress(int vk)
 {
-    if (vk <= 0 || vk >= 256)
+    if (!ValidKey(vk))
         return;
+    lastDevice = IsPadKey(vk) ? INPUT_CONTROLLER : INPUT_KEYBOARD;
     ++pendingPresses[vk];
     if (pendingOrderCount < PASS_PRESS_LIMIT)
         pendingOrder[pendingOrderCount++] = vk;
@@ -110,7 +119,7 @@ struct ScheduledKey {
 };
 
 bool scripted = false;
-bool scriptedDown[256] = {};
+bool scriptedDown[VIRTUAL_KEY_LIMIT] = {};
 std::vector<ScheduledKey> schedule;
 
 void ApplyDueScheduledKeys()
@@ -122,14 +131,40 @@ void ApplyDueScheduledKeys()
     for (const ScheduledKey& s : schedule) {
         // Signed difference so a schedule across the 32-bit wrap still works.
         if (static_cast<int32_t>(now - s.atMs) >= 0) {
-            if (s.down && !scriptedDown[s.vk & 0xff])
-                CountPress(s.vk & 0xff);
-            scriptedDown[s.vk & 0xff] = s.down;
+            if (s.down && !scriptedDown[s.vk])
+                CountPress(s.vk);
+            scriptedDown[s.vk] = s.down;
         }
         else
             schedule[kept++] = s;
     }
     schedule.resize(kept);
+}
+
+void Hold(int holder, int vk)
+{
+    if (heldAs[holder] != 0)
+        return;
+    heldAs[holder] = vk;
+    ++heldCount[vk];
+    if (windowFocused)
+        CountPress(vk);
+}
+
+void LetGo(int holder)
+{
+    if (heldAs[holder] == 0)
+        return;
+    --heldCount[heldAs[holder]];
+    heldAs[holder] = 0;
+}
+
+// The holder of a pad code in a slot; -1 for a bad slot or a code no pad has.
+int PadHolder(int slot, int vk)
+{
+    if (slot < 0 || slot >= PAD_SLOT_LIMIT || !IsPadKey(vk))
+        return -1;
+    return PAD_HOLDER_BASE + slot * PAD_KEY_COUNT + (vk - FIRST_PAD_KEY);
 }
 
 }  // namespace
@@ -157,21 +192,41 @@ int VirtualKeyForKey(int keycode, int scancode)
 
 void NoteKeyPressed(int scancode, int vk)
 {
-    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || vk <= 0 || vk >= 256 || heldAs[scancode] != 0)
+    // A keyboard key never stands for a pad code.
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || !ValidKey(vk) || IsPadKey(vk))
         return;
-    heldAs[scancode] = vk;
-    ++heldCount[vk];
-    if (windowFocused)
-        CountPress(vk);
+    Hold(scancode, vk);
 }
 
 void NoteKeyReleased(int scancode)
 {
-    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES || heldAs[scancode] == 0)
+    if (scancode <= 0 || scancode >= SDL_NUM_SCANCODES)
         return;
-    --heldCount[heldAs[scancode]];
-    heldAs[scancode] = 0;
+    LetGo(scancode);
 }
+
+void NotePadPressed(int slot, int vk)
+{
+    int holder = PadHolder(slot, vk);
+    if (holder >= 0)
+        Hold(holder, vk);
+}
+
+void NotePadReleased(int slot, int vk)
+{
+    int holder = PadHolder(slot, vk);
+    if (holder >= 0)
+        LetGo(holder);
+}
+
+void ReleasePadKeys(int slot)
+{
+    for (int vk = FIRST_PAD_KEY; vk <= LAST_PAD_KEY; ++vk)
+        NotePadReleased(slot, vk);
+}
+
+InputDevice LastInputDevice() { return lastDevice; }
+void ResetLastInputDevice() { lastDevice = INPUT_KEYBOARD; }
 
 void ReleaseWindowKeys()
 {
@@ -183,7 +238,7 @@ void ReleaseWindowKeys()
 
 uint16_t PlatformKeyState(int vk)
 {
-    if (vk < 0 || vk >= 256)
+    if (vk < 0 || vk >= VIRTUAL_KEY_LIMIT)
         return 0;
     // A key pressed and let go before this pass counts as held for it.
     if (passPresses[vk] > 0)
@@ -203,7 +258,7 @@ void BeginKeyPass()
         ApplyDueScheduledKeys();
     else
         PumpWindowEvents();
-    for (int vk = 0; vk < 256; ++vk) {
+    for (int vk = 0; vk < VIRTUAL_KEY_LIMIT; ++vk) {
         passPresses[vk] = pendingPresses[vk];
         pendingPresses[vk] = 0;
     }
@@ -215,7 +270,7 @@ void BeginKeyPass()
 
 int KeyPresses(int vk)
 {
-    return vk >= 0 && vk < 256 ? passPresses[vk] : 0;
+    return vk >= 0 && vk < VIRTUAL_KEY_LIMIT ? passPresses[vk] : 0;
 }
 
 int PassPressCount() { return passOrderCount; }
@@ -223,7 +278,7 @@ int PassPressAt(int index) { return index >= 0 && index < passOrderCount ? passO
 
 void DropKeyPresses()
 {
-    for (int vk = 0; vk < 256; ++vk)
+    for (int vk = 0; vk < VIRTUAL_KEY_LIMIT; ++vk)
         pendingPresses[vk] = passPresses[vk] = 0;
     pendingOrderCount = passOrderCount = 0;
 }
@@ -247,7 +302,7 @@ void UseWindowKeys() { scripted = false; }
 
 void PressKey(int vk)
 {
-    if (vk < 0 || vk >= 256)
+    if (vk < 0 || vk >= VIRTUAL_KEY_LIMIT)
         return;
     if (!scriptedDown[vk])
         CountPress(vk);
@@ -256,7 +311,7 @@ void PressKey(int vk)
 
 void ReleaseKey(int vk)
 {
-    if (vk >= 0 && vk < 256)
+    if (vk >= 0 && vk < VIRTUAL_KEY_LIMIT)
         scriptedDown[vk] = false;
 }
 
@@ -270,6 +325,6 @@ void ReleaseAllKeys()
 
 void ScheduleKey(int vk, bool down, uint32_t atMs)
 {
-    if (vk >= 0 && vk < 256)
+    if (vk >= 0 && vk < VIRTUAL_KEY_LIMIT)
         schedule.push_back({vk, down, atMs});
 }

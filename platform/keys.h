@@ -19,6 +19,13 @@
 // held (PlatformKeyState) and as one press (KeyPresses), and the presses are
 // also kept in the order they came (PassPressAt), for typing.
 //
+// A game controller's buttons and left-stick directions (platform/controller.h)
+// arrive here as virtual codes of their own, from 0x100 up, and count exactly
+// as keys do: held, pressed, released when the focus goes. Each pad holds its
+// codes on its own, so two pads merge and an unplugged pad lets go of all it
+// held. The device of the last real press, keyboard or controller, is kept
+// for the hints that name keys or buttons.
+//
 // Tests switch the layer to scripted keys: keys pressed and released by the
 // test, optionally at given times of the manual clock (platform/clock.h), so
 // that a key can go down while the game sits in a busy wait.
@@ -72,7 +79,39 @@ enum VirtualKey {
     VKEY_BACKSLASH = 220,
     VKEY_CLOSE_BRACKET = 221,
     VKEY_QUOTE = 222,
+    // A game controller, by the place of a button on the pad (south is the
+    // bottom face button, whatever letter it carries).
+    VKEY_BUTTON_SOUTH = 0x100,
+    VKEY_BUTTON_EAST,
+    VKEY_BUTTON_WEST,
+    VKEY_BUTTON_NORTH,
+    VKEY_BUTTON_BACK,
+    VKEY_BUTTON_GUIDE,
+    VKEY_BUTTON_START,
+    VKEY_BUTTON_LEFT_STICK,
+    VKEY_BUTTON_RIGHT_STICK,
+    VKEY_BUTTON_LEFT_SHOULDER,
+    VKEY_BUTTON_RIGHT_SHOULDER,
+    VKEY_BUTTON_DPAD_UP,
+    VKEY_BUTTON_DPAD_DOWN,
+    VKEY_BUTTON_DPAD_LEFT,
+    VKEY_BUTTON_DPAD_RIGHT,
+    VKEY_BUTTON_LEFT_TRIGGER,
+    VKEY_BUTTON_RIGHT_TRIGGER,
+    // The left stick pushed past its threshold.
+    VKEY_STICK_UP,
+    VKEY_STICK_DOWN,
+    VKEY_STICK_LEFT,
+    VKEY_STICK_RIGHT,
 };
+
+constexpr int FIRST_PAD_KEY = VKEY_BUTTON_SOUTH;
+constexpr int LAST_PAD_KEY = VKEY_STICK_RIGHT;
+constexpr int PAD_KEY_COUNT = LAST_PAD_KEY - FIRST_PAD_KEY + 1;
+// One past the highest virtual code: every table of the key layer has room
+// for all codes below it.
+constexpr int VIRTUAL_KEY_LIMIT = LAST_PAD_KEY + 1;
+constexpr bool IsPadKey(int vk) { return vk >= FIRST_PAD_KEY && vk <= LAST_PAD_KEY; }
 
 // Held state of one virtual key: 0x8000 when held, else 0.
 uint16_t PlatformKeyState(int vk);
@@ -85,8 +124,26 @@ int VirtualKeyForKey(int keycode, int scancode);
 // virtual key it had when it went down, so its release matches its press.
 void NoteKeyPressed(int scancode, int vk);
 void NoteKeyReleased(int scancode);
-// Every held key of the window counts as released (the focus went away).
+// Every held key of the window and every held pad code counts as released
+// (the focus went away).
 void ReleaseWindowKeys();
+
+// Fed by platform/controller.cpp: the pad in slot (0 to PAD_SLOT_LIMIT - 1)
+// went down or up on a pad code. A code held by a pad counts once however
+// often it is reported, and a release of a code the pad does not hold (let go
+// by a lost focus) is ignored, as for keys.
+constexpr int PAD_SLOT_LIMIT = 8;
+void NotePadPressed(int slot, int vk);
+void NotePadReleased(int slot, int vk);
+// Everything the pad in slot held counts as released (it was unplugged).
+void ReleasePadKeys(int slot);
+
+// The device of the last press that counted: a key going down, or a pad's
+// button going down or its stick or trigger crossing the threshold from rest.
+// Scripted presses count by their code. INPUT_KEYBOARD until the first press.
+enum InputDevice { INPUT_KEYBOARD, INPUT_CONTROLLER };
+InputDevice LastInputDevice();
+void ResetLastInputDevice();  // back to INPUT_KEYBOARD (tests)
 
 // Starts a pass's view of the presses: KeyPresses answers, until the next
 // call, how often each key went down since the call before.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/controller.h"
 #include "platform/display_loss.h"
 #include "platform/keys.h"
 #include "platform/present_scale.h"
@@ -596,6 +597,8 @@ bool OpenGameWindow(const WindowRequest& request)
         return false;
     }
     State.layoutDirty = true;
+    // Game controllers play beside the keys; the game runs on without them.
+    StartControllers();
     return true;
 }
 
@@ -605,6 +608,7 @@ void CloseGameWindow()
 {
     if (!State.window)
         return;
+    StopControllers();
     DropEnlarged();
     if (State.picture)
         SDL_DestroyTexture(State.picture);
@@ -649,8 +653,11 @@ void PresentPicture(const uint32_t* pixels, int pitch)
 
 void PumpWindowEvents()
 {
-    if (!State.window)
+    // Without a window (tests) the controllers' events are still read.
+    if (!State.window) {
+        PumpControllerEvents();
         return;
+    }
     State.lastPumpMs = SDL_GetTicks64();
     State.pumpedOnce = true;
     SDL_Event e;
@@ -665,7 +672,7 @@ void PumpWindowEvents()
         case SDL_KEYDOWN:
         case SDL_KEYUP: HandleKey(e.key); break;
         case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
-        default: break;
+        default: HandleControllerEvent(e); break;
         }
     }
 }

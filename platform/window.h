@@ -12,8 +12,9 @@
 //     several times the CPU of the whole game.
 // The event pump runs on the game thread: the close button asks the game to
 // close (platform/process.h), key events reach platform/keys.h, a lost focus
-// releases every key, and Alt+Enter toggles fullscreen at the desktop's own
-// resolution (no video-mode change).
+// releases every key, game controller events reach platform/controller.h
+// (started and stopped with the window), and Alt+Enter toggles fullscreen at
+// the desktop's own resolution (no video-mode change).
 #pragma once
 
 #include <cstdint>
@@ -60,7 +61,8 @@ bool SetGameWindowIcon(const char* bmpPath, std::string& why);
 // pixels apart. Uploads it once and presents it.
 void PresentPicture(const uint32_t* pixels, int pitch);
 
-// Reads every waiting event of the window.
+// Reads every waiting event of the window; without a window, those of the
+// game controllers alone.
 void PumpWindowEvents();
 // The same, unless the events were read less than a millisecond ago.
 void PumpWindowEventsIfDue();
