@@ -18,6 +18,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "platform/clock.h"
+#include "platform/controller.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -131,6 +132,10 @@ int RunGame()
     // line win over the file and are remembered as the last choice.
     LoadSettings();
     ApplyDisplayChoice(ChosenDisplay);
+    // A gamecontrollerdb.txt beside settings.ini adds the player's pad
+    // mappings to SDL's own when the controllers start with the window.
+    const std::string settingsFile = SettingsFilePath();
+    LoadControllerMappings(settingsFile.substr(0, settingsFile.rfind('/')));
     // The window opens as the settings now say; its title is the product
     // name, a blank and an empty version text.
     settings.fullscreen = GetSetting(SETTING_DISPLAY) == DISPLAY_SETTING_FULLSCREEN;

@@ -165,7 +165,7 @@ void RunPlaySteps(int steps, bool slots)
 {
     for (int i = 0; i < steps && PlayGoesOn(); ++i) {
         if (i > 0)
-            BeginKeyPass();
+            BeginInputPass();
         if (slots) {
             AdvancePlayClockOneSlot();
         } else {
@@ -350,7 +350,7 @@ void RunPass(int steps)
         StandStillFor(FrameTimeMs - Loop.lastFrameMs);
     Loop.started = true;
     Loop.lastFrameMs = FrameTimeMs;
-    BeginKeyPass();
+    BeginInputPass();
     switch (CurrentAppScreen) {
     case APP_TITLE_PICTURE: UpdateTitlePicture(); break;
     case APP_TITLE_MENU:

@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/rotation_cache.h"
 #include "engine/text_cache.h"
+#include "platform/controller.h"
 #include "platform/display_loss.h"
 #include "platform/process.h"
 #include "platform/window.h"
@@ -137,6 +138,12 @@ int StartGraphics(StartupSettings& settings)
 
     // What the window could not do as asked goes to the log.
     SetWindowNoticeListener([](const char* text) { WriteLog(std::string("Warning: ") + text, 1); });
+    // Pads coming and going are told on the output, as the start is, and kept
+    // in the log.
+    SetControllerLogListener([](const char* text) {
+        std::printf("%s\n", text);
+        WriteLog(text, 0);
+    });
     WindowRequest request;
     request.title = settings.windowTitle;
     request.pictureWidth = settings.width;

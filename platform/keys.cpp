@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/window.h"
 
 namespace {
 
@@ -256,8 +255,6 @@ void BeginKeyPass()
 {
     if (scripted)
         ApplyDueScheduledKeys();
-    else
-        PumpWindowEvents();
     for (int vk = 0; vk < VIRTUAL_KEY_LIMIT; ++vk) {
         passPresses[vk] = pendingPresses[vk];
         pendingPresses[vk] = 0;
@@ -299,6 +296,7 @@ bool WindowFocused() { return windowFocused; }
 
 void UseScriptedKeys() { scripted = true; }
 void UseWindowKeys() { scripted = false; }
+bool ScriptedKeys() { return scripted; }
 
 void PressKey(int vk)
 {

@@ -13,9 +13,9 @@
 // the focus every held key counts as released.
 //
 // Every press is also counted as it arrives, so that no press is lost
-// between two passes: BeginKeyPass, once at the start of every pass, reads the
-// window's events and hands the presses since the pass before to the pass
-// that begins. For that pass a key pressed and let go in between counts as
+// between two passes: BeginKeyPass, once at the start of every pass after the
+// window's events are read (platform/window.h BeginInputPass), hands the
+// presses since the pass before to the pass that begins. For that pass a key pressed and let go in between counts as
 // held (PlatformKeyState) and as one press (KeyPresses), and the presses are
 // also kept in the order they came (PassPressAt), for typing.
 //
@@ -168,6 +168,7 @@ bool WindowFocused();
 // --- test control -----------------------------------------------------------
 void UseScriptedKeys();   // keys come from PressKey/ReleaseKey/ScheduleKey
 void UseWindowKeys();     // keys come from the window's key events (the default)
+bool ScriptedKeys();
 void PressKey(int vk);
 void ReleaseKey(int vk);
 void ReleaseAllKeys();    // also drops scheduled key changes

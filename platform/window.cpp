@@ -27,8 +27,6 @@ namespace {
 struct WindowState {
     SDL_Window* window = nullptr;
     int pictureW = 800, pictureH = 600;
-    uint64_t lastPumpMs = 0;
-    bool pumpedOnce = false;
 
     // The GPU path.
     SDL_Renderer* renderer = nullptr;
@@ -658,8 +656,6 @@ void PumpWindowEvents()
         PumpControllerEvents();
         return;
     }
-    State.lastPumpMs = SDL_GetTicks64();
-    State.pumpedOnce = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -677,13 +673,11 @@ void PumpWindowEvents()
     }
 }
 
-void PumpWindowEventsIfDue()
+void BeginInputPass()
 {
-    if (!State.window)
-        return;
-    if (State.pumpedOnce && SDL_GetTicks64() == State.lastPumpMs)
-        return;
-    PumpWindowEvents();
+    if (!ScriptedKeys())
+        PumpWindowEvents();
+    BeginKeyPass();
 }
 
 void ResizeGameWindow(int width, int height)

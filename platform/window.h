@@ -64,8 +64,10 @@ void PresentPicture(const uint32_t* pixels, int pitch);
 // Reads every waiting event of the window; without a window, those of the
 // game controllers alone.
 void PumpWindowEvents();
-// The same, unless the events were read less than a millisecond ago.
-void PumpWindowEventsIfDue();
+// The start of every pass's input: the events of the window and the pads
+// read (unless the keys are scripted), then the key layer's pass begun
+// (platform/keys.h BeginKeyPass).
+void BeginInputPass();
 
 // Asks for a window of this size (the player's resize does the same).
 void ResizeGameWindow(int width, int height);

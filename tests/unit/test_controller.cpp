@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/keys.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ protected:
     {
         int before = OpenControllerCount();
         auto pad = std::make_unique<VirtualPad>(name);
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_EQ(OpenControllerCount(), before + 1);
         return pad;
     }
@@ -174,13 +175,13 @@ TEST_F(ControllerTest, AButtonTappedWithinOnePassIsOnePressAndHeldForThatPass)
         SCOPED_TRACE(c.button);
         pad->Button(c.button, true);
         pad->Button(c.button, false);
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_EQ(KeyPresses(c.vk), 1);
         EXPECT_EQ(PadPressesThisPass(), 1) << "no other code";
         EXPECT_TRUE(Held(c.vk));
         ASSERT_EQ(PassPressCount(), 1);
         EXPECT_EQ(PassPressAt(0), c.vk);
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_EQ(KeyPresses(c.vk), 0);
         // SDL itself holds a guide button tapped quicker than its shortest
         // guide press (250 ms) for that long.
@@ -194,15 +195,15 @@ TEST_F(ControllerTest, AButtonHeldStaysHeldWithoutPressingAgain)
 {
     auto pad = PlugIn();
     pad->Button(SDL_CONTROLLER_BUTTON_START, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_START), 1);
     for (int pass = 0; pass < 3; ++pass) {
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_TRUE(Held(VKEY_BUTTON_START));
         EXPECT_EQ(KeyPresses(VKEY_BUTTON_START), 0);
     }
     pad->Button(SDL_CONTROLLER_BUTTON_START, false);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_FALSE(Held(VKEY_BUTTON_START));
 }
 
@@ -256,16 +257,16 @@ TEST_F(ControllerTest, StickAndTriggersPressPastTheThresholdWithHysteresis)
                 pad->Trigger(c.axis, value);
             else
                 pad->Axis(c.axis, value);
-            BeginKeyPass();
+            BeginInputPass();
             presses += KeyPresses(c.vk);
             others += PadPressesThisPass() - KeyPresses(c.vk);
         }
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_EQ(presses, c.presses);
         EXPECT_EQ(Held(c.vk), c.heldAtEnd);
         EXPECT_EQ(others, c.otherPresses);
         pad->Unplug();
-        BeginKeyPass();
+        BeginInputPass();
     }
 }
 
@@ -276,19 +277,19 @@ TEST_F(ControllerTest, AnInputOffItsRestAtThePlugInPressesNothingUntilItRests)
     // the plug-in on, so the stick stands for every analog input here: they
     // share one rule.)
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
-    BeginKeyPass();  // opened now, the stick already to the left
+    BeginInputPass();  // opened now, the stick already to the left
     ASSERT_EQ(OpenControllerCount(), 1);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -25000);
-    BeginKeyPass();
+    BeginInputPass();
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_STICK_LEFT), 0);
     EXPECT_FALSE(Held(VKEY_STICK_LEFT));
     EXPECT_EQ(LastInputDevice(), INPUT_KEYBOARD);
 
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, -30000);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_STICK_LEFT), 1) << "pushed again from rest";
     EXPECT_EQ(LastInputDevice(), INPUT_CONTROLLER);
 }
@@ -299,13 +300,13 @@ TEST_F(ControllerTest, AnUnpluggedPadLetsGoAndAPadPluggedInAgainPlays)
     ASSERT_TRUE(Logged("Game controller opened: Vantrell test pad (1 open)"));
     pad->Button(SDL_CONTROLLER_BUTTON_A, true);
     pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    BeginKeyPass();
-    BeginKeyPass();
+    BeginInputPass();
+    BeginInputPass();
     ASSERT_TRUE(Held(VKEY_BUTTON_SOUTH));
     ASSERT_TRUE(Held(VKEY_STICK_UP));
 
     pad->Unplug();
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(OpenControllerCount(), 0);
     EXPECT_FALSE(Held(VKEY_BUTTON_SOUTH));
     EXPECT_FALSE(Held(VKEY_STICK_UP));
@@ -313,7 +314,7 @@ TEST_F(ControllerTest, AnUnpluggedPadLetsGoAndAPadPluggedInAgainPlays)
 
     pad = PlugIn();
     pad->Button(SDL_CONTROLLER_BUTTON_A, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_SOUTH), 1);
     EXPECT_TRUE(Held(VKEY_BUTTON_SOUTH));
 }
@@ -328,20 +329,20 @@ TEST_F(ControllerTest, TwoPadsMerge)
     first->Button(SDL_CONTROLLER_BUTTON_B, true);
     second->Button(SDL_CONTROLLER_BUTTON_B, true);
     second->Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_EAST), 2) << "each pad's press counts";
     EXPECT_EQ(KeyPresses(VKEY_STICK_RIGHT), 1);
 
     first->Button(SDL_CONTROLLER_BUTTON_B, false);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_TRUE(Held(VKEY_BUTTON_EAST)) << "the second pad still holds it";
     second->Unplug();
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_FALSE(Held(VKEY_BUTTON_EAST));
     EXPECT_FALSE(Held(VKEY_STICK_RIGHT));
 
     first->Button(SDL_CONTROLLER_BUTTON_Y, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_NORTH), 1) << "the first pad plays on";
 }
 
@@ -349,15 +350,15 @@ TEST_F(ControllerTest, LosingTheFocusLetsGoOfThePads)
 {
     auto pad = PlugIn();
     pad->Button(SDL_CONTROLLER_BUTTON_X, true);
-    BeginKeyPass();
+    BeginInputPass();
     ASSERT_TRUE(Held(VKEY_BUTTON_WEST));
     SetWindowFocused(false);
     SetWindowFocused(true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_FALSE(Held(VKEY_BUTTON_WEST)) << "held when the focus went: released";
     pad->Button(SDL_CONTROLLER_BUTTON_X, false);
     pad->Button(SDL_CONTROLLER_BUTTON_X, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_WEST), 1);
     EXPECT_TRUE(Held(VKEY_BUTTON_WEST));
 }
@@ -387,7 +388,7 @@ TEST_F(ControllerTest, TheLastDeviceChangesOnlyOnARealPress)
     };
     for (const Step& step : steps) {
         step.act();
-        BeginKeyPass();
+        BeginInputPass();
         EXPECT_EQ(LastInputDevice(), step.after) << step.what;
     }
     ResetLastInputDevice();
@@ -397,13 +398,13 @@ TEST_F(ControllerTest, TheLastDeviceChangesOnlyOnARealPress)
 TEST_F(ControllerTest, AnotherPadPluggedInOffCentreLeavesTheDeviceAsItWas)
 {
     NoteKeyPressed(SDL_SCANCODE_SPACE, VKEY_SPACE);
-    BeginKeyPass();
+    BeginInputPass();
     VirtualPad pad;
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    BeginKeyPass();
+    BeginInputPass();
     ASSERT_EQ(OpenControllerCount(), 1);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(LastInputDevice(), INPUT_KEYBOARD);
     NoteKeyReleased(SDL_SCANCODE_SPACE);
 }
@@ -424,7 +425,7 @@ TEST_F(ControllerTest, TheEnvironmentsMappingIsUsed)
     auto pad = PlugIn();
     EXPECT_TRUE(Logged("Game controller opened: Swapped pad"));
     pad->Button(SDL_CONTROLLER_BUTTON_A, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_EAST), 1);
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_SOUTH), 0);
 }
@@ -462,10 +463,10 @@ TEST_F(ControllerTest, TheMappingsFileOfTheSettingsFolderIsUsed)
     auto pad = PlugIn();
     EXPECT_TRUE(Logged("Game controller opened: Mapped from the file"));
     pad->Button(SDL_CONTROLLER_BUTTON_A, true);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_WEST), 1);
     pad->Unplug();
-    BeginKeyPass();
+    BeginInputPass();
 
     // The file is read again at the next start.
     ResetControllers();
@@ -505,15 +506,15 @@ TEST_F(ControllerTest, PadCodesAreKeysOfTheKeyLayer)
     NotePadPressed(3, VKEY_BUTTON_START);  // reported twice: held once
     NotePadPressed(3, VKEY_A);             // not a pad code
     NotePadPressed(PAD_SLOT_LIMIT, VKEY_BUTTON_BACK);  // no such slot
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_START), 2);
     EXPECT_EQ(KeyPresses(VKEY_A), 0);
     EXPECT_FALSE(Held(VKEY_BUTTON_BACK));
     ReleasePadKeys(2);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_TRUE(Held(VKEY_BUTTON_START));
     ReleasePadKeys(3);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_FALSE(Held(VKEY_BUTTON_START));
     NoteKeyPressed(SDL_SCANCODE_A, VKEY_BUTTON_SOUTH);  // a key never stands for a pad code
     EXPECT_FALSE(Held(VKEY_BUTTON_SOUTH));
@@ -522,17 +523,17 @@ TEST_F(ControllerTest, PadCodesAreKeysOfTheKeyLayer)
     UseManualClock(1000, 0);
     PressKey(VKEY_STICK_LEFT);
     ScheduleKey(VKEY_BUTTON_RIGHT_TRIGGER, true, 1500);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_STICK_LEFT), 1);
     EXPECT_TRUE(Held(VKEY_STICK_LEFT));
     EXPECT_EQ(LastInputDevice(), INPUT_CONTROLLER);
     EXPECT_FALSE(Held(VKEY_BUTTON_RIGHT_TRIGGER));
     SetManualClock(1500);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_EQ(KeyPresses(VKEY_BUTTON_RIGHT_TRIGGER), 1);
     EXPECT_TRUE(Held(VKEY_BUTTON_RIGHT_TRIGGER));
     ReleaseKey(VKEY_STICK_LEFT);
-    BeginKeyPass();
+    BeginInputPass();
     EXPECT_FALSE(Held(VKEY_STICK_LEFT));
     ReleaseAllKeys();
     UseSystemClock();
