@@ -127,14 +127,16 @@ void ShowBackground()
     LastActionTime = GameClock.now;
 }
 
-// The letter keys in alphabetical order: the screens' toggle keys from the
-// screen table, P (pause) and T (background). The first one down is handled.
+// The screens' toggle keys from the screen table, the pause and the story
+// (the background), by their codes in ascending order (the letters
+// alphabetically, the pad's buttons after them). The first one down is
+// handled.
 void HandleLetterKeys()
 {
-    for (int vk = VKEY_A; vk <= VKEY_Z; ++vk) {
+    for (int vk = 1; vk < VIRTUAL_KEY_LIMIT; ++vk) {
         const ScreenRow* screen = ScreenOpenedBy(vk);
-        bool pause = vk == COMMAND_KEYS[COMMAND_PAUSE].vk;
-        bool story = vk == COMMAND_KEYS[COMMAND_STORY].vk;
+        bool pause = KeyHelpHas(COMMAND_KEYS[COMMAND_PAUSE], vk);
+        bool story = KeyHelpHas(COMMAND_KEYS[COMMAND_STORY], vk);
         if ((!screen && !pause && !story) || !KeyDown(vk))
             continue;
         if (screen)

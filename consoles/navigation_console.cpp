@@ -216,7 +216,7 @@ bool TypedCode(int k)
 
 bool EditCode(int k)
 {
-    return k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk || k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk;
+    return KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT], k) || KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_DONE], k);
 }
 
 void QueuePressedCharacters()
@@ -277,9 +277,9 @@ void StopTyping()
 void TakePressedKey()
 {
     char k = TakeQueuedCharacter();
-    if (k == NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT].vk)
+    if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT], k))
         RubOut();
-    else if (k == NAV_TYPING_KEYS[NAV_TYPING_DONE].vk)
+    else if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_DONE], k))
         StopTyping();
     else
         Type(k);

@@ -34,5 +34,10 @@ bool KeyHelpHas(const KeyHelp& key, int vk)
 {
     if (vk == 0)
         return false;
-    return (vk >= key.vk && vk <= key.lastVk) || vk == key.otherVks[0] || vk == key.otherVks[1];
+    if (vk >= key.vk && vk <= key.lastVk)
+        return true;
+    for (int other : key.otherVks)
+        if (other == vk)
+            return true;
+    return false;
 }

@@ -10,8 +10,10 @@ struct KeyHelp {
     int lastVk;          // the last code of a run handled alike (F1 TO F12); vk for one key
     const char* key;     // "UP", "F1 TO F12": upper case, in the font's range
     const char* action;  // "RAISE THE SPEED HALF A STEP"
-    // Single keys that do the same, 0 for none (the detector's three keys).
-    int otherVks[2] = {0, 0};
+    // Single codes that do the same, 0 for none: the detector's other keys,
+    // and the game controller's buttons and stick directions.
+    static constexpr int OTHER_LIMIT = 3;
+    int otherVks[OTHER_LIMIT] = {0, 0, 0};
 };
 
 constexpr KeyHelp OneKey(int vk, const char* key, const char* action)
@@ -26,7 +28,25 @@ constexpr KeyHelp KeyRun(int firstVk, int lastVk, const char* key, const char* a
 
 constexpr KeyHelp ThreeKeys(int vk, int secondVk, int thirdVk, const char* key, const char* action)
 {
-    return KeyHelp{vk, vk, key, action, {secondVk, thirdVk}};
+    return KeyHelp{vk, vk, key, action, {secondVk, thirdVk, 0}};
+}
+
+// The same keys, and besides them the codes given (a pad's buttons and stick
+// directions), in the free places of otherVks.
+constexpr KeyHelp AlsoBy(KeyHelp keys, int code, int secondCode = 0)
+{
+    const int codes[2] = {code, secondCode};
+    int next = 0;
+    for (int i = 0; i < KeyHelp::OTHER_LIMIT && next < 2; ++i) {
+        if (keys.otherVks[i] == 0) {
+            keys.otherVks[i] = codes[next];
+            ++next;
+        }
+    }
+    // More codes than places: a compile error where the table is built.
+    if (next < 2 && codes[next] != 0)
+        throw "a key row holds at most KeyHelp::OTHER_LIMIT other codes";
+    return keys;
 }
 
 // The first code of the row that is held, or 0 when none is.

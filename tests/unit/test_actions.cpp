@@ -53,8 +53,8 @@ TEST(ActionTable, ResetPutsEveryChangedKeyBack)
         const KeyHelp& now = ActionKey(row.id);
         EXPECT_EQ(now.vk, row.keys.vk);
         EXPECT_EQ(now.lastVk, row.keys.lastVk);
-        EXPECT_EQ(now.otherVks[0], row.keys.otherVks[0]);
-        EXPECT_EQ(now.otherVks[1], row.keys.otherVks[1]);
+        for (int i = 0; i < KeyHelp::OTHER_LIMIT; ++i)
+            EXPECT_EQ(now.otherVks[i], row.keys.otherVks[i]);
     }
 }
 

@@ -125,7 +125,7 @@ protected:
             ManualCursor = 2;
         } else if (list.keys == WEAPONS_CONSOLE_KEYS) {
             WeaponsCursor = 2;
-        } else if (list.keys == COMMAND_KEYS && vk == COMMAND_KEYS[COMMAND_SPACE_VIEW].vk) {
+        } else if (list.keys == COMMAND_KEYS && KeyHelpHas(COMMAND_KEYS[COMMAND_SPACE_VIEW], vk)) {
             SelectedCrewIndex = 0;  // 0 lets go of a selected crew member
         } else if (list.keys == COMMAND_KEYS) {
             SelectedCrewIndex = -1;
@@ -139,7 +139,7 @@ protected:
         GameState = STATE_SPACE_VIEW;
         RouteDriver driver;
         ASSERT_TRUE(driver.Select(0)) << driver.Failure();
-        if (vk == DECK_KEYS[DECK_SIT_OR_OPEN].vk) {
+        if (KeyHelpHas(DECK_KEYS[DECK_SIT_OR_OPEN], vk)) {
             const ConsoleSeat& seat = CONSOLE_SEATS[2];
             PlayerShip->operators[seat.slot] = nullptr;
             ASSERT_TRUE(driver.WalkToCell({seat.column, seat.row})) << driver.Failure();
@@ -160,7 +160,7 @@ protected:
         std::srand(7);
         if (vk)
             PressKey(vk);
-        if (vk == COMMAND_KEYS[COMMAND_PAUSE].vk) {
+        if (KeyHelpHas(COMMAND_KEYS[COMMAND_PAUSE], vk)) {
             // Let go, press again to end the pause, let go.
             ScheduleKey(vk, false, clock + 250);
             ScheduleKey(vk, true, clock + 400);
@@ -172,11 +172,23 @@ protected:
         return after;
     }
 
+    // Every code of a row: its run, its other keys and the pad's codes.
+    static std::vector<int> Codes(const KeyHelp& key)
+    {
+        std::vector<int> codes;
+        for (int vk = key.vk; vk <= key.lastVk; ++vk)
+            codes.push_back(vk);
+        for (int other : key.otherVks)
+            if (other != 0)
+                codes.push_back(other);
+        return codes;
+    }
+
     // Holds each key code of the row on its screen; adds a failure naming
     // the key for every code that changes nothing.
     void ExpectHandled(const TutorialKeyList& list, const KeyHelp& key)
     {
-        for (int vk = key.vk; vk <= key.lastVk; ++vk) {
+        for (int vk : Codes(key)) {
             ResetGameTables();
             LoadWorld();
             PlayerShip->repairTime = START_MS + 3600000;
@@ -240,8 +252,9 @@ TEST_F(TutorialKeysTest, EveryKeyAPageListsIsHandledOnItsScreen)
                     EXPECT_FALSE(KeyTogglesFullscreen(SDL_SCANCODE_RETURN, KMOD_NONE));
                     EXPECT_FALSE(KeyTogglesFullscreen(SDL_SCANCODE_SPACE, KMOD_LALT));
                 } else if (list.gameState == 0) {
-                    EXPECT_NE(TutorialPageAfter(list.keys[k].vk), TutorialPageAfter(0))
-                        << "\"" << list.keys[k].key << "\" does nothing in the tutorial";
+                    for (int vk : Codes(list.keys[k]))
+                        EXPECT_NE(TutorialPageAfter(vk), TutorialPageAfter(0))
+                            << "\"" << list.keys[k].key << "\" (code " << vk << ") does nothing in the tutorial";
                 } else {
                     ExpectHandled(list, list.keys[k]);
                 }
