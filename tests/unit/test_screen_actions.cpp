@@ -1,6 +1,6 @@
 // Every screen and its actions, through the game's own main loop on the
-// manual clock, with the keys arriving as the window's key events do: one
-// table of (screen, action) rows, each played four ways from a fresh game:
+// manual clock: one table of (screen, action) rows, each played four ways
+// from a fresh game:
 //
 //   * a tap: the key goes down and up between two passes;
 //   * two taps, in two passes 16 ms apart;
@@ -15,6 +15,10 @@
 // passes with no key held, so that waits end (a chosen menu item, the end
 // of the pause) and typed letters waiting in the navigation console's queue
 // are typed.
+//
+// The keys arrive as the window's key events do: the scripted keys stay
+// down whatever the focus does, so they cannot show what the focus going
+// does to a held key.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,9 +71,10 @@ struct Counts {
 // Held, passes come at 0, 16, 32 ... ms; a rule "again once more than R ms
 // have passed" acts at the first pass past each R.
 //
-// Menus (title menu, options, tutorial): every press acts; a held key again
-// once more than 201 ms have passed: at 0 and 208 ms.
+// Menus (title menu, options, tutorial): every press acts, so two taps act
+// twice; a held key again once more than 201 ms have passed: at 0 and 208 ms.
 constexpr Counts MENU_RULE{1, 2, 2, 1};
+// The debounces: a second tap 16 ms after the first falls within them.
 // The consoles' Up and Down, more than 100 ms after the last action: at 0,
 // 112, 224 and 336 ms held; 0 and 112 before the focus goes.
 constexpr Counts DEBOUNCE_100{1, 1, 4, 2};
