@@ -77,6 +77,51 @@ bool HandleDigitKeys()
     return false;
 }
 
+// The next crew member after the selected one (or the one before), in roster
+// order and round; from nobody, the first (or the last). One a key may not
+// take is passed over.
+bool HandleCrewStepKeys()
+{
+    int step = KeyHeld(COMMAND_KEYS[COMMAND_NEXT_CREW]) ? 1 : KeyHeld(COMMAND_KEYS[COMMAND_PREVIOUS_CREW]) ? -1 : 0;
+    if (step == 0)
+        return false;
+    const int from = SelectedCrewIndex >= 0 ? SelectedCrewIndex : (step > 0 ? CREW_COUNT - 1 : 0);
+    for (int n = 1; n <= CREW_COUNT; ++n) {
+        const int index = (from + step * n + CREW_COUNT) % CREW_COUNT;
+        if (index == SelectedCrewIndex)
+            break;
+        SelectCrewMember(index);
+        if (SelectedCrewIndex == index)
+            return true;
+    }
+    LastActionTime = GameClock.now;
+    return true;
+}
+
+// The consoles in game-state order, each with somebody seated at it: from the
+// space view, the deck map or the sheet the first, from a console the next;
+// past the last, back where the consoles were opened from.
+void StepConsole()
+{
+    const bool onConsole = GameState >= STATE_STATUS_CONSOLE && GameState <= STATE_MANUAL_CONSOLE;
+    LastActionTime = GameClock.now;
+    for (int state = onConsole ? GameState + 1 : STATE_STATUS_CONSOLE; state <= STATE_MANUAL_CONSOLE; ++state) {
+        const ScreenRow* row = ScreenForState(state);
+        if (row && row->console && OperatorSeated(*row->console)) {
+            OpenScreen(state);
+            return;
+        }
+    }
+    if (!onConsole) {
+        PostMessage(NO_OPERATOR_TEXT, 0, 0);
+        return;
+    }
+    const ScreenRow* current = ScreenForState(GameState);
+    GameState = ReturnState;
+    if (current && current->console && current->console->close)
+        current->console->close();
+}
+
 // 0: drop the selection and show the space view.
 void HandleZeroKey()
 {
@@ -150,8 +195,10 @@ void HandleLetterKeys()
 // The first key found down, in this order, is the one handled.
 void HandleScreenKeys()
 {
-    if (HandleDigitKeys())
+    if (HandleDigitKeys() || HandleCrewStepKeys())
         return;
+    if (KeyHeld(COMMAND_KEYS[COMMAND_NEXT_CONSOLE]))
+        return StepConsole();
     if (KeyHeld(COMMAND_KEYS[COMMAND_SPACE_VIEW]) && SelectedCrewIndex != -1)
         return HandleZeroKey();
     HandleLetterKeys();

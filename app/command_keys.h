@@ -9,8 +9,17 @@
 
 // The command keys other than the screens' toggles (SCREEN_TOGGLE_KEYS in
 // app/screens.h).
-enum CommandKey { COMMAND_SELECT_CREW, COMMAND_SPACE_VIEW, COMMAND_PAUSE, COMMAND_STORY, COMMAND_QUIT,
-                  COMMAND_KEY_COUNT };
+enum CommandKey {
+    COMMAND_SELECT_CREW,
+    COMMAND_NEXT_CREW,
+    COMMAND_PREVIOUS_CREW,
+    COMMAND_NEXT_CONSOLE,
+    COMMAND_SPACE_VIEW,
+    COMMAND_PAUSE,
+    COMMAND_STORY,
+    COMMAND_QUIT,
+    COMMAND_KEY_COUNT
+};
 // Its keys: a range of the action table (engine/actions.h).
 inline constexpr const KeyHelp* COMMAND_KEYS = ActionGroupKeys(GROUP_COMMAND);
 static_assert(COMMAND_KEY_COUNT == ActionGroupSize(GROUP_COMMAND), "one key row per action");

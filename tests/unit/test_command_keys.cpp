@@ -310,3 +310,48 @@ TEST_F(PauseTest, TheCloseButtonEndsThePauseAndTheGame)
     EXPECT_TRUE(QuitRequested) << "the main loop quits after the pass";
     ClearCloseButton();
 }
+
+// The crew in roster order and round, by the keys and by the pad's
+// shoulders alike; from nobody, the first or the last.
+TEST_F(CommandKeysTest, TheCrewStepKeysGoRoundTheRoster)
+{
+    struct Step {
+        int vk;
+        int selected;  // SelectedCrewIndex after the tap
+    };
+    const Step steps[] = {
+        {VKEY_E, 0}, {VKEY_E, 1}, {VKEY_Q, 0}, {VKEY_Q, 5}, {VKEY_BUTTON_LEFT_SHOULDER, 4},
+        {VKEY_BUTTON_RIGHT_SHOULDER, 5}, {VKEY_BUTTON_RIGHT_SHOULDER, 0},
+    };
+    uint32_t after = 0;
+    for (const Step& s : steps) {
+        TapAfter(after, s.vk);
+        EXPECT_EQ(SelectedCrewIndex, s.selected) << "after code " << s.vk;
+        EXPECT_EQ(GameState, STATE_DECK_MAP);
+        after = 201;
+    }
+    ReleaseAllKeys();
+    TapAfter(201, VKEY_0);
+    TapAfter(201, VKEY_Q);
+    EXPECT_EQ(SelectedCrewIndex, CREW_COUNT - 1) << "from nobody, back from the end";
+}
+
+// V (the pad's north button) opens the consoles that have an operator, in
+// game-state order, and after the last goes back where they were opened from.
+TEST_F(CommandKeysTest, TheConsoleStepKeyOpensEachMannedConsoleInTurnAndThenGoesBack)
+{
+    TapAfter(0, VKEY_V);
+    EXPECT_EQ(GameState, STATE_SPACE_VIEW);
+    EXPECT_EQ(Count(NO_OPERATOR), 1) << "nobody seated anywhere";
+
+    Seat(CONSOLE_STATUS, 3);
+    Seat(CONSOLE_WEAPONS, 4);
+    Seat(CONSOLE_MANUAL, 5);
+    GameState = STATE_DECK_MAP;
+    const int expected[] = {STATE_STATUS_CONSOLE, STATE_WEAPONS_CONSOLE, STATE_MANUAL_CONSOLE, STATE_DECK_MAP};
+    for (int state : expected) {
+        TapAfter(201, VKEY_BUTTON_NORTH);
+        EXPECT_EQ(GameState, state);
+        EXPECT_EQ(ReturnState, STATE_DECK_MAP);
+    }
+}
