@@ -331,6 +331,11 @@ void DrawPlay()
         screen->draw();
 }
 
+// A screen's short wait holds the game and reads no key: the presses made
+// meanwhile are kept for the first pass after it, so that a quick typist's
+// letters are not lost.
+bool KeysWaitThisPass() { return CurrentAppScreen == APP_PLAY && !GamePaused() && PlayHeldStill(); }
+
 bool GameStepsThisPass()
 {
     return CurrentAppScreen == APP_PLAY && !LoopWindowHidden() && !PlayHeldStill();
@@ -350,7 +355,10 @@ void RunPass(int steps)
         StandStillFor(FrameTimeMs - Loop.lastFrameMs);
     Loop.started = true;
     Loop.lastFrameMs = FrameTimeMs;
-    BeginInputPass();
+    if (KeysWaitThisPass())
+        PumpWindowEvents();
+    else
+        BeginInputPass();
     switch (CurrentAppScreen) {
     case APP_TITLE_PICTURE: UpdateTitlePicture(); break;
     case APP_TITLE_MENU:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "consoles/console_frame.h"
 #include "consoles/navigation_console.h"
 #include "engine/images.h"
@@ -270,6 +271,31 @@ TEST_F(NavigationConsoleTest, TypingTakesLettersThatWouldOtherwiseOpenConsolesAn
     TapAfter(250, VKEY_N);
     EXPECT_EQ(GameState, STATE_SPACE_VIEW);
     EXPECT_EQ(NavInput, "NOVA7") << "the name is kept when the console closes";
+}
+
+// Letters typed while the console waits for Return to be let go reach the
+// name at the first pass after the wait, in the order they came. The passes
+// here are the loop's own, 16 ms apart, through the wait.
+TEST_F(NavigationConsoleTest, LettersTypedDuringTheWaitAfterReturnAreKept)
+{
+    auto pass = [] {
+        AdvanceManualClock(16);
+        RunMainLoopPass();
+    };
+    AdvanceManualClock(250);
+    PressKey(VKEY_ENTER);
+    RunMainLoopPass();
+    ReleaseKey(VKEY_ENTER);
+    ASSERT_TRUE(NavTyping);
+    for (int vk : {int{'E'}, int{'V'}}) {
+        PressKey(vk);
+        ReleaseKey(vk);
+        pass();
+        ASSERT_TRUE(NavigationConsoleWaiting()) << "the letter fell inside the wait";
+    }
+    for (int i = 0; i < 12; ++i)
+        pass();
+    EXPECT_EQ(NavInput, "EV");
 }
 
 TEST_F(NavigationConsoleTest, AHeldKeyRepeatsAfter150MsAndPassesAre50MsApart)

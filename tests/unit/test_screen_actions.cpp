@@ -95,9 +95,6 @@ constexpr Counts TYPED{1, 2, 2, 1};
 // 192, 256 and 320 ms (0, 64 and 128 before the focus goes).
 constexpr Counts RUBBED_OUT{1, 2, 6, 3};
 
-// A scenario a row does not check, with the reason at the row.
-constexpr int NOT_CHECKED = -1;
-
 struct Row {
     const char* name;
     void (*setUp)();  // puts the game on the screen, with room for the action to act
@@ -408,11 +405,9 @@ const Row ROWS[] = {
     // Held on, it is read as the end of the typing at the first pass after
     // the wait (112 ms), and once more than 200 ms have passed since then it
     // starts typing again (at 320 ms). A second Return tapped 16 ms after the
-    // first falls in the wait, where the game drops every press made while
-    // the console holds it still, letters too: not checked until presses
-    // made during the wait reach the pass after it.
-    {"NavigationConsoleStartTyping", NavigationConsole, ACTION_NAV_START_TYPING, 0, Typing, 0,
-     {1, NOT_CHECKED, 3, 2}},
+    // first falls in the wait; the press is kept for the first pass after
+    // it, which ends the typing.
+    {"NavigationConsoleStartTyping", NavigationConsole, ACTION_NAV_START_TYPING, 0, Typing, 0, {1, 2, 3, 2}},
     {"NavigationConsoleTypeA", NavigationTyping, ACTION_NAV_TYPE_CHARACTER, VKEY_A, TypedLength, 1, TYPED},
     {"NavigationConsoleRubOut", NavigationTyping, ACTION_NAV_RUB_OUT, 0, TypedLength, -1, RUBBED_OUT},
     // Return ends the typing; held on, it starts it again once more than
@@ -550,8 +545,6 @@ TEST_P(ScreenActionsTest, EachActionActsAsItsScreensRuleSays)
     ASSERT_TRUE(KeyHelpHas(ActionKey(row.action), vk)) << "the row presses a key of another action";
     const int expected[] = {row.counts.tap, row.counts.twoTaps, row.counts.held, row.counts.focusLost};
     for (Scenario scenario : {TAP, TWO_TAPS, HELD, FOCUS_LOST}) {
-        if (expected[scenario] == NOT_CHECKED)
-            continue;
         SCOPED_TRACE(SCENARIO_NAMES[scenario]);
         ASSERT_NO_FATAL_FAILURE(Prepare(row));
         EXPECT_EQ(Play(row, scenario), expected[scenario]);
