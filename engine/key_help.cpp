@@ -1,5 +1,6 @@
 #include "engine/key_help.h"
 
+#include "platform/input_names.h"
 #include "platform/keys.h"
 
 namespace {
@@ -40,4 +41,14 @@ bool KeyHelpHas(const KeyHelp& key, int vk)
         if (other == vk)
             return true;
     return false;
+}
+
+const char* KeyShown(const KeyHelp& key)
+{
+    if (LastInputDevice() != INPUT_CONTROLLER)
+        return key.key;
+    for (int other : key.otherVks)
+        if (IsPadKey(other))
+            return InputScreenName(other);
+    return key.key;
 }

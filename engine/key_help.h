@@ -58,3 +58,7 @@ int KeyPressCount(const KeyHelp& key);
 inline bool KeyHeld(const KeyHelp& key) { return HeldKeyCode(key) != 0; }
 // True when vk is one of the row's codes.
 bool KeyHelpHas(const KeyHelp& key, int vk);
+// The row's keys as the player is told about them now: after a game
+// controller's input the name of its first pad button or stick direction
+// (platform/input_names.h), else the keys' words (key).
+const char* KeyShown(const KeyHelp& key);

@@ -91,7 +91,7 @@ void DrawEndScreen()
     std::snprintf(value, sizeof value, "%d OF %d", shown.systemsWorking, SHIP_SYSTEM_COUNT);
     DrawFigure(3, "SYSTEMS WORKING", value);
     char hint[96];
-    std::snprintf(hint, sizeof hint, "PRESS %s FOR THE TITLE MENU", END_SCREEN_KEYS[END_KEY_TITLE_MENU].key);
+    FormatEndScreenHint(hint, sizeof hint);
     DrawText(hint, 0, END_HINT_Y, FRAME_W, 0, ALIGN_CENTRE, END_COLOUR_HINT);
 }
 
@@ -135,4 +135,9 @@ void ResetEndScreen()
     backdrop = nullptr;
     shown = EndScreenFigures();
     keyLetGo = false;
+}
+
+void FormatEndScreenHint(char* out, size_t size)
+{
+    std::snprintf(out, size, "PRESS %s FOR THE TITLE MENU", KeyShown(END_SCREEN_KEYS[END_KEY_TITLE_MENU]));
 }

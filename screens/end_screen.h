@@ -49,6 +49,10 @@ enum EndScreenKey { END_KEY_TITLE_MENU, END_KEY_COUNT };
 inline constexpr const KeyHelp* END_SCREEN_KEYS = ActionGroupKeys(GROUP_END_SCREEN);
 static_assert(END_KEY_COUNT == ActionGroupSize(GROUP_END_SCREEN), "one key row per action");
 
+// The hint line under the figures, naming the key as the player is told it
+// now (engine/key_help.h KeyShown).
+void FormatEndScreenHint(char* out, size_t size);
+
 // What the player chose on the end screen this pass.
 enum EndScreenChoice {
     END_SCREEN_STAY = 0,

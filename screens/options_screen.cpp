@@ -48,13 +48,18 @@ OptionsKeyResult StepValue(const OptionsPage& page, int step)
 void DrawHint()
 {
     char hint[HINT_TEXT_SIZE];
-    std::snprintf(hint, sizeof hint, "%s, %s: CHOOSE   %s, %s: CHANGE   %s: BACK", OPTIONS_KEYS[OPTIONS_KEY_UP].key,
-                  OPTIONS_KEYS[OPTIONS_KEY_DOWN].key, OPTIONS_KEYS[OPTIONS_KEY_LESS].key,
-                  OPTIONS_KEYS[OPTIONS_KEY_MORE].key, OPTIONS_KEYS[OPTIONS_KEY_BACK].key);
+    FormatOptionsHint(hint, sizeof hint);
     DrawText(hint, 0, OPTIONS_HINT_Y, 800, 0, ALIGN_CENTRE, OPTIONS_OTHER_COLOUR);
 }
 
 }  // namespace
+
+void FormatOptionsHint(char* out, size_t size)
+{
+    std::snprintf(out, size, "%s, %s: CHOOSE   %s, %s: CHANGE   %s: BACK", KeyShown(OPTIONS_KEYS[OPTIONS_KEY_UP]),
+                  KeyShown(OPTIONS_KEYS[OPTIONS_KEY_DOWN]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_LESS]),
+                  KeyShown(OPTIONS_KEYS[OPTIONS_KEY_MORE]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_BACK]));
+}
 
 OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key)
 {

@@ -65,6 +65,10 @@ int OptionsSelection();
 // One frame of the screen.
 void DrawOptionsScreen(const OptionsPage& page);
 
+// The hint line under the options, naming the keys as the player is told
+// them now (engine/key_help.h KeyShown).
+void FormatOptionsHint(char* out, size_t size);
+
 enum OptionsExit { OPTIONS_STAYS, OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
 // The screen comes up on its first row; presses made before it came up are
 // not its own.

@@ -64,9 +64,8 @@ void DrawTitleMenu()
                  i == selection ? COLOUR_SELECTED : COLOUR_UNSELECTED);
     if (const char* shown = TitleMenuNotice())
         DrawText(shown, 0, NOTICE_Y, 800, 0, ALIGN_CENTRE, NOTICE_COLOUR);
-    const KeyHelp& options = TITLE_MENU_KEYS[TITLE_KEY_OPTIONS];
     char hint[HINT_TEXT_SIZE];
-    std::snprintf(hint, sizeof hint, "PRESS %s FOR %s", options.key, options.action);
+    FormatTitleMenuHint(hint, sizeof hint);
     DrawText(hint, 0, HINT_Y, 800, 0, ALIGN_CENTRE, COLOUR_UNSELECTED);
 }
 
@@ -127,3 +126,9 @@ int UpdateTitleMenu()
 int TitleMenuSelection() { return selection; }
 
 void StopTitleMusic() { SoundSystem::Stop(SOUND_TITLE, TITLE_FADE_MS); }
+
+void FormatTitleMenuHint(char* out, size_t size)
+{
+    const KeyHelp& options = TITLE_MENU_KEYS[TITLE_KEY_OPTIONS];
+    std::snprintf(out, size, "PRESS %s FOR %s", KeyShown(options), options.action);
+}

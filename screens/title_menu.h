@@ -3,6 +3,8 @@
 // key of the options screen, which the caller shows.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/actions.h"
 #include "engine/key_help.h"
 
@@ -44,6 +46,9 @@ const char* TitleMenuNotice();
 
 // Index of the item the menu was left with (0..3); for tests.
 int TitleMenuSelection();
+// The hint line under the menu, naming the options key as the player is told
+// it now (engine/key_help.h KeyShown).
+void FormatTitleMenuHint(char* out, size_t size);
 
 // Fades the title music out, as the game starts (or the player leaves); the
 // music goes on while the menu shows the tutorial or a notice.

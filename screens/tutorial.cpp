@@ -60,7 +60,7 @@ int ActionColumn(const TutorialKeyList& list)
 {
     int widest = 0;
     for (int k = 0; k < list.count; ++k)
-        widest = std::max(widest, TextWidth(list.keys[k].key));
+        widest = std::max(widest, TextWidth(KeyShown(list.keys[k])));
     return std::max(ACTION_X, KEY_X + widest + KEY_GAP);
 }
 
@@ -73,7 +73,7 @@ void LayOutKeyLists(const TutorialPage& page, TutorialLayout& layout)
         y += LINE_HEIGHT;
         int actionX = ActionColumn(list);
         for (int k = 0; k < list.count; ++k) {
-            Place(layout, list.keys[k].key, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
+            Place(layout, KeyShown(list.keys[k]), KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
             Place(layout, list.keys[k].action, actionX, y, 0, 0, ALIGN_LEFT, COLOUR_ACTION);
             y += LINE_HEIGHT;
         }
@@ -92,9 +92,15 @@ void LayOutTutorialPage(const TutorialPage* pages, int pageCount, int index, Tut
     LayOutKeyLists(page, layout);
     std::snprintf(layout.number, sizeof layout.number, "PAGE %d OF %d", index + 1, pageCount);
     Place(layout, layout.number, 0, PAGE_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
-    std::snprintf(layout.footer, sizeof layout.footer, "%s AND %s TURN THE PAGES, %s FOR THE MENU",
-                  TUTORIAL_KEYS[TUTORIAL_PREVIOUS].key, TUTORIAL_KEYS[TUTORIAL_NEXT].key,
-                  TUTORIAL_KEYS[TUTORIAL_LEAVE].key);
+    const char* previous = KeyShown(TUTORIAL_KEYS[TUTORIAL_PREVIOUS]);
+    const char* next = KeyShown(TUTORIAL_KEYS[TUTORIAL_NEXT]);
+    const char* leave = KeyShown(TUTORIAL_KEYS[TUTORIAL_LEAVE]);
+    std::snprintf(layout.footer, sizeof layout.footer, "%s AND %s TURN THE PAGES, %s FOR THE MENU", previous, next,
+                  leave);
+    // Long names (a controller's buttons) get the short form, to stay on the
+    // console's display.
+    if (TextWidth(layout.footer) > TEXT_WIDTH)
+        std::snprintf(layout.footer, sizeof layout.footer, "%s, %s: PAGES   %s: MENU", previous, next, leave);
     Place(layout, layout.footer, 0, FOOTER_Y, 800, 0, ALIGN_CENTRE, COLOUR_PAGE);
 }
 

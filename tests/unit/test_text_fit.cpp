@@ -10,7 +10,10 @@
 #include "app/command_keys.h"
 #include "app/tutorial_pages.h"
 #include "engine/text.h"
+#include "platform/keys.h"
 #include "screens/end_screen.h"
+#include "screens/options_screen.h"
+#include "screens/title_menu.h"
 #include "screens/tutorial.h"
 #include "space/feedback.h"
 #include "space/ship_records.h"
@@ -91,8 +94,26 @@ TEST_F(TextFitTest, MeasureFollowsTheLayoutOfDrawText)
     EXPECT_EQ(MeasureText("WWW", 780, 0, 0, 0, ALIGN_LEFT).right, 780 + TextWidth("WWW"));
 }
 
+// The keys are named as the player last played: by the keyboard, or after a
+// game controller's input by its buttons. Every layout fits either way.
+void LastPlayedWith(InputDevice device)
+{
+    ResetLastInputDevice();
+    if (device == INPUT_CONTROLLER) {
+        PressKey(VKEY_BUTTON_SOUTH);
+        ReleaseKey(VKEY_BUTTON_SOUTH);
+    }
+    ASSERT_EQ(LastInputDevice(), device);
+}
+
+const InputDevice DEVICES[] = {INPUT_KEYBOARD, INPUT_CONTROLLER};
+const char* const DEVICE_NAMES[] = {"the keyboard", "a game controller"};
+
 TEST_F(TextFitTest, EveryTutorialPageFitsTheConsoleDisplay)
 {
+    for (InputDevice device : DEVICES) {
+    SCOPED_TRACE(std::string("named for ") + DEVICE_NAMES[device]);
+    ASSERT_NO_FATAL_FAILURE(LastPlayedWith(device));
     const TutorialPage* pages = TutorialPages();
     int count = TutorialPageCount();
     for (int p = 0; p < count; ++p) {
@@ -126,6 +147,39 @@ TEST_F(TextFitTest, EveryTutorialPageFitsTheConsoleDisplay)
                                                       << " and \"" << layout.texts[a].text << "\" touch";
         }
     }
+    }
+    ResetLastInputDevice();
+}
+
+// The hint lines of the title menu, the options screen and the end screen
+// name the keys, or after a controller's input its buttons, and stand whole
+// on the 800-pixel line.
+TEST_F(TextFitTest, TheHintLinesNameTheDeviceLastPlayedAndFitTheLine)
+{
+    struct Hint {
+        const char* screen;
+        void (*format)(char*, size_t);
+        const char* keyboardWord;    // a key the line names for the keyboard
+        const char* controllerWord;  // and the button it names after a pad's input
+    };
+    const Hint hints[] = {
+        {"title menu", FormatTitleMenuHint, "PRESS O ", "Y BUTTON"},
+        {"options screen", FormatOptionsHint, "ESCAPE: BACK", "B BUTTON: BACK"},
+        {"end screen", FormatEndScreenHint, "PRESS TAB ", "A BUTTON"},
+    };
+    for (const Hint& h : hints) {
+        for (InputDevice device : DEVICES) {
+            SCOPED_TRACE(std::string(h.screen) + ", named for " + DEVICE_NAMES[device]);
+            ASSERT_NO_FATAL_FAILURE(LastPlayedWith(device));
+            char text[200];
+            h.format(text, sizeof text);
+            const std::string line = text;
+            EXPECT_NE(line.find(device == INPUT_KEYBOARD ? h.keyboardWord : h.controllerWord), std::string::npos)
+                << line;
+            EXPECT_LE(TextWidth(text), 800 - 2 * TEXT_GAP) << line;
+        }
+    }
+    ResetLastInputDevice();
 }
 
 TEST_F(TextFitTest, MessagesOfTheGameStandWholeInTheNewestMessageBox)
