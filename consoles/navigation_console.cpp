@@ -205,7 +205,7 @@ int GlyphAdvance(char c)
 // The characters pressed while typing and not typed yet, oldest first: the
 // console types at most one every 50 ms, so a quick typist's letters wait
 // here instead of being lost between two of its reads.
-char PressedQueue[NAV_INPUT_LIMIT];
+int PressedQueue[NAV_INPUT_LIMIT];
 size_t PressedCount = 0;
 
 bool TypedCode(int k)
@@ -214,9 +214,14 @@ bool TypedCode(int k)
     return k >= typed.vk && k <= typed.lastVk;
 }
 
+// Everything but a character: rubbing out, ending, and a controller's
+// turning of the letters.
 bool EditCode(int k)
 {
-    return KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT], k) || KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_DONE], k);
+    for (int key = NAV_TYPING_RUB_OUT; key < NAV_TYPING_KEY_COUNT; ++key)
+        if (KeyHelpHas(NAV_TYPING_KEYS[key], k))
+            return true;
+    return false;
 }
 
 void QueuePressedCharacters()
@@ -224,13 +229,13 @@ void QueuePressedCharacters()
     for (int i = 0; i < PassPressCount(); ++i) {
         int k = PassPressAt(i);
         if ((TypedCode(k) || EditCode(k)) && PressedCount < NAV_INPUT_LIMIT)
-            PressedQueue[PressedCount++] = static_cast<char>(k);
+            PressedQueue[PressedCount++] = k;
     }
 }
 
-char TakeQueuedCharacter()
+int TakeQueuedCharacter()
 {
-    char c = PressedQueue[0];
+    int c = PressedQueue[0];
     for (size_t i = 1; i < PressedCount; ++i)
         PressedQueue[i - 1] = PressedQueue[i];
     --PressedCount;
@@ -259,6 +264,23 @@ void TakeHeldCharacter()
     }
 }
 
+// The letters a controller turns through, in order and round.
+const char TURNED_LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
+constexpr int TURNED_LETTER_COUNT = sizeof TURNED_LETTERS - 1;
+
+// The last letter one on (or back) in TURNED_LETTERS; with none typed, or a
+// character not in them last, an A comes first.
+void TurnLastLetter(int step)
+{
+    const char* at = NavInput.empty() ? nullptr : std::strchr(TURNED_LETTERS, NavInput.back());
+    if (!at || *at == '\0')
+        return Type('A');
+    const int index = static_cast<int>(at - TURNED_LETTERS);
+    const char turned = TURNED_LETTERS[(index + step + TURNED_LETTER_COUNT) % TURNED_LETTER_COUNT];
+    NavInput.pop_back();
+    Type(turned);
+}
+
 void RubOut()
 {
     if (!NavInput.empty())
@@ -276,13 +298,19 @@ void StopTyping()
 // One key pressed since the last typing pass, in the order pressed.
 void TakePressedKey()
 {
-    char k = TakeQueuedCharacter();
+    int k = TakeQueuedCharacter();
     if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_RUB_OUT], k))
         RubOut();
     else if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_DONE], k))
         StopTyping();
+    else if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_LETTER_UP], k))
+        TurnLastLetter(1);
+    else if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_LETTER_DOWN], k))
+        TurnLastLetter(-1);
+    else if (KeyHelpHas(NAV_TYPING_KEYS[NAV_TYPING_NEXT_LETTER], k))
+        Type('A');
     else
-        Type(k);
+        Type(static_cast<char>(k));
 }
 
 // Every 50 ms: the oldest key pressed and not yet taken; with none waiting,

@@ -59,7 +59,15 @@ enum NavKey { NAV_KEY_START_TYPING, NAV_KEY_COUNT };
 // Its keys: a range of the action table (engine/actions.h).
 inline constexpr const KeyHelp* NAV_KEYS = ActionGroupKeys(GROUP_NAVIGATION_CONSOLE);
 static_assert(NAV_KEY_COUNT == ActionGroupSize(GROUP_NAVIGATION_CONSOLE), "one key row per action");
-enum NavTypingKey { NAV_TYPING_CHARACTER, NAV_TYPING_RUB_OUT, NAV_TYPING_DONE, NAV_TYPING_KEY_COUNT };
+enum NavTypingKey {
+    NAV_TYPING_CHARACTER,
+    NAV_TYPING_RUB_OUT,
+    NAV_TYPING_DONE,
+    NAV_TYPING_LETTER_UP,
+    NAV_TYPING_LETTER_DOWN,
+    NAV_TYPING_NEXT_LETTER,
+    NAV_TYPING_KEY_COUNT
+};
 // Its keys: a range of the action table (engine/actions.h).
 inline constexpr const KeyHelp* NAV_TYPING_KEYS = ActionGroupKeys(GROUP_NAVIGATION_TYPING);
 static_assert(NAV_TYPING_KEY_COUNT == ActionGroupSize(GROUP_NAVIGATION_TYPING), "one key row per action");

@@ -11,7 +11,7 @@ bool Held(int vk) { return (PlatformKeyState(vk) & 0x8000) != 0; }
 
 int HeldKeyCode(const KeyHelp& key)
 {
-    for (int vk = key.vk; vk <= key.lastVk; ++vk)
+    for (int vk = key.vk; vk != 0 && vk <= key.lastVk; ++vk)
         if (Held(vk))
             return vk;
     for (int vk : key.otherVks)
@@ -23,7 +23,7 @@ int HeldKeyCode(const KeyHelp& key)
 int KeyPressCount(const KeyHelp& key)
 {
     int presses = 0;
-    for (int vk = key.vk; vk <= key.lastVk; ++vk)
+    for (int vk = key.vk; vk != 0 && vk <= key.lastVk; ++vk)
         presses += KeyPresses(vk);
     for (int vk : key.otherVks)
         if (vk != 0)
@@ -45,7 +45,7 @@ bool KeyHelpHas(const KeyHelp& key, int vk)
 
 const char* KeyShown(const KeyHelp& key)
 {
-    if (LastInputDevice() != INPUT_CONTROLLER)
+    if (LastInputDevice() != INPUT_CONTROLLER && key.vk != 0)
         return key.key;
     for (int other : key.otherVks)
         if (IsPadKey(other))

@@ -31,6 +31,13 @@ constexpr KeyHelp ThreeKeys(int vk, int secondVk, int thirdVk, const char* key, 
     return KeyHelp{vk, vk, key, action, {secondVk, thirdVk, 0}};
 }
 
+// An action of a game controller's alone: no key, its button and its stick
+// direction (named on screen by the first).
+constexpr KeyHelp PadOnly(int button, int stick, const char* action)
+{
+    return KeyHelp{0, 0, "", action, {button, stick, 0}};
+}
+
 // The same keys, and besides them the codes given (a pad's buttons and stick
 // directions), in the free places of otherVks.
 constexpr KeyHelp AlsoBy(KeyHelp keys, int code, int secondCode = 0)

@@ -34,9 +34,13 @@ TEST(ActionTable, NamesEveryActionOnceWithItsKeysAndWords)
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(IsSettingName(row.name)) << "a settings.ini key: lower case, digits and _";
         EXPECT_TRUE(names.insert(row.name).second) << "named once";
-        EXPECT_GT(row.keys.vk, 0);
         EXPECT_GE(row.keys.lastVk, row.keys.vk);
-        EXPECT_NE(std::string(row.keys.key), "");
+        if (row.keys.vk != 0) {
+            EXPECT_NE(std::string(row.keys.key), "");
+        } else {
+            EXPECT_TRUE(IsPadKey(row.keys.otherVks[0])) << "an action without a key is a controller's";
+            EXPECT_EQ(std::string(row.keys.key), "");
+        }
         EXPECT_NE(std::string(row.keys.action), "");
     }
     for (int g = 0; g < ACTION_GROUP_COUNT; ++g)

@@ -298,6 +298,32 @@ TEST_F(NavigationConsoleTest, LettersTypedDuringTheWaitAfterReturnAreKept)
     EXPECT_EQ(NavInput, "EV");
 }
 
+// A game controller types by turning the last letter up and down through
+// A to Z, 0 to 9 and space (round), adding a letter, rubbing out and ending
+// with its buttons.
+TEST_F(NavigationConsoleTest, AControllerTypesByTurningTheLastLetter)
+{
+    TapWaiting(250, VKEY_BUTTON_SOUTH);
+    ASSERT_TRUE(NavTyping);
+    struct Step {
+        int code;
+        const char* typed;
+    };
+    const Step steps[] = {
+        {VKEY_BUTTON_DPAD_UP, "A"},     {VKEY_STICK_UP, "B"},          {VKEY_BUTTON_DPAD_DOWN, "A"},
+        {VKEY_STICK_DOWN, " "},         {VKEY_BUTTON_DPAD_DOWN, "9"},  {VKEY_BUTTON_DPAD_RIGHT, "9A"},
+        {VKEY_BUTTON_DPAD_DOWN, "9 "},  {VKEY_BUTTON_DPAD_UP, "9A"},   {VKEY_STICK_RIGHT, "9AA"},
+    };
+    for (const Step& s : steps) {
+        Type(s.code);
+        EXPECT_EQ(NavInput, s.typed) << "after code " << s.code;
+    }
+    TapWaiting(60, VKEY_BUTTON_WEST);
+    EXPECT_EQ(NavInput, "9A");
+    TapWaiting(60, VKEY_BUTTON_SOUTH);
+    EXPECT_FALSE(NavTyping);
+}
+
 TEST_F(NavigationConsoleTest, AHeldKeyRepeatsAfter150MsAndPassesAre50MsApart)
 {
     TapWaiting(250, VKEY_ENTER);

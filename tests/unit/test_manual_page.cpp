@@ -129,8 +129,10 @@ TEST_F(ManualPageTest, EveryScreensKeysAreListedUnderItsHeading)
     std::vector<std::pair<std::string, std::vector<Entry>>> expected;
     for (const ControlsList& list : ControlsLists()) {
         std::vector<Entry> keys;
+        // The keyboard's keys: a controller's own action has none to list.
         for (int k = 0; k < list.count; ++k)
-            keys.push_back({list.keys[k].key, SentenceCase(list.keys[k].action)});
+            if (list.keys[k].vk != 0)
+                keys.push_back({list.keys[k].key, SentenceCase(list.keys[k].action)});
         expected.push_back({SentenceCase(list.heading), keys});
     }
     ASSERT_FALSE(expected.empty());

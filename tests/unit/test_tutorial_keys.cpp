@@ -176,7 +176,7 @@ protected:
     static std::vector<int> Codes(const KeyHelp& key)
     {
         std::vector<int> codes;
-        for (int vk = key.vk; vk <= key.lastVk; ++vk)
+        for (int vk = key.vk; vk != 0 && vk <= key.lastVk; ++vk)
             codes.push_back(vk);
         for (int other : key.otherVks)
             if (other != 0)

@@ -13,8 +13,10 @@ void AppendList(std::string& out, const ControlsList& list)
 {
     out += "### " + SentenceCase(list.heading) + "\n\n";
     out += "| key | what it does |\n|---|---|\n";
+    // The keyboard's keys: an action of the controller's alone has none.
     for (int k = 0; k < list.count; ++k)
-        out += std::string("| ") + list.keys[k].key + " | " + SentenceCase(list.keys[k].action) + " |\n";
+        if (list.keys[k].vk != 0)
+            out += std::string("| ") + list.keys[k].key + " | " + SentenceCase(list.keys[k].action) + " |\n";
     out += "\n";
 }
 

@@ -63,7 +63,8 @@ void AppendControls(std::string& page)
         // A screen's keys one under another, without a blank line between.
         page += ".SS " + RoffEscaped(SentenceCase(list.heading)) + "\n.PD 0\n";
         for (int k = 0; k < list.count; ++k)
-            AppendTagged(page, Bold(list.keys[k].key), SentenceCase(list.keys[k].action));
+            if (list.keys[k].vk != 0)
+                AppendTagged(page, Bold(list.keys[k].key), SentenceCase(list.keys[k].action));
         page += ".PD\n";
     }
 }
