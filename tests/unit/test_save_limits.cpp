@@ -178,10 +178,10 @@ TEST_F(SaveLimitsTest, EachFigureIsCheckedOnLoadAndTheGameKeepsItWithinThat)
         {"a star just past the frame", [] { Stars[7].x = 800.5f; }, "a star outside the star field", nullptr, nullptr},
         {"the Kalveron at NaN", [] { PlayerShip->x = nan; }, "a ship with values out of range", nullptr, nullptr},
         {"a hostile past the edge of the star system",
-         [this] { HostileAt(3)->y = -SHIP_POSITION_LIMIT * 1.5; }, "a ship with values out of range", nullptr,
+         [] { HostileAt(3)->y = -SHIP_POSITION_LIMIT * 1.5; }, "a ship with values out of range", nullptr,
          nullptr},
         {"a hostile's home at infinity",
-         [this] { HostileAt(3)->homeX = std::numeric_limits<double>::infinity(); }, "a ship with values out of range",
+         [] { HostileAt(3)->homeX = std::numeric_limits<double>::infinity(); }, "a ship with values out of range",
          nullptr, nullptr},
         {"the Kalveron at full speed at the edge, flying on past it",
          [] { PutAtTheEdgeAtFullSpeed(PlayerShip); }, nullptr,
@@ -194,7 +194,7 @@ TEST_F(SaveLimitsTest, EachFigureIsCheckedOnLoadAndTheGameKeepsItWithinThat)
              EXPECT_EQ(PlayerShip->speed, PlayerShip->maxSpeed);
          }},
         {"a hostile breaking up at the edge, drifting on past it",
-         [this] {
+         [] {
              PutAtTheEdgeAtFullSpeed(HostileAt(0));
              BreakUp(HostileAt(0));
          },
@@ -203,7 +203,7 @@ TEST_F(SaveLimitsTest, EachFigureIsCheckedOnLoadAndTheGameKeepsItWithinThat)
              for (int i = 0; i < 10; ++i)
                  PassAfter(PASS_MS);
          },
-         [this] { EXPECT_EQ(HostileAt(0)->x, SHIP_POSITION_LIMIT); }},
+         [] { EXPECT_EQ(HostileAt(0)->x, SHIP_POSITION_LIMIT); }},
         {"a speed past the fastest top speed", [] { PlayerShip->speed = PlayerShip->maxSpeed + 0.5f; },
          "a ship with values out of range", nullptr, nullptr},
         {"a top speed past the kind's", [] { PlayerShip->maxSpeed += 0.5f; }, "a ship with values out of range",
