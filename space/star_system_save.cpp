@@ -199,6 +199,15 @@ bool EnergyUsable(const Ship& s)
     return ok;
 }
 
+// A signature is a chance in percent: it rises to 100 at most and falls to
+// its base at least. The pass's counts of sweeps are cleared at the end of
+// every pass, and one pass adds at most one for each other ship.
+bool DetectionUsable(const Ship& s)
+{
+    return InRange(s.baseSignature, 0, 100) && InRange(s.signature, 0, 100) &&
+           InRange(s.detectedCount, 0, SHIP_LIST_LIMIT) && InRange(s.inRangeCount, 0, SHIP_LIST_LIMIT);
+}
+
 // Values the game uses as table indices or angles must be in range whatever
 // the file says; anything else is a damaged save, not a ship.
 bool ShipValuesUsable(const Ship& s)
@@ -213,7 +222,7 @@ bool ShipValuesUsable(const Ship& s)
     for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
         ok = ok && InRange(s.weaponKind[w], -1, KindNoProjectile) && InRange(s.weaponState[w], -1, WeaponDischarging);
     return ok && modeKnown && InStarSystem(s.x, s.y) && InStarSystem(s.homeX, s.homeY) && OutlineUsable(s) &&
-           SpeedsUsable(s) && EnergyUsable(s);
+           SpeedsUsable(s) && EnergyUsable(s) && DetectionUsable(s);
 }
 
 // A star lies in the frame it is drawn in: the star field keeps every star
