@@ -105,13 +105,23 @@ protected:
         std::vector<uint8_t> file(save.begin(), save.end()), payload;
         std::string why;
         EXPECT_TRUE(UnframeSavePayload(file, payload, why)) << why << ended.Describe();
-        bool named = false, failed = false;
-        const std::string received = std::string("Received ") + QuitSignalName(pair.first);
+        // The log names the signal the game took first, once: the first sent,
+        // or the second when both were pending at once. On a busy machine the
+        // game may not run between the two sends, and the kernel hands two
+        // pending signals over lowest number first (SIGINT before SIGTERM).
+        int named = 0;
+        bool other = false, failed = false;
+        const std::string first = std::string("Received ") + QuitSignalName(pair.first);
+        const std::string second = std::string("Received ") + QuitSignalName(pair.second);
         for (const std::string& line : ended.LogLines()) {
-            named = named || line.find(received) != std::string::npos;
+            if (line.find("Received SIG") != std::string::npos) {
+                ++named;
+                other = other || (line.find(first) == std::string::npos && line.find(second) == std::string::npos);
+            }
             failed = failed || line.find("could not be saved") != std::string::npos;
         }
-        EXPECT_TRUE(named) << "the log does not name the first signal" << ended.Describe();
+        EXPECT_EQ(named, 1) << "the log does not name the signal it took first, once" << ended.Describe();
+        EXPECT_FALSE(other) << "the log names a signal that was not sent" << ended.Describe();
         EXPECT_FALSE(failed) << ended.Describe();
         return save;
     }
