@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "crew/crew.h"
+#include "engine/game_clock.h"
 #include "engine/save_io.h"
 #include "space/star_system_save.h"
 
@@ -32,10 +33,27 @@ void VisitCrewMember(A& a, CrewMember& m)
         a.Io(m.*field);
 }
 
+// The corners of a crew member's collision square lie 16 units each way of
+// the centre (22.7 away) and only turn about it: well within this.
+constexpr double CREW_CORNER_LIMIT = 64.0;
+// The turn step FillCrewStartValues gives every crew member, in degrees.
+constexpr int CREW_TURN_DEGREES = 4;
+
+// A crew member turns by the one step the game gives every crew member, the
+// direction tables' 4 degrees; any other pair of values would grow or shrink
+// the collision square with each turn. NaN fails.
+bool TurnUsable(const CrewMember& m)
+{
+    bool ok = m.turnCos == CosTable[CREW_TURN_DEGREES] && m.turnSin == SinTable[CREW_TURN_DEGREES];
+    for (int i = 0; i < 4; ++i)
+        ok = ok && std::fabs(m.cornerX[i]) <= CREW_CORNER_LIMIT && std::fabs(m.cornerY[i]) <= CREW_CORNER_LIMIT;
+    return ok;
+}
+
 bool CrewValuesUsable(const CrewMember& m)
 {
     return m.mapIndex >= 0 && m.mapIndex <= 1 && m.heading >= 0 && m.heading < 360 && m.frame >= 0 &&
-           m.frame <= 10 && std::isfinite(m.x) && std::isfinite(m.y);
+           m.frame <= 10 && std::isfinite(m.x) && std::isfinite(m.y) && TurnUsable(m);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "space/damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -101,8 +102,12 @@ int Jitter(int extent)
     return quarter > 0 ? rand() % (2 * quarter) - quarter : 0;
 }
 
+// The centre is kept in double precision: a ship at the edge of the star
+// system lies at the end of the int range, and the sprite's half would
+// carry an int past it.
 struct SpriteCentre {
-    int cx, cy, w, h;
+    double cx, cy;
+    int w, h;
 };
 
 SpriteCentre CentreOf(const Ship* ship)
@@ -110,7 +115,7 @@ SpriteCentre CentreOf(const Ship* ship)
     ClientGraphic* sprite = GetShipFrame(ship->kind, ship->spriteFrame);
     const int w = sprite ? sprite->GetWidth() : 0;
     const int h = sprite ? sprite->GetHeight() : 0;
-    return {static_cast<int>(ship->x) + (w - 1) / 2, static_cast<int>(ship->y) + (h - 1) / 2, w, h};
+    return {std::trunc(ship->x) + (w - 1) / 2, std::trunc(ship->y) + (h - 1) / 2, w, h};
 }
 
 void AddJitteredExplosion(const SpriteCentre& c, int32_t size)
@@ -130,8 +135,8 @@ void DriftBreakingShip(Ship* ship)
     int dir = (ship->driftHeading != -1 ? ship->driftHeading : ship->heading) % 360;
     if (dir < 0)
         dir += 360;
-    ship->x += CosTable[dir] * e;
-    ship->y -= SinTable[dir] * e;
+    ship->x = std::clamp(ship->x + CosTable[dir] * e, -SHIP_POSITION_LIMIT, SHIP_POSITION_LIMIT);
+    ship->y = std::clamp(ship->y - SinTable[dir] * e, -SHIP_POSITION_LIMIT, SHIP_POSITION_LIMIT);
 }
 
 void FinalBlast(Ship* ship, const SpriteCentre& c)

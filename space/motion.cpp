@@ -1,5 +1,6 @@
 #include "space/motion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -207,8 +208,8 @@ void MoveShip(Ship* ship)
 
     int direction = MotionHeading(ship);
     double e = ship->speed * 100.0 * (static_cast<double>(GameClock.delta) / 1000.0);
-    ship->x += e * CosTable[direction];
-    ship->y -= e * SinTable[direction];
+    ship->x = std::clamp(ship->x + e * CosTable[direction], -SHIP_POSITION_LIMIT, SHIP_POSITION_LIMIT);
+    ship->y = std::clamp(ship->y - e * SinTable[direction], -SHIP_POSITION_LIMIT, SHIP_POSITION_LIMIT);
 
     const ShipKindRow& row = ShipKindOf(ship);
     if (row.engineFrames > 0)

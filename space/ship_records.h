@@ -74,6 +74,12 @@ constexpr int STAR_COUNT = 200;
 
 constexpr double PLAYER_START_X = 1000.0;
 constexpr double PLAYER_START_Y = 9000.0;
+// How far from the world origin a ship can be, on each axis. The rules give
+// the star system no edge, but the screen conversions of positions take the
+// int range, ships.dat may place a ship no farther (its reader takes that
+// range), and the motion stops a ship that flies there. A saved game holds
+// no ship beyond it.
+constexpr double SHIP_POSITION_LIMIT = 2147483647.0;
 // Where a hostile ship sits (and has its home) when ships.dat ends before its
 // record: the world origin, about 9,000 units from the player's start, outside
 // every ship's SHORT detector sweep, so a broken file never puts a ship on top

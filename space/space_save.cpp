@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/game_clock.h"
 #include "engine/save_io.h"
+#include "engine/sheet_geometry.h"
 #include "space/damage.h"
 #include "space/energy.h"
 #include "space/motion.h"
@@ -89,27 +91,57 @@ void VisitExplosion(A& a, Explosion& e)
     a.IoTime(e.stepTime);
 }
 
-bool Finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+// A projectile flies at its ship's speed and a bonus (6 for a bolt, 10 for a
+// beam; the fastest ship makes 12): no faster than this.
+constexpr float PROJECTILE_SPEED_LIMIT = 32.0f;
+// World units a projectile covers per second at speed 1: a beam's 100, more
+// than a bolt's 75.
+constexpr double PROJECTILE_UNITS_PER_SPEED = 100.0;
+// Room for the rounding of a position summed over the passes of a flight.
+constexpr double FLIGHT_ROUNDING = 1.0;
+
+// A projectile leaves from a ship (within SHIP_POSITION_LIMIT, a beam off a
+// mount within a sprite frame of it) at the moment it is fired, which is
+// never after the save was made, and moves at most its speed per second of
+// play on each axis since then. NaN fails.
+bool ReachedInFlight(double x, double y, float speed, int64_t fireTime)
+{
+    if (!(speed >= 0.0f && speed <= PROJECTILE_SPEED_LIMIT) || fireTime > GameClock.now)
+        return false;
+    const double flown = speed * PROJECTILE_UNITS_PER_SPEED * (static_cast<double>(GameClock.now - fireTime) / 1000.0);
+    const double reach = SHIP_POSITION_LIMIT + SHIP_FRAME_SIZE + flown + FLIGHT_ROUNDING;
+    return std::fabs(x) <= reach && std::fabs(y) <= reach;
+}
 
 bool BoltUsable(const Bolt& b)
 {
-    return Finite(b.x, b.y) && std::isfinite(b.speed) && b.state >= 0 && b.state <= 1 && b.direction >= 0 &&
+    return ReachedInFlight(b.x, b.y, b.speed, b.fireTime) && b.state >= 0 && b.state <= 1 && b.direction >= 0 &&
            b.direction < 360;
 }
 
 bool BeamUsable(const Beam& b)
 {
-    return Finite(b.headX, b.headY) && Finite(b.tailX, b.tailY) && std::isfinite(b.speed) && b.state >= BeamDead &&
+    return ReachedInFlight(b.headX, b.headY, b.speed, b.fireTime) &&
+           ReachedInFlight(b.tailX, b.tailY, b.speed, b.fireTime) && b.state >= BeamDead &&
            b.state <= BeamRetracting && b.direction >= 0 && b.direction < 360 && b.weapon >= 0 &&
            b.weapon < SHIP_WEAPON_COUNT && b.tailLessX <= 1 && b.tailMoreX <= 1 && b.tailLessY <= 1 &&
            b.tailMoreY <= 1;
+}
+
+// An explosion lies on a breaking ship (its sprite's centre, less half the
+// cell, jittered by a quarter of the sprite) or where a bolt or beam hit a
+// ship, within its hit distance: within two sprite frames of a ship.
+bool NearAShip(double x, double y)
+{
+    const double reach = SHIP_POSITION_LIMIT + 2.0 * SHIP_FRAME_SIZE;
+    return std::fabs(x) <= reach && std::fabs(y) <= reach;
 }
 
 // An explosion's cell must be one of the sheet's cells of its size.
 bool ExplosionUsable(const Explosion& e)
 {
     bool sized = e.size == EXPLOSION_SMALL || e.size == EXPLOSION_MEDIUM || e.size == EXPLOSION_LARGE;
-    return sized && Finite(e.x, e.y) && e.srcX1 >= 0 && e.srcY1 >= 0 && e.srcX2 - e.srcX1 == e.size &&
+    return sized && NearAShip(e.x, e.y) && e.srcX1 >= 0 && e.srcY1 >= 0 && e.srcX2 - e.srcX1 == e.size &&
            e.srcY2 - e.srcY1 == e.size && e.srcX2 <= 4096 && e.srcY2 <= 4096 && e.alive >= 0 && e.alive <= 1 &&
            e.frame >= 1 && e.frame <= 7;
 }

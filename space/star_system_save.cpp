@@ -1,5 +1,6 @@
 #include "space/star_system_save.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "crew/crew.h"
@@ -137,6 +138,76 @@ void VisitSunsAndStars(A& a)
 
 bool InRange(int32_t v, int32_t min, int32_t max) { return v >= min && v <= max; }
 
+// A ship stays within SHIP_POSITION_LIMIT on both axes (the motion stops it
+// there); its home is where ships.dat put it, no farther. NaN fails.
+bool InStarSystem(double x, double y)
+{
+    return std::fabs(x) <= SHIP_POSITION_LIMIT && std::fabs(y) <= SHIP_POSITION_LIMIT;
+}
+
+// The outline corners and weapon mounts only ever turn about the ship, so
+// they keep their distance from it: within a sprite frame of it.
+bool NearTheShip(double offset) { return std::fabs(offset) <= SHIP_FRAME_SIZE; }
+
+bool OutlineUsable(const Ship& s)
+{
+    bool ok = true;
+    for (int i = 0; i < 4; ++i)
+        ok = ok && NearTheShip(s.cornerX[i]) && NearTheShip(s.cornerY[i]);
+    for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
+        ok = ok && NearTheShip(s.mountX[w]) && NearTheShip(s.mountY[w]);
+    return ok;
+}
+
+bool WholeHalfSteps(float v) { return std::isfinite(v) && std::floor(v * 2.0f) == v * 2.0f; }
+
+// The highest top speed of any kind of ship.
+float FastestKindSpeed()
+{
+    float fastest = 0.0f;
+    for (int32_t kind = SHIP_KIND_PLAYER; ShipKindKnown(kind); ++kind)
+        fastest = std::max(fastest, ShipKindOf(kind).start.maxSpeed);
+    return fastest;
+}
+
+// The top speed is the kind's own, a whole number of half steps, and never
+// changes. The speed moves in half steps toward the target, which StepSpeed
+// first clamps to 0..maxSpeed: a speed of whole half steps from 0 up to the
+// fastest kind's top speed stays so (one above its own ship's top only ever
+// comes down). The target is what the keys, the consoles and the hostiles'
+// behaviour ask for (or a leader's, copied): a speed key's value up to the
+// fastest top speed, or the speed a half step up or down (the keys' Up and
+// Down), so at most a half step beyond either end.
+bool SpeedsUsable(const Ship& s)
+{
+    const float halfStep = 0.5f;
+    const float fastest = FastestKindSpeed();
+    return WholeHalfSteps(s.maxSpeed) && s.maxSpeed >= 0.0f && s.maxSpeed <= ShipKindOf(s.kind).start.maxSpeed &&
+           WholeHalfSteps(s.speed) && s.speed >= 0.0f && s.speed <= fastest && std::isfinite(s.targetSpeed) &&
+           s.targetSpeed >= -halfStep && s.targetSpeed <= fastest + halfStep;
+}
+
+// Each bank holds 0 up to its capacity (the drain stops at 0, the charge at
+// the capacity), a capacity is at most a full bank, and the ship's capacity
+// is at most all its banks full: the energy fraction the rules take is then
+// never negative, and no sum of banks overflows.
+bool EnergyUsable(const Ship& s)
+{
+    bool ok = s.energyCapacity >= 0 && s.energyCapacity <= SHIP_BANK_COUNT * FULL_BANK;
+    for (int b = 0; b < SHIP_BANK_COUNT; ++b)
+        ok = ok && InRange(s.bankMax[b], 0, FULL_BANK) && InRange(s.banks[b], 0, s.bankMax[b]);
+    return ok;
+}
+
+// A signature is a chance in percent: it rises to 100 at most and falls to
+// its base at least. The pass's counts of sweeps are cleared at the end of
+// every pass, and one pass adds at most one for each other ship.
+bool DetectionUsable(const Ship& s)
+{
+    return InRange(s.baseSignature, 0, 100) && InRange(s.signature, 0, 100) &&
+           InRange(s.detectedCount, 0, SHIP_LIST_LIMIT) && InRange(s.inRangeCount, 0, SHIP_LIST_LIMIT);
+}
+
 // Values the game uses as table indices or angles must be in range whatever
 // the file says; anything else is a damaged save, not a ship.
 bool ShipValuesUsable(const Ship& s)
@@ -150,7 +221,8 @@ bool ShipValuesUsable(const Ship& s)
         modeKnown = modeKnown || s.mode == m;
     for (int w = 0; w < SHIP_WEAPON_COUNT; ++w)
         ok = ok && InRange(s.weaponKind[w], -1, KindNoProjectile) && InRange(s.weaponState[w], -1, WeaponDischarging);
-    return ok && modeKnown && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.speed);
+    return ok && modeKnown && InStarSystem(s.x, s.y) && InStarSystem(s.homeX, s.homeY) && OutlineUsable(s) &&
+           SpeedsUsable(s) && EnergyUsable(s) && DetectionUsable(s);
 }
 
 // A star lies in the frame it is drawn in: the star field keeps every star

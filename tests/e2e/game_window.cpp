@@ -8,6 +8,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace e2e {
 
@@ -37,13 +40,63 @@ std::string WindowTitle(Display* display, Window w)
     return title;
 }
 
+// The process that made the window (_NET_WM_PID, which SDL sets), or 0
+// when the window does not say.
+pid_t WindowPid(Display* display, Window w)
+{
+    Atom netPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, w, netPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count == 1)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The parent of a process, from /proc, or 0.
+pid_t ParentOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // pid (name) state ppid ...: the name may hold spaces and brackets.
+    size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream rest(text.substr(close + 1));
+    std::string state;
+    long parent = 0;
+    rest >> state >> parent;
+    return static_cast<pid_t>(parent);
+}
+
+// Whether a window made by process `maker` may be the game's: several games
+// share the server, and their windows have the same title. A window that
+// names no process, or names the game or a process the game started,
+// counts; owner 0 takes any window.
+bool MadeBy(pid_t maker, pid_t owner)
+{
+    if (owner <= 0 || maker <= 0)
+        return true;
+    for (pid_t p = maker; p > 1; p = ParentOf(p))
+        if (p == owner)
+            return true;
+    return false;
+}
+
 }  // namespace
 
-XWindow FindViewableWindow(Display* display, XWindow w, const std::string& title)
+XWindow FindViewableWindow(Display* display, XWindow w, const std::string& title, int owner)
 {
     XWindowAttributes attributes;
     if (w != DefaultRootWindow(display) && WindowTitle(display, w) == title &&
-        XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable)
+        XGetWindowAttributes(display, w, &attributes) && attributes.map_state == IsViewable &&
+        MadeBy(WindowPid(display, w), owner))
         return w;
     Window root, parent;
     Window* children = nullptr;
@@ -52,7 +105,7 @@ XWindow FindViewableWindow(Display* display, XWindow w, const std::string& title
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = FindViewableWindow(display, children[i], title);
+        found = FindViewableWindow(display, children[i], title, owner);
     if (children)
         XFree(children);
     return found;
@@ -63,8 +116,11 @@ XWindow Game::FindWindowByTitle()
     Display* display = XServer::Shared().Connection();
     if (!display)
         return 0;
-    const std::string& title = options.hostWindowTitle.empty() ? options.windowTitle : options.hostWindowTitle;
-    return FindViewableWindow(display, DefaultRootWindow(display), title);
+    // A host window (a nested compositor's) is another program's: any one of
+    // the title serves. The game's own window is the one its process made.
+    if (!options.hostWindowTitle.empty())
+        return FindViewableWindow(display, DefaultRootWindow(display), options.hostWindowTitle, 0);
+    return FindViewableWindow(display, DefaultRootWindow(display), options.windowTitle, pid);
 }
 
 bool Game::WaitForWindow(Ms timeout)

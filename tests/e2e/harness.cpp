@@ -503,6 +503,15 @@ void GameTest::TearDown()
         game->SaveArtifacts(dir);
         std::cout << "e2e artifacts of the failed test: " << dir << std::endl;
     }
+    if (!otherGames.empty() && HasFailure()) {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string dir = ArtifactDir() + "/" + info->test_suite_name() + "." + info->name();
+        for (size_t i = 0; i < otherGames.size(); ++i)
+            if (otherGames[i])
+                otherGames[i]->SaveArtifacts(dir + "/game-" + std::to_string(i + 1));
+        std::cout << "e2e artifacts of the failed test's other games: " << dir << "/game-*" << std::endl;
+    }
+    otherGames.clear();
     game.reset();
 }
 

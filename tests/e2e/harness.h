@@ -18,15 +18,18 @@
 //     are read by a thread into time-stamped lines; the log file and the exit
 //     code are at hand.
 //   * Window (game_window.cpp): the window titled "Vantrell " is found by
-//     walking the window tree and given the keyboard focus (Xvfb has no window
-//     manager); keys are real X key events sent through XTest; the 800x600
+//     walking the window tree (the one the game's process made, so several
+//     games may share the server) and given the keyboard focus (Xvfb has no
+//     window manager); keys are real X key events sent through XTest; the 800x600
 //     picture (or a small region of it) is read with XGetImage.
 //   * Every wait polls with a deadline and returns false on timeout or when
 //     the process has ended; nothing sleeps for a fixed time but a key hold.
 //   * GameTest, the GoogleTest fixture, kills the game after each test (SIGKILL:
 //     Allegro's own signal handlers would run its exit code) and, when the test
 //     failed, saves the last screenshot (PNG), standard output, standard error
-//     and the log in <build>/e2e-artifacts/<Suite>.<Test>/.
+//     and the log in <build>/e2e-artifacts/<Suite>.<Test>/. A test that runs
+//     several games at once keeps the others in otherGames (their artifacts go
+//     into game-1, game-2 ... there).
 //   * screen_text.h tells exactly which pixels DrawText leaves for a string in
 //     a colour variant, so tests read text and colours off the screen;
 //     title_menu.h reads and drives the title menu (ChooseTitleMenuItem gets a
@@ -386,6 +389,11 @@ protected:
     void TearDown() override;
 
     std::unique_ptr<Game> game;
+    // Games a test keeps running beside `game` (several at once on the shared
+    // server: a test moves each into here once it has driven it with keys).
+    // Killed after the test like `game`; when the test failed their artifacts
+    // are saved too, in game-1, game-2 ... of the test's artifact folder.
+    std::vector<std::unique_ptr<Game>> otherGames;
 };
 
 }  // namespace e2e

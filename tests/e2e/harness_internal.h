@@ -43,7 +43,9 @@ struct ExecArgs {
 
 // The first viewable window titled title at or under w (never the root
 // itself), 0 for none. The title is WM_NAME, else _NET_WM_NAME in UTF-8
-// (weston sets only that).
-XWindow FindViewableWindow(struct _XDisplay* display, XWindow w, const std::string& title);
+// (weston sets only that). With an owner above 0, only a window that names
+// no process, or names owner or a process owner started (_NET_WM_PID), is
+// taken: several games may share one server.
+XWindow FindViewableWindow(struct _XDisplay* display, XWindow w, const std::string& title, int owner = 0);
 
 }  // namespace e2e

@@ -23,6 +23,8 @@
 #include "space/damage.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
+#include "space/weapons.h"
+#include "crew/crew.h"
 #include "support/console_screen.h"
 
 namespace {
@@ -83,6 +85,30 @@ protected:
             if (s != PlayerShip && n-- == 0)
                 return s;
         return nullptr;
+    }
+
+    // The ship just short of the star system's edge on +x, heading out
+    // along it at its top speed.
+    static void PutAtTheEdgeAtFullSpeed(Ship* ship)
+    {
+        ship->x = SHIP_POSITION_LIMIT - 5.0;
+        ship->heading = ship->desiredHeading = 0;
+        ship->speed = ship->targetSpeed = ship->maxSpeed;
+    }
+
+    // A bolt of the Kalveron's at (x, the Kalveron's y), flying along +x.
+    static void AddBolt(double x, float speed, int64_t fireTime)
+    {
+        Bolt* b = new Bolt();
+        b->x = x;
+        b->y = PlayerShip->y;
+        b->speed = speed;
+        b->fireTime = fireTime;
+        b->state = 1;
+        b->direction = 0;
+        b->owner = PlayerShip;
+        b->next = BoltList;
+        BoltList = b;
     }
 
     // A hit that breaks the ship up at once: everything its hit table can
@@ -150,6 +176,86 @@ TEST_F(SaveLimitsTest, EachFigureIsCheckedOnLoadAndTheGameKeepsItWithinThat)
         {"a star at NaN", [] { Stars[7].x = nan; }, "a star outside the star field", nullptr, nullptr},
         {"a star at 1.6e29", [] { Stars[7].y = 1.6e29f; }, "a star outside the star field", nullptr, nullptr},
         {"a star just past the frame", [] { Stars[7].x = 800.5f; }, "a star outside the star field", nullptr, nullptr},
+        {"the Kalveron at NaN", [] { PlayerShip->x = nan; }, "a ship with values out of range", nullptr, nullptr},
+        {"a hostile past the edge of the star system",
+         [] { HostileAt(3)->y = -SHIP_POSITION_LIMIT * 1.5; }, "a ship with values out of range", nullptr,
+         nullptr},
+        {"a hostile's home at infinity",
+         [] { HostileAt(3)->homeX = std::numeric_limits<double>::infinity(); }, "a ship with values out of range",
+         nullptr, nullptr},
+        {"the Kalveron at full speed at the edge, flying on past it",
+         [] { PutAtTheEdgeAtFullSpeed(PlayerShip); }, nullptr,
+         [this] {
+             for (int i = 0; i < 20; ++i)
+                 PassAfter(PASS_MS);
+         },
+         [] {
+             EXPECT_EQ(PlayerShip->x, SHIP_POSITION_LIMIT);
+             EXPECT_EQ(PlayerShip->speed, PlayerShip->maxSpeed);
+         }},
+        {"a hostile breaking up at the edge, drifting on past it",
+         [] {
+             PutAtTheEdgeAtFullSpeed(HostileAt(0));
+             BreakUp(HostileAt(0));
+         },
+         nullptr,
+         [this] {
+             for (int i = 0; i < 10; ++i)
+                 PassAfter(PASS_MS);
+         },
+         [] { EXPECT_EQ(HostileAt(0)->x, SHIP_POSITION_LIMIT); }},
+        {"a speed past the fastest top speed", [] { PlayerShip->speed = PlayerShip->maxSpeed + 0.5f; },
+         "a ship with values out of range", nullptr, nullptr},
+        {"a top speed past the kind's", [] { PlayerShip->maxSpeed += 0.5f; }, "a ship with values out of range",
+         nullptr, nullptr},
+        {"a speed between half steps", [] { PlayerShip->speed = 0.3f; }, "a ship with values out of range", nullptr,
+         nullptr},
+        {"a target speed a half step below 0, played on",
+         [] {
+             PlayerShip->speed = 0.0f;
+             PlayerShip->targetSpeed = -0.5f;
+         },
+         nullptr,
+         [this] {
+             for (int i = 0; i < 5; ++i)
+                 PassAfter(PASS_MS);
+         },
+         [] { EXPECT_EQ(PlayerShip->speed, 0.0f); }},
+        {"a target speed of a thousand", [] { PlayerShip->targetSpeed = 1000.0f; }, "a ship with values out of range",
+         nullptr, nullptr},
+        {"a weapon mount flung far from the ship", [] { PlayerShip->mountX[1] = 1e6; },
+         "a ship with values out of range", nullptr, nullptr},
+        {"a bank above its capacity", [] { PlayerShip->banks[2] = PlayerShip->bankMax[2] + 1; },
+         "a ship with values out of range", nullptr, nullptr},
+        {"a bank of negative energy", [] { PlayerShip->banks[2] = -1; }, "a ship with values out of range", nullptr,
+         nullptr},
+        {"a signature beyond 100 %", [] { PlayerShip->signature = 101; }, "a ship with values out of range", nullptr,
+         nullptr},
+        {"a sweep count about to overflow", [] { PlayerShip->inRangeCount = INT32_MAX; },
+         "a ship with values out of range", nullptr, nullptr},
+        {"a bolt farther out than its flight takes it",
+         [] { AddBolt(SHIP_POSITION_LIMIT + 10000.0, 10.0f, GameClock.now - 1000); }, "a bolt with values out of range",
+         nullptr, nullptr},
+        {"a bolt fired after the save", [] { AddBolt(PLAYER_START_X, 10.0f, GameClock.now + 1000); },
+         "a bolt with values out of range", nullptr, nullptr},
+        {"a bolt at NaN speed", [] { AddBolt(PLAYER_START_X, nan, GameClock.now); }, "a bolt with values out of range",
+         nullptr, nullptr},
+        {"a bolt fired at the edge as far out as its flight takes it, flying on",
+         [] {
+             // 2 s at speed 18 from a ship at the edge: 3,600 units.
+             AddBolt(SHIP_POSITION_LIMIT + 3600.0, 18.0f, GameClock.now - 2000);
+         },
+         nullptr,
+         [this] {
+             for (int i = 0; i < 40; ++i)
+                 PassAfter(PASS_MS);
+         },
+         nullptr},
+        {"an explosion far from where any ship can be",
+         [] { AddExplosion(0.0, SHIP_POSITION_LIMIT + 1000.0, EXPLOSION_SMALL); },
+         "an explosion with values out of range", nullptr, nullptr},
+        {"a crew member turning by another step", [] { Characters[FIRST_CREW_SLOT + 2].turnCos = 1.0; },
+         "a crew member with values out of range", nullptr, nullptr},
         {"stars on the frame's corners",
          [] {
              Stars[7].x = 0.0f;
