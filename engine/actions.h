@@ -354,3 +354,40 @@ inline const KeyHelp& ActionKey(ActionId id) { return ActionKeys.rows[id]; }
 
 // Every action's keys back to its defaults.
 void ResetActionKeys();
+
+// --- changing an action's keys -------------------------------------------
+// Whether the player may give the action other keys: one key of its own (not
+// a run such as F1 TO F12 or the letters that are typed, nor the window's
+// Alt and Enter).
+bool ActionRebindable(ActionId id);
+// Whether the game reads the two actions on one screen, so that one code
+// cannot serve both: the screens' own keys with the command keys, the
+// toggles and the sound keys, as the screens read them.
+bool ActionsReadTogether(ActionId a, ActionId b);
+
+enum BindResult {
+    BIND_DONE = 0,
+    BIND_IN_USE = 1,           // another action read with it has the code
+    BIND_NOT_REBINDABLE = 2,   // ActionRebindable says no
+    BIND_NOT_AN_INPUT = 3,     // a code the game does not read
+};
+// Gives the action the code: a key as its first key, a pad's button or stick
+// direction as its first pad input; its other codes stay. Refused when
+// another action read on one screen with it has the code (*inUseBy names
+// it), unless both have it by default (the deck map's 0 and Escape lead back
+// to the space view as the command keys do).
+BindResult BindAction(ActionId id, int code, ActionId* inUseBy = nullptr);
+// Drops the action's keys beyond its first (its pad inputs stay).
+void ClearOtherKeys(ActionId id);
+// Whether the action's codes differ from its defaults.
+bool ActionChanged(ActionId id);
+// The action's codes, first key first, then its other keys and its pad
+// inputs: at most 1 + KeyHelp::OTHER_LIMIT, 0 for a run (ActionRebindable).
+int ActionCodes(ActionId id, int* codes);
+// Puts the action's codes: its first key (0 for none) and the others, as
+// read back from the settings. False, with nothing changed, for codes the
+// action cannot take (more than it holds, a code twice, or in use as
+// BindAction says).
+bool SetActionCodes(ActionId id, const int* codes, int count, ActionId* inUseBy = nullptr);
+// The action of a settings name ("title_up"), or ACTION_COUNT for none.
+ActionId ActionNamed(const char* name);

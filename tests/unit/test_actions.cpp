@@ -103,3 +103,84 @@ TEST_F(ActionKeysInForce, TheOptionsScreenLeavesWithTheKeyOfItsAction)
 }
 
 }  // namespace
+
+namespace {
+
+class Rebinding : public ::testing::Test {
+protected:
+    void TearDown() override { ResetActionKeys(); }
+};
+
+// A key given to an action, or refused, as a table: what it answers, the
+// action it names when refused, and the action's first key and words after.
+TEST_F(Rebinding, AKeyIsTakenOrRefusedWithTheActionThatHasIt)
+{
+    struct Case {
+        const char* what;
+        ActionId action;
+        int code;
+        BindResult result;
+        ActionId inUseBy;
+        int firstKey;       // the action's first key afterwards
+        const char* words;  // and the words shown for its keys
+    };
+    const Case cases[] = {
+        {"a free key", ACTION_TITLE_DOWN, VKEY_S, BIND_DONE, ACTION_COUNT, VKEY_S, "S"},
+        {"the pause's key in the space view", ACTION_FLIGHT_FASTER, VKEY_P, BIND_IN_USE, ACTION_PAUSE, VKEY_UP, "UP"},
+        {"a sound key anywhere", ACTION_DECK_FORWARD, VKEY_QUOTE, BIND_IN_USE, ACTION_EFFECTS_UP, VKEY_UP, "UP"},
+        {"a command key on the title menu, which reads none", ACTION_TITLE_DOWN, VKEY_P, BIND_DONE, ACTION_COUNT,
+         VKEY_P, "P"},
+        {"another screen's key", ACTION_STATUS_REPAIR, VKEY_SPACE, BIND_DONE, ACTION_COUNT, VKEY_SPACE, "SPACE"},
+        {"a pad button in use", ACTION_FLIGHT_STOP, VKEY_BUTTON_SOUTH, BIND_IN_USE, ACTION_WEAPON_FIRE, VKEY_BACKSPACE,
+         "BACKSPACE"},
+        {"a run of keys", ACTION_FLIGHT_SPEEDS, VKEY_X, BIND_NOT_REBINDABLE, ACTION_COUNT, VKEY_F1, "F1 TO F12"},
+        {"the window's Alt and Enter", ACTION_WINDOW_FULLSCREEN, VKEY_X, BIND_NOT_REBINDABLE, ACTION_COUNT, VKEY_ENTER,
+         "ALT AND ENTER"},
+        {"no input at all", ACTION_TITLE_UP, 0x1ff, BIND_NOT_AN_INPUT, ACTION_COUNT, VKEY_UP, "UP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetActionKeys();
+        ActionId inUseBy = ACTION_COUNT;
+        EXPECT_EQ(BindAction(c.action, c.code, &inUseBy), c.result);
+        if (c.result == BIND_IN_USE) {
+            EXPECT_EQ(inUseBy, c.inUseBy) << ACTION_TABLE[inUseBy].name;
+        }
+        EXPECT_EQ(ActionKey(c.action).vk, c.firstKey);
+        EXPECT_STREQ(ActionKey(c.action).key, c.words);
+        EXPECT_EQ(ActionChanged(c.action), c.result == BIND_DONE);
+        if (c.result == BIND_IN_USE) {
+            EXPECT_FALSE(ActionChanged(c.inUseBy)) << "the other action keeps its key";
+        }
+    }
+}
+
+// The deck map's 0 and the command keys' 0 both lead back to the space view
+// by default: the deck's may be given it back.
+TEST_F(Rebinding, AKeyTwoActionsShareByDefaultMayBeGivenBack)
+{
+    EXPECT_EQ(BindAction(ACTION_DECK_LEAVE_ZERO, VKEY_9), BIND_DONE);
+    EXPECT_TRUE(ActionChanged(ACTION_DECK_LEAVE_ZERO));
+    EXPECT_EQ(BindAction(ACTION_DECK_LEAVE_ZERO, VKEY_0), BIND_DONE);
+    EXPECT_FALSE(ActionChanged(ACTION_DECK_LEAVE_ZERO));
+    EXPECT_STREQ(ActionKey(ACTION_DECK_LEAVE_ZERO).key, "0") << "its own words again";
+}
+
+// A pad input replaces the action's first pad input and keeps its keys; the
+// other keys are cleared apart from the first and the pad's.
+TEST_F(Rebinding, PadInputsAndOtherKeysAreKeptApart)
+{
+    ASSERT_EQ(BindAction(ACTION_TITLE_OPTIONS, VKEY_BUTTON_WEST), BIND_DONE);
+    EXPECT_EQ(ActionKey(ACTION_TITLE_OPTIONS).vk, VKEY_O);
+    EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_TITLE_OPTIONS), VKEY_BUTTON_WEST));
+    EXPECT_FALSE(KeyHelpHas(ActionKey(ACTION_TITLE_OPTIONS), VKEY_BUTTON_NORTH));
+
+    ASSERT_EQ(BindAction(ACTION_DETECTOR_WIDEN, VKEY_X), BIND_DONE);
+    EXPECT_STREQ(ActionKey(ACTION_DETECTOR_WIDEN).key, "X, KEYPAD MINUS OR COMMA");
+    ClearOtherKeys(ACTION_DETECTOR_WIDEN);
+    EXPECT_STREQ(ActionKey(ACTION_DETECTOR_WIDEN).key, "X");
+    EXPECT_FALSE(KeyHelpHas(ActionKey(ACTION_DETECTOR_WIDEN), VKEY_COMMA));
+    EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_DETECTOR_WIDEN), VKEY_BUTTON_RIGHT_STICK)) << "the pad's stays";
+}
+
+}  // namespace
