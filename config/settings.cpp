@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "config/command_line.h"
+#include "config/key_bindings.h"
+#include "engine/actions.h"
 #include "engine/latest_file_writer.h"
 #include "engine/log.h"
 #include "engine/save_io.h"
@@ -171,7 +173,7 @@ std::string KnownText()
         const SettingRow& row = SETTINGS[i];
         text += "\n# " + std::string(row.comment) + "\n" + row.key + " = " + ValueText(row, State.values[i]) + "\n";
     }
-    return text;
+    return text + BindingLines();
 }
 
 // The longest the known part can be, whatever the values: the size the
@@ -186,7 +188,7 @@ size_t LongestKnownText()
         // "\n# " comment "\n" key " = " value "\n"
         size += 3 + std::strlen(row.comment) + 1 + std::strlen(row.key) + 3 + longest + 1;
     }
-    return size;
+    return size + LongestBindingLines();
 }
 
 std::string FileText()
@@ -240,6 +242,12 @@ void ReadLine(const std::string& raw, int lineNumber)
     std::string value = Trimmed(line.substr(equals + 1));
     if (key.empty()) {
         LogBadLine(lineNumber, "(no key)", "nothing before the '='; the line is dropped");
+        return;
+    }
+    if (IsBindingKey(key)) {
+        std::string problem;
+        if (!ReadBindingLine(key, value, problem))
+            LogBadLine(lineNumber, key, problem);
         return;
     }
     int id = FindSetting(key);
@@ -487,6 +495,7 @@ void ResetSettings()
 {
     FlushSettings();
     SetDefaults(State);
+    ResetActionKeys();
     State.path.clear();
     State.writePath.clear();
     State.unknownLines.clear();

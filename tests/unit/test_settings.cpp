@@ -18,6 +18,7 @@
 
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/sound.h"
 #include "space/difficulty.h"
@@ -487,4 +488,56 @@ TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenThroughToItsTarget)
         LoadSettings();
         EXPECT_EQ(GetSetting(SETTING_EFFECTS_VOLUME), 5);
     }
+}
+
+// Changed keys are kept as one line per action, read at the start: a good
+// line gives the action its inputs; a bad one (no such action, no such key,
+// a run, a key another action has on the same screen) leaves the defaults
+// with a log line. The file written again holds the good lines only, and
+// reads back to the same keys.
+TEST_F(SettingsTest, ChangedKeysAreReadWithTheirDamagedLinesLoggedAndWrittenBack)
+{
+    WriteFile(file,
+              "key_title_down = S\n"
+              "key_detector_widen = X, Keypad -, Pad rightstick\n"
+              "key_fire = Pad righttrigger\n"
+              "key_no_such_action = A\n"
+              "key_pause = Bogus Key\n"
+              "key_flight_speeds = F5\n"
+              "key_flight_faster = P\n"
+              "key_options_back = Pad x\n");
+    LoadSettings();
+    EXPECT_EQ(ActionKey(ACTION_TITLE_DOWN).vk, VKEY_S);
+    EXPECT_STREQ(ActionKey(ACTION_TITLE_DOWN).key, "S");
+    EXPECT_STREQ(ActionKey(ACTION_DETECTOR_WIDEN).key, "X OR KEYPAD MINUS");
+    EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_DETECTOR_WIDEN), VKEY_BUTTON_RIGHT_STICK));
+    EXPECT_FALSE(ActionChanged(ACTION_WEAPON_FIRE)) << "the right trigger arms every weapon on that screen";
+    EXPECT_FALSE(ActionChanged(ACTION_PAUSE));
+    EXPECT_FALSE(ActionChanged(ACTION_FLIGHT_FASTER)) << "P pauses in the space view";
+    EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_OPTIONS_BACK), VKEY_BUTTON_WEST));
+    EXPECT_EQ(ActionKey(ACTION_OPTIONS_BACK).vk, 0) << "the line holds every input of the action";
+    for (const char* line :
+         {"line 3, key_fire: an input is weapons_arm_all's on the same screen; the default keys are used",
+          "line 4, key_no_such_action: no action of the game is named so; the line is dropped",
+          "line 5, key_pause: 'Bogus Key' is no key the game knows; the default keys are used",
+          "line 6, key_flight_speeds: its keys cannot be changed; the line is dropped",
+          "line 7, key_flight_faster: an input is pause's on the same screen; the default keys are used"})
+        EXPECT_EQ(CountLogLines("Warning: Settings file " + file + " " + line), 1) << line << "\n"
+                                                                                 << ReadFile("vantrell.log");
+
+    ASSERT_TRUE(SetSetting(SETTING_MUSIC_VOLUME, 4));
+    FlushSettings();
+    const std::string written = ReadFile(file);
+    for (const char* kept :
+         {"\nkey_title_down = S\n", "\nkey_detector_widen = X, Keypad -, Pad rightstick\n", "\nkey_options_back = Pad x\n"})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << " not written:\n" << written;
+    for (const char* dropped : {"key_fire", "key_no_such_action", "key_pause", "key_flight_speeds", "key_flight_faster"})
+        EXPECT_EQ(written.find(dropped), std::string::npos) << dropped << " written:\n" << written;
+
+    ResetSettings();
+    EXPECT_FALSE(ActionChanged(ACTION_TITLE_DOWN)) << "the reset puts the keys back";
+    LoadSettings();
+    EXPECT_EQ(ActionKey(ACTION_TITLE_DOWN).vk, VKEY_S);
+    EXPECT_STREQ(ActionKey(ACTION_DETECTOR_WIDEN).key, "X OR KEYPAD MINUS");
+    EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_OPTIONS_BACK), VKEY_BUTTON_WEST));
 }
