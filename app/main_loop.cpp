@@ -7,6 +7,7 @@
 #include "app/sound_keys.h"
 #include "app/tutorial_pages.h"
 #include "config/options_rows.h"
+#include "config/settings.h"
 #include "crew/crew.h"
 #include "engine/frame_pacing.h"
 #include "engine/game_clock.h"
@@ -23,6 +24,7 @@
 #include "play/game_state.h"
 #include "play/new_game.h"
 #include "play/save_game.h"
+#include "screens/controls_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
 #include "screens/tutorial.h"
@@ -249,6 +251,23 @@ void UpdateOptions()
         return;
     case OPTIONS_WINDOW_CLOSED:
         return LeaveFromMenu();
+    case OPTIONS_SHOW_CONTROLS:
+        OpenAppScreen(APP_CONTROLS);
+        return;
+    }
+}
+
+// The controls page's changes are kept at once, off the game thread.
+void UpdateControls()
+{
+    switch (UpdateControlsScreen(SaveKeyBindings)) {
+    case CONTROLS_STAYS:
+        return;
+    case CONTROLS_BACK:
+        OpenAppScreen(APP_OPTIONS);
+        return;
+    case CONTROLS_WINDOW_CLOSED:
+        return LeaveFromMenu();
     }
 }
 
@@ -368,6 +387,7 @@ void RunPass(int steps)
             UpdatePlay(1);
         break;
     case APP_OPTIONS: UpdateOptions(); break;
+    case APP_CONTROLS: UpdateControls(); break;
     case APP_TUTORIAL: UpdateTutorialScreen(); break;
     case APP_PLAY: UpdatePlay(steps); break;
     }
@@ -379,6 +399,7 @@ void RunPass(int steps)
     case APP_TITLE_PICTURE: DrawTitlePicture(); break;
     case APP_TITLE_MENU: DrawTitleMenu(); break;
     case APP_OPTIONS: DrawOptionsScreen(SettingsOptionsPage()); break;
+    case APP_CONTROLS: DrawControlsScreen(); break;
     case APP_TUTORIAL: DrawTutorialPage(TutorialPages(), TutorialPageCount(), TutorialPageShown()); break;
     case APP_PLAY: DrawPlay(); break;
     }
@@ -405,6 +426,7 @@ void OpenAppScreen(AppScreen screen)
         MenuUpSince = FrameTimeMs;
         break;
     case APP_OPTIONS: OpenOptionsScreen(); break;
+    case APP_CONTROLS: OpenControlsScreen(); break;
     case APP_TUTORIAL: OpenTutorial(); break;
     case APP_TITLE_PICTURE:
     case APP_PLAY: break;

@@ -26,6 +26,7 @@ enum AppScreen {
     APP_TITLE_PICTURE,
     APP_TITLE_MENU,
     APP_OPTIONS,
+    APP_CONTROLS,
     APP_TUTORIAL,
     APP_PLAY,
 };

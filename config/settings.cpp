@@ -491,6 +491,8 @@ void SetSettingsWriteHook(SettingsWriteHook hook)
 
 FileWriteCounts SettingsWriteStatistics() { return Writer().Counts(); }
 
+void SaveKeyBindings() { WriteSettingsFile(); }
+
 void ResetSettings()
 {
     FlushSettings();

@@ -98,6 +98,10 @@ void SetSettingsWriteHook(SettingsWriteHook hook);
 
 FileWriteCounts SettingsWriteStatistics();
 
+// The keys in force changed (the controls page): written with the settings,
+// off the game thread, as config/key_bindings.h keeps them.
+void SaveKeyBindings();
+
 // Start values (after FlushSettings): every setting at its default, no file read (changes are then
 // kept in memory only), no unknown lines, no write failure remembered.
 void ResetSettings();

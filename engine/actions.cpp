@@ -65,6 +65,7 @@ struct ScreenGroups {
 constexpr ScreenGroups SCREENS[] = {
     {{GROUP_TITLE_MENU, GROUP_SOUND}, 2},
     {{GROUP_OPTIONS, GROUP_SOUND}, 2},
+    {{GROUP_CONTROLS, GROUP_SOUND}, 2},
     {{GROUP_TUTORIAL, GROUP_SOUND}, 2},
     {{GROUP_END_SCREEN, GROUP_SOUND}, 2},
     {{GROUP_FLIGHT, GROUP_DETECTOR, GROUP_WEAPONS, GROUP_COMMAND, GROUP_SCREEN_TOGGLES, GROUP_SOUND}, 6},
@@ -132,7 +133,8 @@ ActionId ClashingAction(ActionId id, int code)
 bool ActionRebindable(ActionId id)
 {
     const ActionRow& row = ACTION_TABLE[id];
-    return row.group != GROUP_WINDOW && row.group != GROUP_NAVIGATION_TYPING && row.keys.vk == row.keys.lastVk;
+    return row.group != GROUP_WINDOW && row.group != GROUP_NAVIGATION_TYPING && row.group != GROUP_CONTROLS &&
+           row.keys.vk == row.keys.lastVk;
 }
 
 bool ActionsReadTogether(ActionId a, ActionId b)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/game_clock.h"
 #include "engine/graphic.h"
@@ -54,11 +55,30 @@ void DrawHint()
 
 }  // namespace
 
+namespace {
+
+// Two keys' names as one: "UP, DOWN", or with a first word in common
+// "D-PAD UP/DOWN", which keeps a controller's line short.
+void NamePair(const char* a, const char* b, char* out, size_t size)
+{
+    const char* spaceA = std::strrchr(a, ' ');
+    const char* spaceB = std::strrchr(b, ' ');
+    const size_t prefix = spaceA ? static_cast<size_t>(spaceA - a) + 1 : 0;
+    if (spaceA && spaceB && prefix == static_cast<size_t>(spaceB - b) + 1 && std::strncmp(a, b, prefix) == 0)
+        std::snprintf(out, size, "%s/%s", a, b + prefix);
+    else
+        std::snprintf(out, size, "%s, %s", a, b);
+}
+
+}  // namespace
+
 void FormatOptionsHint(char* out, size_t size)
 {
-    std::snprintf(out, size, "%s, %s: CHOOSE   %s, %s: CHANGE   %s: BACK", KeyShown(OPTIONS_KEYS[OPTIONS_KEY_UP]),
-                  KeyShown(OPTIONS_KEYS[OPTIONS_KEY_DOWN]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_LESS]),
-                  KeyShown(OPTIONS_KEYS[OPTIONS_KEY_MORE]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_BACK]));
+    char choose[48], change[48];
+    NamePair(KeyShown(OPTIONS_KEYS[OPTIONS_KEY_UP]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_DOWN]), choose, sizeof choose);
+    NamePair(KeyShown(OPTIONS_KEYS[OPTIONS_KEY_LESS]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_MORE]), change, sizeof change);
+    std::snprintf(out, size, "%s: CHOOSE   %s: CHANGE   %s: CONTROLS   %s: BACK", choose, change,
+                  KeyShown(OPTIONS_KEYS[OPTIONS_KEY_CONTROLS]), KeyShown(OPTIONS_KEYS[OPTIONS_KEY_BACK]));
 }
 
 OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key)
@@ -74,6 +94,8 @@ OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key)
         return StepValue(page, 1);
     case OPTIONS_KEY_BACK:
         return OPTIONS_LEAVE;
+    case OPTIONS_KEY_CONTROLS:
+        return OPTIONS_CONTROLS;
     case OPTIONS_KEY_COUNT:
         break;
     }
@@ -113,9 +135,16 @@ OptionsExit UpdateOptionsScreen(const OptionsPage& page)
         return OPTIONS_WINDOW_CLOSED;
     int times = 0;
     int key = MenuKeyToAct(OPTIONS_KEYS, OPTIONS_KEY_COUNT, keyRepeat, FrameTimeMs, KEY_REPEAT_MS, &times);
-    for (int i = 0; i < times; ++i)
-        if (PressOptionsKey(page, static_cast<OptionsKey>(key)) == OPTIONS_LEAVE)
+    for (int i = 0; i < times; ++i) {
+        switch (PressOptionsKey(page, static_cast<OptionsKey>(key))) {
+        case OPTIONS_LEAVE:
             return OPTIONS_BACK_TO_MENU;
+        case OPTIONS_CONTROLS:
+            return OPTIONS_SHOW_CONTROLS;
+        default:
+            break;
+        }
+    }
     return OPTIONS_STAYS;
 }
 

@@ -23,8 +23,15 @@ struct OptionsRow {
     void (*text)(int value, char* out, size_t size);
 };
 
-enum OptionsKey { OPTIONS_KEY_UP, OPTIONS_KEY_DOWN, OPTIONS_KEY_LESS, OPTIONS_KEY_MORE, OPTIONS_KEY_BACK,
-                  OPTIONS_KEY_COUNT };
+enum OptionsKey {
+    OPTIONS_KEY_UP,
+    OPTIONS_KEY_DOWN,
+    OPTIONS_KEY_LESS,
+    OPTIONS_KEY_MORE,
+    OPTIONS_KEY_BACK,
+    OPTIONS_KEY_CONTROLS,
+    OPTIONS_KEY_COUNT
+};
 // Its keys: a range of the action table (engine/actions.h).
 inline constexpr const KeyHelp* OPTIONS_KEYS = ActionGroupKeys(GROUP_OPTIONS);
 static_assert(OPTIONS_KEY_COUNT == ActionGroupSize(GROUP_OPTIONS), "one key row per action");
@@ -57,6 +64,7 @@ enum OptionsKeyResult {
     OPTIONS_MOVED,    // another row chosen
     OPTIONS_CHANGED,  // the chosen row's value changed
     OPTIONS_LEAVE,    // back to the title menu
+    OPTIONS_CONTROLS, // on to the controls page
 };
 // One key on the screen's model: the chosen row and the rows' values.
 OptionsKeyResult PressOptionsKey(const OptionsPage& page, OptionsKey key);
@@ -69,7 +77,7 @@ void DrawOptionsScreen(const OptionsPage& page);
 // them now (engine/key_help.h KeyShown).
 void FormatOptionsHint(char* out, size_t size);
 
-enum OptionsExit { OPTIONS_STAYS, OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED };
+enum OptionsExit { OPTIONS_STAYS, OPTIONS_BACK_TO_MENU, OPTIONS_WINDOW_CLOSED, OPTIONS_SHOW_CONTROLS };
 // The screen comes up on its first row; presses made before it came up are
 // not its own.
 void OpenOptionsScreen();

@@ -41,10 +41,19 @@ int ShowTitleMenu()
 
 OptionsExit ShowOptionsScreen()
 {
-    return RunScreen(APP_OPTIONS) == APP_TITLE_MENU ? OPTIONS_BACK_TO_MENU : OPTIONS_WINDOW_CLOSED;
+    switch (RunScreen(APP_OPTIONS)) {
+    case APP_TITLE_MENU: return OPTIONS_BACK_TO_MENU;
+    case APP_CONTROLS: return OPTIONS_SHOW_CONTROLS;
+    default: return OPTIONS_WINDOW_CLOSED;
+    }
 }
 
 TutorialResult ShowTutorial()
 {
     return RunScreen(APP_TUTORIAL) == APP_TITLE_MENU ? TUTORIAL_DONE : TUTORIAL_WINDOW_CLOSED;
+}
+
+ControlsExit ShowControlsScreen()
+{
+    return RunScreen(APP_CONTROLS) == APP_OPTIONS ? CONTROLS_BACK : CONTROLS_WINDOW_CLOSED;
 }

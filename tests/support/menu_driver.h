@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/main_loop.h"
+#include "screens/controls_screen.h"
 #include "screens/options_screen.h"
 #include "screens/tutorial.h"
 
@@ -16,3 +17,5 @@ int ShowTitleMenu();
 OptionsExit ShowOptionsScreen();
 // The tutorial until it hands back to the menu or the window closes.
 TutorialResult ShowTutorial();
+// The controls page until it hands back to the options or the window closes.
+ControlsExit ShowControlsScreen();

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/tutorial_pages.h"
+#include "screens/controls_screen.h"
 #include "screens/end_screen.h"
 #include "screens/options_screen.h"
 #include "screens/title_menu.h"
@@ -42,7 +43,8 @@ std::string SentenceCase(const char* text)
 std::vector<ControlsList> ControlsLists()
 {
     std::vector<ControlsList> lists = {{"TITLE MENU", TITLE_MENU_KEYS, TITLE_KEY_COUNT},
-                                       {"OPTIONS SCREEN", OPTIONS_KEYS, OPTIONS_KEY_COUNT}};
+                                       {"OPTIONS SCREEN", OPTIONS_KEYS, OPTIONS_KEY_COUNT},
+                                       {"CONTROLS PAGE", CONTROLS_KEYS, CONTROLS_KEY_COUNT}};
     for (int p = 0; p < TutorialPageCount(); ++p) {
         const TutorialPage& page = TutorialPages()[p];
         for (int l = 0; l < page.listCount; ++l)

@@ -1,8 +1,9 @@
 // The game's keys as the README and the manual page list them, written from
-// the same key tables the screens poll and the tutorial lists: the keys of the
-// title menu and of its options screen, then every key list of every tutorial
-// page, then the end screen's keys, each under its own heading. Unit tests compare the README and the built manual page with them;
-// scripts/update-readme-controls writes the README's section.
+// the same action table the screens read and the tutorial lists: the keys of
+// the title menu, of its options screen and of the controls page, then every
+// key list of every tutorial page, then the end screen's keys, each under its
+// own heading. Unit tests compare the README and the built manual page with
+// them; scripts/update-readme-controls writes the README's section.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ struct ControlsList {
     int count;
 };
 
-// The title menu's and the options screen's lists, then every tutorial
+// The title menu's, the options screen's and the controls page's lists, then every tutorial
 // page's lists, then the end screen's list.
 std::vector<ControlsList> ControlsLists();
 
