@@ -17,24 +17,22 @@ const char* const HEADING = "CONTROLS";
 const char* const RESET_TEXT = "RESET TO DEFAULTS";
 constexpr int64_t KEY_REPEAT_MS = 201;
 
-// Layout: a heading, then rows of ROW_STEP pixels, ROWS_SHOWN of them, the
-// chosen one kept in view; the message and the hint under them.
-constexpr int HEADING_Y = 24;
-constexpr int ROW_TOP = 56;
-constexpr int ROW_STEP = 17;
+constexpr int HEADING_Y = CONTROLS_HEADING_Y;
+constexpr int ROW_TOP = CONTROLS_ROW_TOP;
+constexpr int ROW_STEP = CONTROLS_ROW_STEP;
 constexpr int ROWS_SHOWN = 26;
-constexpr int ACTION_X = 24;
+constexpr int ACTION_X = CONTROLS_ACTION_X;
 constexpr int ACTION_WIDTH = 396;
-constexpr int KEYS_X = 432;
+constexpr int KEYS_X = CONTROLS_KEYS_X;
 constexpr int KEYS_WIDTH = 224;
 constexpr int PAD_X = 668;
 constexpr int PAD_WIDTH = 120;
-constexpr int MESSAGE_Y = 510;
+constexpr int MESSAGE_Y = CONTROLS_MESSAGE_Y;
 constexpr int HINT_Y = 540;
-constexpr int COLOUR_SELECTED = 3;
+constexpr int COLOUR_SELECTED = CONTROLS_SELECTED_COLOUR;
 constexpr int COLOUR_OTHER = 1;
 constexpr int COLOUR_HEADING = 2;
-constexpr int COLOUR_MESSAGE = 0;
+constexpr int COLOUR_MESSAGE = CONTROLS_MESSAGE_COLOUR;
 
 // The headings of the screens, as the tutorial names them.
 const char* const GROUP_HEADINGS[] = {
@@ -57,6 +55,9 @@ PageRow Rows[PAGE_ROW_LIMIT];
 int RowCount = 0;
 
 int selected = 0;  // a row that is an action or the reset
+// When the way back was taken, or -1: the page hands back KEY_REPEAT_MS
+// later, so that the options screen does not take the same Escape.
+int64_t leftAt = -1;
 bool waiting = false;
 char message[128] = "";
 MenuKeyRepeat keyRepeat;
@@ -180,6 +181,7 @@ void OpenControlsScreen()
     selected = 0;
     Move(1);
     waiting = false;
+    leftAt = -1;
     message[0] = '\0';
     keyRepeat = MenuKeyRepeat();
     DropKeyPresses();
@@ -189,6 +191,8 @@ ControlsExit UpdateControlsScreen(void (*changed)())
 {
     if (CloseButtonPressed())
         return CONTROLS_WINDOW_CLOSED;
+    if (leftAt >= 0)
+        return FrameTimeMs - leftAt < KEY_REPEAT_MS ? CONTROLS_STAYS : CONTROLS_BACK;
     if (waiting) {
         TakeInput(changed);
         // The key that was taken acts no more this pass.
@@ -197,9 +201,12 @@ ControlsExit UpdateControlsScreen(void (*changed)())
     }
     int times = 0;
     int key = MenuKeyToAct(CONTROLS_KEYS, CONTROLS_KEY_COUNT, keyRepeat, FrameTimeMs, KEY_REPEAT_MS, &times);
-    for (int i = 0; i < times && !waiting; ++i)
-        if (Press(static_cast<ControlsKey>(key), changed) == CONTROLS_BACK)
-            return CONTROLS_BACK;
+    for (int i = 0; i < times && !waiting; ++i) {
+        if (Press(static_cast<ControlsKey>(key), changed) == CONTROLS_BACK) {
+            leftAt = FrameTimeMs;
+            break;
+        }
+    }
     return CONTROLS_STAYS;
 }
 

@@ -17,6 +17,18 @@ enum ControlsKey { CONTROLS_KEY_UP, CONTROLS_KEY_DOWN, CONTROLS_KEY_CHOOSE, CONT
 inline constexpr const KeyHelp* CONTROLS_KEYS = ActionGroupKeys(GROUP_CONTROLS);
 static_assert(CONTROLS_KEY_COUNT == ActionGroupSize(GROUP_CONTROLS), "one key row per action");
 
+// Layout: a heading, then rows CONTROLS_ROW_STEP pixels apart (the chosen
+// one kept in view), the action's words, its keys and its pad input in three
+// columns; a message and the hint under them.
+constexpr int CONTROLS_HEADING_Y = 24;
+constexpr int CONTROLS_ROW_TOP = 56;
+constexpr int CONTROLS_ROW_STEP = 17;
+constexpr int CONTROLS_ACTION_X = 24;
+constexpr int CONTROLS_KEYS_X = 432;
+constexpr int CONTROLS_SELECTED_COLOUR = 3;
+constexpr int CONTROLS_MESSAGE_Y = 510;
+constexpr int CONTROLS_MESSAGE_COLOUR = 0;
+
 enum ControlsExit { CONTROLS_STAYS, CONTROLS_BACK, CONTROLS_WINDOW_CLOSED };
 
 // The page comes up on its first action; presses made before it came up are

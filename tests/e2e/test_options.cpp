@@ -11,6 +11,7 @@
 #include "game_flow.h"
 #include "harness.h"
 #include "screen_text.h"
+#include "screens/controls_screen.h"
 #include "screens/options_screen.h"
 #include "support/basics.h"
 #include "title_menu.h"
@@ -81,6 +82,73 @@ TEST_F(OptionsTest, MusicVolumeSetOnTheOptionsScreenIsShownAsLeftAtTheNextStart)
                                STEP_TIMEOUT, &shot))
         << "the options screen of the next start does not show music volume 7" << game->Describe();
     SaveShot(shot, "options-screen-next-start.png");
+}
+
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+int ControlsRowY(int row) { return CONTROLS_ROW_TOP + row * CONTROLS_ROW_STEP; }
+
+}  // namespace
+
+// The controls page in the real game: C on the options screen shows it on
+// the title menu's first action, THE ITEM ABOVE, with its key UP; Enter and
+// K give that action K, which the row then shows and the settings file the
+// game writes keeps. Started again with that file, K moves the title menu's
+// highlight up and Up no longer does.
+TEST_F(OptionsTest, AKeyChangedOnTheControlsPageIsKeptAndTakenAtTheNextStart)
+{
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu());
+    Image shot;
+    auto optionsShown = [this](const Image& s) { return MusicShown(s, 10); };
+    auto rowShows = [this](const std::string& key) {
+        return [this, key](const Image& s) {
+            return TextShown(s, font, "CONTROLS", CentredTextX("CONTROLS"), CONTROLS_HEADING_Y,
+                             CONTROLS_SELECTED_COLOUR) &&
+                   TextShown(s, font, "THE ITEM ABOVE", CONTROLS_ACTION_X, ControlsRowY(1), CONTROLS_SELECTED_COLOUR) &&
+                   TextShown(s, font, key, CONTROLS_KEYS_X, ControlsRowY(1), CONTROLS_SELECTED_COLOUR);
+        };
+    };
+    ASSERT_TRUE(TapUntilScreen(*game, XK_o, [&](const Image& s) { return MenuShown(s); }, optionsShown, Clock::now(),
+                               STEP_TIMEOUT, &shot))
+        << "O did not show the options screen" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_c, optionsShown, rowShows("UP"), Clock::now(), STEP_TIMEOUT, &shot))
+        << "C did not show the controls page on THE ITEM ABOVE and UP" << game->Describe();
+    SaveShot(shot, "controls-page.png");
+    const std::string asked = "PRESS THE NEW KEY OR BUTTON FOR: THE ITEM ABOVE";
+    auto waiting = [&](const Image& s) {
+        return rowShows("UP")(s) &&
+               TextShown(s, font, asked, CentredTextX(asked), CONTROLS_MESSAGE_Y, CONTROLS_MESSAGE_COLOUR);
+    };
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Return, rowShows("UP"), waiting, Clock::now(), STEP_TIMEOUT, &shot))
+        << "Enter did not ask for the new key" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_k, waiting, rowShows("K"), Clock::now(), STEP_TIMEOUT, &shot))
+        << "Enter and K did not give THE ITEM ABOVE the key K" << game->Describe();
+    SaveShot(shot, "controls-page-changed.png");
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Escape, rowShows("K"), optionsShown, Clock::now(), STEP_TIMEOUT, &shot))
+        << "Escape did not go back to the options" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Escape, optionsShown, [&](const Image& s) { return MenuShown(s); },
+                               Clock::now(), STEP_TIMEOUT, &shot))
+        << "Escape did not go back to the title menu" << game->Describe();
+    ASSERT_TRUE(ChooseTitleMenuItem(*game, font, MENU_EXIT_GAME, STEP_TIMEOUT)) << game->Describe();
+    int code = -1;
+    ASSERT_TRUE(game->WaitForExit(EXIT_TIMEOUT, &code)) << game->Describe();
+    EXPECT_EQ(code, 0);
+    const std::string settings = ReadFile(game->WorkDir() + "/" + SETTINGS_FILE);
+    ASSERT_NE(settings.find("\nkey_title_up = K, Pad dpup, Pad -lefty\n"), std::string::npos) << "settings file:\n" << settings;
+
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu("", settings));
+    auto selected = [this](int item) { return [this, item](const Image& s) { return ShownMenuSelection(s, font) == item; }; };
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Down, selected(0), selected(1), Clock::now(), STEP_TIMEOUT, &shot))
+        << game->Describe();
+    game->Tap(XK_Up);
+    // Had Up moved the highlight back to 0, Down would now show 1.
+    ASSERT_TRUE(TapUntilScreen(*game, XK_Down, selected(1), selected(2), Clock::now(), STEP_TIMEOUT, &shot))
+        << "Up still moves the highlight" << game->Describe();
+    ASSERT_TRUE(TapUntilScreen(*game, XK_k, selected(2), selected(1), Clock::now(), STEP_TIMEOUT, &shot))
+        << "K does not move the highlight up" << game->Describe();
 }
 
 }  // namespace e2e
