@@ -9,6 +9,8 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/text.h"
+#include "platform/input_names.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -56,11 +58,25 @@ void Place(TutorialLayout& layout, const char* text, int x, int y, int width, in
 
 // The descriptions of a list stand in one column, right of its widest key
 // name, so that a long name ("A TO Z, 0 TO 9, SPACE") never runs into them.
+// The name a list shows for a key row: its pad input on the controller's
+// page (null for a row without one, which the page leaves out), else as the
+// player last played.
+const char* ListedKey(const TutorialKeyList& list, const KeyHelp& key)
+{
+    if (!list.controller)
+        return KeyShown(key);
+    for (int code : key.otherVks)
+        if (IsPadKey(code))
+            return InputScreenName(code);
+    return nullptr;
+}
+
 int ActionColumn(const TutorialKeyList& list)
 {
     int widest = 0;
     for (int k = 0; k < list.count; ++k)
-        widest = std::max(widest, TextWidth(KeyShown(list.keys[k])));
+        if (const char* name = ListedKey(list, list.keys[k]))
+            widest = std::max(widest, TextWidth(name));
     return std::max(ACTION_X, KEY_X + widest + KEY_GAP);
 }
 
@@ -73,7 +89,10 @@ void LayOutKeyLists(const TutorialPage& page, TutorialLayout& layout)
         y += LINE_HEIGHT;
         int actionX = ActionColumn(list);
         for (int k = 0; k < list.count; ++k) {
-            Place(layout, KeyShown(list.keys[k]), KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
+            const char* name = ListedKey(list, list.keys[k]);
+            if (!name)
+                continue;
+            Place(layout, name, KEY_X, y, 0, 0, ALIGN_LEFT, COLOUR_KEY);
             Place(layout, list.keys[k].action, actionX, y, 0, 0, ALIGN_LEFT, COLOUR_ACTION);
             y += LINE_HEIGHT;
         }

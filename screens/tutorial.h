@@ -19,6 +19,9 @@ struct TutorialKeyList {
     int gameState;        // the screen these keys work on (0: the title menu or the tutorial)
     const KeyHelp* keys;
     int count;
+    // The game controller's page: each action by its pad input, whatever
+    // the player last played with; an action without one is left out.
+    bool controller = false;
 };
 
 struct TutorialPage {

@@ -47,8 +47,10 @@ std::vector<ControlsList> ControlsLists()
                                        {"CONTROLS PAGE", CONTROLS_KEYS, CONTROLS_KEY_COUNT}};
     for (int p = 0; p < TutorialPageCount(); ++p) {
         const TutorialPage& page = TutorialPages()[p];
+        // The controller's page names pad inputs; these tables list keys.
         for (int l = 0; l < page.listCount; ++l)
-            lists.push_back({page.lists[l].heading, page.lists[l].keys, page.lists[l].count});
+            if (!page.lists[l].controller)
+                lists.push_back({page.lists[l].heading, page.lists[l].keys, page.lists[l].count});
     }
     lists.push_back({"END OF THE BATTLE", END_SCREEN_KEYS, END_KEY_COUNT});
     return lists;
