@@ -1,7 +1,10 @@
 #include "platform/present_scale.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -132,34 +135,88 @@ void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst
         ScaleWholeBy<K, false>(src, srcPitch, w, h, dst, dstPitch);
 }
 
-// Four pixel pairs blended: per channel (a * (256 - w) + b * w) >> 8, with
-// the weights of the four pixels spread over their channels (two pixels'
-// eight 16-bit lanes in each of wLow and wHigh). The sums stay below 65536.
-inline __m128i BlendFour(__m128i a, __m128i b, __m128i wLow, __m128i wHigh)
+// Four pixel pairs blended on every channel, as Blend does: per channel
+// a + (b - a) * weight / 256 rounded down. Blue with red and green with alpha
+// go in 16-bit lanes, two channels a lane pair, split by a mask and a shift
+// (no shuffles, which are the scarcer unit). The product is taken as
+// 2 (b - a) times weight * 128, whose upper 16 bits are (b - a) * weight / 256
+// rounded down: both factors fit signed 16-bit lanes for weights 0 to 255.
+// weights128 holds each pixel's weight * 128 on both its lanes.
+inline __m128i BlendChannels(__m128i a, __m128i b, __m128i weights128)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256);
-    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
-                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow));
-    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
-                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh));
-    return _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)),
-                        _mm_set1_epi32(static_cast<int>(OPAQUE)));
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    __m128i aBr = _mm_and_si128(a, low), bBr = _mm_and_si128(b, low);
+    __m128i aGa = _mm_srli_epi16(a, 8), bGa = _mm_srli_epi16(b, 8);
+    __m128i dBr = _mm_sub_epi16(bBr, aBr), dGa = _mm_sub_epi16(bGa, aGa);
+    __m128i br = _mm_add_epi16(aBr, _mm_mulhi_epi16(_mm_add_epi16(dBr, dBr), weights128));
+    __m128i ga = _mm_add_epi16(aGa, _mm_mulhi_epi16(_mm_add_epi16(dGa, dGa), weights128));
+    return _mm_or_si128(_mm_or_si128(br, _mm_slli_epi16(ga, 8)), _mm_set1_epi32(static_cast<int>(OPAQUE)));
 }
 
+// weight 1 to 255; rows of weight 0 or full are copies.
 template <bool Stream>
 void BlendRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
 {
-    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight * 128));
     int x = 0;
     for (; x + 4 <= count; x += 4)
-        Put<Stream>(out + x, BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w, w));
+        Put<Stream>(out + x, BlendChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w));
     for (; x < count; ++x)
         out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
 }
 
 #endif  // __SSE2__
+
+// The pattern of a group of four columns: the offsets of its second to fourth
+// source pixels from its first, two bits each, as pshufd takes them from bit
+// 2 on; PURE_GROUP when none of the four blends.
+constexpr int PURE_GROUP = 64;
+constexpr int GROUP_PATTERNS = 128;
+
+// Blend of the pixels at a and a + 1 on one row, as Blend computes it.
+inline uint32_t AcrossOne(const uint32_t* in, int first, int weight)
+{
+    return (weight ? Blend(in[first], in[first + 1], weight) : in[first]) | OPAQUE;
+}
+
+#if defined(__SSE2__)
+
+// One shape's groups of a row scaled across: count groups starting at output
+// columns out[] from source pixels source[].
+template <int Pattern>
+void AcrossGroups(const int* out, const int* source, int count, const uint16_t* weights, const uint32_t* in,
+                  uint32_t* row)
+{
+    constexpr int order = (Pattern & 63) << 2;
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));
+    for (int g = 0; g < count; ++g, weights += 8) {
+        const uint32_t* at = in + source[g];
+        __m128i left = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), order);
+        __m128i pixels;
+        if (Pattern & PURE_GROUP) {
+            pixels = _mm_or_si128(left, opaque);
+        } else {
+            __m128i right = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), order);
+            pixels = BlendChannels(left, right, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + out[g]), pixels);
+    }
+}
+
+using AcrossKernel = void (*)(const int*, const int*, int, const uint16_t*, const uint32_t*, uint32_t*);
+
+template <int... Pattern>
+constexpr std::array<AcrossKernel, sizeof...(Pattern)> AcrossKernels(std::integer_sequence<int, Pattern...>)
+{
+    return {&AcrossGroups<Pattern>...};
+}
+
+constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
+    AcrossKernels(std::make_integer_sequence<int, GROUP_PATTERNS>());
+
+#endif  // __SSE2__
+
 
 }  // namespace
 
@@ -238,6 +295,60 @@ void SharpBilinearPlan::FillTaps(std::vector<Tap>& taps, int size, int outSize)
     }
 }
 
+// A group is four columns whose source pixels (and, where they blend, the
+// right-hand neighbours) lie within one load of four (and one a pixel on).
+// A weight of 256 is the right-hand pixel alone, taken as that pixel at 0.
+void SharpBilinearPlan::FillGroups()
+{
+    struct Found {
+        int pattern, out, source;
+        uint16_t weights[8];
+    };
+    std::vector<Found> found;
+    singles.clear();
+    int x = 0;
+    for (; x + 4 <= outW; x += 4) {
+        Found group{PURE_GROUP, x, 0, {}};
+        bool fits = true;
+        for (int i = 0; i < 4; ++i) {
+            const Tap& tap = columns[static_cast<size_t>(x + i)];
+            const int source = tap.weight == 256 ? tap.first + 1 : tap.first;
+            const int weight = tap.weight == 256 ? 0 : tap.weight;
+            if (i == 0)
+                group.source = source;
+            const int offset = source - group.source;
+            fits = fits && offset >= 0 && offset <= 3;
+            group.pattern |= (offset & 3) << (2 * i) >> 2;
+            if (weight)
+                group.pattern &= ~PURE_GROUP;
+            group.weights[2 * i] = group.weights[2 * i + 1] = static_cast<uint16_t>(weight * 128);
+        }
+        const int reach = group.source + ((group.pattern & PURE_GROUP) ? 3 : 4);
+        if (fits && reach <= w - 1) {
+            found.push_back(group);
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            singles.push_back(x + i);
+    }
+    for (; x < outW; ++x)
+        singles.push_back(x);
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pattern < b.pattern; });
+    groupOut.clear();
+    groupSource.clear();
+    groupWeights.clear();
+    shapes.clear();
+    for (const Found& group : found) {
+        const int at = static_cast<int>(groupOut.size());
+        if (shapes.empty() || shapes.back().pattern != group.pattern)
+            shapes.push_back({group.pattern, at, at});
+        ++shapes.back().end;
+        groupOut.push_back(group.out);
+        groupSource.push_back(group.source);
+        groupWeights.insert(groupWeights.end(), group.weights, group.weights + 8);
+    }
+}
+
 void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
 {
     w = srcW;
@@ -246,22 +357,7 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
-    // Per column: the first of the two adjacent source pixels the column
-    // blends, and its weight once per colour channel for the vector blend. A
-    // column that is one source pixel blends it with its right-hand
-    // neighbour at weight 0, or (the last pixel of the row, which has none)
-    // with its left-hand one at full weight: either way that pixel exactly.
-    pairs.assign(static_cast<size_t>(outW), 0);
-    lanes.assign(static_cast<size_t>(outW) * 4, 0);
-    for (int x = 0; x < outW; ++x) {
-        const Tap& tap = columns[static_cast<size_t>(x)];
-        Tap pair = tap;
-        if (tap.weight == 0 && tap.first == w - 1 && w > 1)
-            pair = {tap.first - 1, 256};
-        pairs[static_cast<size_t>(x)] = pair.first;
-        for (int c = 0; c < 4; ++c)
-            lanes[static_cast<size_t>(x) * 4 + c] = static_cast<uint16_t>(pair.weight);
-    }
+    FillGroups();
     for (std::vector<uint32_t>& buffer : wide)
         buffer.assign(static_cast<size_t>(outW), 0);
     wideRow[0] = wideRow[1] = -1;
@@ -269,28 +365,21 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
 
 void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
 {
-    int x = 0;
 #if defined(__SSE2__)
-    // Both pixels of a pair come in one 64-bit load.
-    const int* pair = pairs.data();
-    for (; w > 1 && x + 4 <= outW; x += 4) {
-        __m128i firstTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x])),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 1])));
-        __m128i lastTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 2])),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 3])));
-        // [a0 b0 a1 b1] [a2 b2 a3 b3] -> [a0 a1 b0 b1] [a2 a3 b2 b3]
-        firstTwo = _mm_shuffle_epi32(firstTwo, _MM_SHUFFLE(3, 1, 2, 0));
-        lastTwo = _mm_shuffle_epi32(lastTwo, _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128i* weights = reinterpret_cast<const __m128i*>(lanes.data() + static_cast<size_t>(x) * 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         BlendFour(_mm_unpacklo_epi64(firstTwo, lastTwo), _mm_unpackhi_epi64(firstTwo, lastTwo),
-                                   _mm_loadu_si128(weights), _mm_loadu_si128(weights + 1)));
+    for (const Shape& shape : shapes)
+        ACROSS_KERNELS[static_cast<size_t>(shape.pattern)](groupOut.data() + shape.begin, groupSource.data() + shape.begin,
+                                                    shape.end - shape.begin,
+                                                    groupWeights.data() + static_cast<size_t>(shape.begin) * 8, in, out);
+    for (int x : singles) {
+        const Tap& tap = columns[static_cast<size_t>(x)];
+        out[x] = AcrossOne(in, tap.first, tap.weight);
+    }
+#else
+    for (int x = 0; x < outW; ++x) {
+        const Tap& tap = columns[static_cast<size_t>(x)];
+        out[x] = AcrossOne(in, tap.first, tap.weight);
     }
 #endif
-    for (; x < outW; ++x) {
-        const Tap& tap = columns[static_cast<size_t>(x)];
-        out[x] = (tap.weight ? Blend(in[tap.first], in[tap.first + 1], tap.weight) : in[tap.first]) | OPAQUE;
-    }
 }
 
 const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, int row)

@@ -58,10 +58,23 @@ private:
 
     int w = 0, h = 0, outW = 0, outH = 0;
     std::vector<Tap> columns, rows;
-    // Per output column: the first of the two adjacent source pixels it
-    // blends and its weight once per colour channel, for the vector blend.
-    std::vector<int> pairs;
-    std::vector<uint16_t> lanes;
+    // Across, output columns go four at a time wherever the four source
+    // pixels they start from lie within four neighbouring ones: one load and
+    // a fixed shuffle give those four, a load one pixel on their right-hand
+    // neighbours. Groups are kept by the shape of that shuffle (and whether
+    // any of the four blends), so a row runs through each shape's groups
+    // with no branch per group. The other columns are blended one by one.
+    struct Shape {
+        int pattern;  // the shuffle's source offsets, and 64 when nothing blends
+        int begin, end;
+    };
+    void FillGroups();
+    // Per group: its first output column and the source pixel that column
+    // starts from; kept by shape, in column order within one.
+    std::vector<int> groupOut, groupSource;
+    std::vector<uint16_t> groupWeights;  // 8 per group: each pixel's weight * 128 on its two 16-bit lanes
+    std::vector<Shape> shapes;
+    std::vector<int> singles;  // the columns blended one by one
     // Two source rows scaled across, and which rows they hold (-1 none):
     // each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];
