@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VANTRELL_AVX2 1
+#endif
 
 namespace {
 
@@ -217,6 +221,72 @@ constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
 
 #endif  // __SSE2__
 
+#if defined(VANTRELL_AVX2)
+
+// BlendChannels on eight pixels.
+__attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    __m256i aBr = _mm256_and_si256(a, low), bBr = _mm256_and_si256(b, low);
+    __m256i aGa = _mm256_srli_epi16(a, 8), bGa = _mm256_srli_epi16(b, 8);
+    __m256i dBr = _mm256_sub_epi16(bBr, aBr), dGa = _mm256_sub_epi16(bGa, aGa);
+    __m256i br = _mm256_add_epi16(aBr, _mm256_mulhi_epi16(_mm256_add_epi16(dBr, dBr), weights128));
+    __m256i ga = _mm256_add_epi16(aGa, _mm256_mulhi_epi16(_mm256_add_epi16(dGa, dGa), weights128));
+    return _mm256_or_si256(_mm256_or_si256(br, _mm256_slli_epi16(ga, 8)),
+                           _mm256_set1_epi32(static_cast<int>(OPAQUE)));
+}
+
+// AcrossGroups with eight columns a group, shuffled by each group's order.
+template <bool Pure>
+__attribute__((target("avx2"))) void AcrossGroupsWide(const int* out, const int* source, int count,
+                                                      const int32_t* order, const uint16_t* weights,
+                                                      const uint32_t* in, uint32_t* row)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(OPAQUE));
+    for (int g = 0; g < count; ++g, order += 8, weights += 16) {
+        const uint32_t* at = in + source[g];
+        const __m256i shuffle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order));
+        __m256i left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), shuffle);
+        __m256i pixels;
+        if (Pure) {
+            pixels = _mm256_or_si256(left, opaque);
+        } else {
+            __m256i right =
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), shuffle);
+            pixels = BlendChannelsWide(left, right, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + out[g]), pixels);
+    }
+}
+
+// BlendRows eight pixels at a time; streamed as two halves, as the rows are
+// only sure to be 16-byte aligned.
+template <bool Stream>
+__attribute__((target("avx2"))) void BlendRowsWide(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
+                                                   int count, int weight)
+{
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(weight * 128));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i pixels = BlendChannelsWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x)),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x)), w);
+        if (Stream) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(pixels));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm256_extracti128_si256(pixels, 1));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+        }
+    }
+    for (; x < count; ++x)
+        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+}
+
+#endif  // VANTRELL_AVX2
+
+#if defined(__SSE2__)
+
+#endif  // __SSE2__
+
 
 }  // namespace
 
@@ -295,40 +365,44 @@ void SharpBilinearPlan::FillTaps(std::vector<Tap>& taps, int size, int outSize)
     }
 }
 
-// A group is four columns whose source pixels (and, where they blend, the
-// right-hand neighbours) lie within one load of four (and one a pixel on).
-// A weight of 256 is the right-hand pixel alone, taken as that pixel at 0.
-void SharpBilinearPlan::FillGroups()
+// A group is `width` columns whose source pixels (and, where they blend, the
+// right-hand neighbours) lie within one load of `width` pixels (and one a
+// pixel on). A weight of 256 is the right-hand pixel alone, taken as that
+// pixel at 0.
+void SharpBilinearPlan::FillGroups(int width)
 {
     struct Found {
         int pattern, out, source;
-        uint16_t weights[8];
+        int32_t order[8];
+        uint16_t weights[16];
     };
     std::vector<Found> found;
     singles.clear();
     int x = 0;
-    for (; x + 4 <= outW; x += 4) {
-        Found group{PURE_GROUP, x, 0, {}};
+    for (; width > 1 && x + width <= outW; x += width) {
+        Found group{PURE_GROUP, x, 0, {}, {}};
         bool fits = true;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < width; ++i) {
             const Tap& tap = columns[static_cast<size_t>(x + i)];
             const int source = tap.weight == 256 ? tap.first + 1 : tap.first;
             const int weight = tap.weight == 256 ? 0 : tap.weight;
             if (i == 0)
                 group.source = source;
             const int offset = source - group.source;
-            fits = fits && offset >= 0 && offset <= 3;
-            group.pattern |= (offset & 3) << (2 * i) >> 2;
+            fits = fits && offset >= 0 && offset < width;
+            group.order[i] = offset;
+            if (width == 4)
+                group.pattern |= (offset & 3) << (2 * i) >> 2;
             if (weight)
                 group.pattern &= ~PURE_GROUP;
             group.weights[2 * i] = group.weights[2 * i + 1] = static_cast<uint16_t>(weight * 128);
         }
-        const int reach = group.source + ((group.pattern & PURE_GROUP) ? 3 : 4);
+        const int reach = group.source + width - 1 + ((group.pattern & PURE_GROUP) ? 0 : 1);
         if (fits && reach <= w - 1) {
             found.push_back(group);
             continue;
         }
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < width; ++i)
             singles.push_back(x + i);
     }
     for (; x < outW; ++x)
@@ -336,6 +410,7 @@ void SharpBilinearPlan::FillGroups()
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pattern < b.pattern; });
     groupOut.clear();
     groupSource.clear();
+    groupOrder.clear();
     groupWeights.clear();
     shapes.clear();
     for (const Found& group : found) {
@@ -345,19 +420,44 @@ void SharpBilinearPlan::FillGroups()
         ++shapes.back().end;
         groupOut.push_back(group.out);
         groupSource.push_back(group.source);
-        groupWeights.insert(groupWeights.end(), group.weights, group.weights + 8);
+        groupOrder.insert(groupOrder.end(), group.order, group.order + width);
+        groupWeights.insert(groupWeights.end(), group.weights, group.weights + 2 * width);
     }
 }
 
-void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
+ScalerUnits WidestScalerUnits()
 {
+    if (ScalerUnitsHere(ScalerUnits::AVX2))
+        return ScalerUnits::AVX2;
+    if (ScalerUnitsHere(ScalerUnits::SSE2))
+        return ScalerUnits::SSE2;
+    return ScalerUnits::PLAIN;
+}
+
+bool ScalerUnitsHere(ScalerUnits units)
+{
+    switch (units) {
+    case ScalerUnits::PLAIN: return true;
+#if defined(__SSE2__)
+    case ScalerUnits::SSE2: return true;
+#endif
+#if defined(__SSE2__) && defined(VANTRELL_AVX2)
+    case ScalerUnits::AVX2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+    }
+}
+
+void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight, ScalerUnits vectorUnits)
+{
+    units = ScalerUnitsHere(vectorUnits) ? vectorUnits : ScalerUnits::PLAIN;
     w = srcW;
     h = srcH;
     outW = outWidth;
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
-    FillGroups();
+    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::SSE2 ? 4 : 0);
     for (std::vector<uint32_t>& buffer : wide)
         buffer.assign(static_cast<size_t>(outW), 0);
     wideRow[0] = wideRow[1] = -1;
@@ -365,21 +465,31 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
 
 void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
 {
+    for (const Shape& shape : shapes) {
+        const int* first = groupOut.data() + shape.begin;
+        const int* source = groupSource.data() + shape.begin;
+        const int count = shape.end - shape.begin;
+#if defined(VANTRELL_AVX2)
+        if (units == ScalerUnits::AVX2) {
+            const int32_t* order = groupOrder.data() + static_cast<size_t>(shape.begin) * 8;
+            const uint16_t* weights = groupWeights.data() + static_cast<size_t>(shape.begin) * 16;
+            if (shape.pattern & PURE_GROUP)
+                AcrossGroupsWide<true>(first, source, count, order, weights, in, out);
+            else
+                AcrossGroupsWide<false>(first, source, count, order, weights, in, out);
+            continue;
+        }
+#endif
 #if defined(__SSE2__)
-    for (const Shape& shape : shapes)
-        ACROSS_KERNELS[static_cast<size_t>(shape.pattern)](groupOut.data() + shape.begin, groupSource.data() + shape.begin,
-                                                    shape.end - shape.begin,
-                                                    groupWeights.data() + static_cast<size_t>(shape.begin) * 8, in, out);
+        ACROSS_KERNELS[static_cast<size_t>(shape.pattern)](first, source, count,
+                                                           groupWeights.data() + static_cast<size_t>(shape.begin) * 8,
+                                                           in, out);
+#endif
+    }
     for (int x : singles) {
         const Tap& tap = columns[static_cast<size_t>(x)];
         out[x] = AcrossOne(in, tap.first, tap.weight);
     }
-#else
-    for (int x = 0; x < outW; ++x) {
-        const Tap& tap = columns[static_cast<size_t>(x)];
-        out[x] = AcrossOne(in, tap.first, tap.weight);
-    }
-#endif
 }
 
 const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, int row)
@@ -394,13 +504,42 @@ const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, in
     return wide[slot].data();
 }
 
+// Two rows scaled across blended into one, with the plan's units.
+void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int weight,
+                                      bool stream) const
+{
+#if defined(VANTRELL_AVX2)
+    if (units == ScalerUnits::AVX2) {
+        if (stream)
+            BlendRowsWide<true>(out, upper, lower, outW, weight);
+        else
+            BlendRowsWide<false>(out, upper, lower, outW, weight);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (units == ScalerUnits::SSE2) {
+        if (stream)
+            BlendRows<true>(out, upper, lower, outW, weight);
+        else
+            BlendRows<false>(out, upper, lower, outW, weight);
+        return;
+    }
+#endif
+    (void)stream;
+    for (int x = 0; x < outW; ++x)
+        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+}
+
 // Rows whose weight is 0 or full are copies of one row scaled across; the
 // others blend two.
 void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
 {
     wideRow[0] = wideRow[1] = -1;  // a new picture
 #if defined(__SSE2__)
-    const bool stream = Streamable(dst, dstPitch);
+    const bool stream = units != ScalerUnits::PLAIN && Streamable(dst, dstPitch);
+#else
+    const bool stream = false;
 #endif
     for (int y = 0; y < outH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
@@ -417,15 +556,7 @@ void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, 
         }
         const uint32_t* upper = WideRow(src, srcPitch, r.first);
         const uint32_t* lower = WideRow(src, srcPitch, r.first + 1);
-#if defined(__SSE2__)
-        if (stream)
-            BlendRows<true>(out, upper, lower, outW, r.weight);
-        else
-            BlendRows<false>(out, upper, lower, outW, r.weight);
-#else
-        for (int x = 0; x < outW; ++x)
-            out[x] = Blend(upper[x], lower[x], r.weight) | OPAQUE;
-#endif
+        BlendRowsWith(out, upper, lower, r.weight, stream);
     }
 #if defined(__SSE2__)
     if (stream)
