@@ -9,9 +9,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+// AVX2 code is built into every x86 build, in functions of their own, and
+// used only where the processor has it.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
-#define VANTRELL_AVX2 1
+#define SCALER_AVX2 1
 #endif
 
 namespace {
@@ -221,7 +223,7 @@ constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
 
 #endif  // __SSE2__
 
-#if defined(VANTRELL_AVX2)
+#if defined(SCALER_AVX2)
 
 // BlendChannels on eight pixels.
 __attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
@@ -281,12 +283,7 @@ __attribute__((target("avx2"))) void BlendRowsWide(uint32_t* out, const uint32_t
         out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
 }
 
-#endif  // VANTRELL_AVX2
-
-#if defined(__SSE2__)
-
-#endif  // __SSE2__
-
+#endif  // SCALER_AVX2
 
 }  // namespace
 
@@ -441,7 +438,7 @@ bool ScalerUnitsHere(ScalerUnits units)
 #if defined(__SSE2__)
     case ScalerUnits::SSE2: return true;
 #endif
-#if defined(__SSE2__) && defined(VANTRELL_AVX2)
+#if defined(SCALER_AVX2)
     case ScalerUnits::AVX2: return __builtin_cpu_supports("avx2");
 #endif
     default: return false;
@@ -469,7 +466,7 @@ void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
         const int* first = groupOut.data() + shape.begin;
         const int* source = groupSource.data() + shape.begin;
         const int count = shape.end - shape.begin;
-#if defined(VANTRELL_AVX2)
+#if defined(SCALER_AVX2)
         if (units == ScalerUnits::AVX2) {
             const int32_t* order = groupOrder.data() + static_cast<size_t>(shape.begin) * 8;
             const uint16_t* weights = groupWeights.data() + static_cast<size_t>(shape.begin) * 16;
@@ -508,7 +505,7 @@ const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, in
 void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int weight,
                                       bool stream) const
 {
-#if defined(VANTRELL_AVX2)
+#if defined(SCALER_AVX2)
     if (units == ScalerUnits::AVX2) {
         if (stream)
             BlendRowsWide<true>(out, upper, lower, outW, weight);
