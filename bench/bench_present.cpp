@@ -2,7 +2,8 @@
 // (Xvfb, virtual machines): the game's own scalers alone, and the whole
 // present into a real window surface at 1x, 2x and the 1.8x fit of a
 // 1920 x 1080 fullscreen. Compare with BM_BareFrame, today's plain copy of
-// the back buffer to a screen bitmap; the window cases need a display
+// the back buffer to a screen bitmap, and each scaler with BM_WriteFrame of
+// its size, the least its writes can cost; the window cases need a display
 // (DISPLAY set) and are skipped without one.
 #include <benchmark/benchmark.h>
 
