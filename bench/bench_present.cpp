@@ -2,7 +2,8 @@
 // (Xvfb, virtual machines): the game's own scalers alone, and the whole
 // present into a real window surface at 1x, 2x and the 1.8x fit of a
 // 1920 x 1080 fullscreen. Compare with BM_BareFrame, today's plain copy of
-// the back buffer to a screen bitmap; the window cases need a display
+// the back buffer to a screen bitmap, and each scaler with BM_WriteFrame of
+// its size, the least its writes can cost; the window cases need a display
 // (DISPLAY set) and are skipped without one.
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,15 @@ void BM_ScaleWhole(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleWhole)->Arg(1)->Arg(2);
 
-// The floor under any 2x present on this machine: only writing the 1600 x
-// 1200 pixels, with the same cache-bypassing stores the scalers use, and
-// reading nothing. A whole scale cannot cost less than its own writes.
-void BM_WriteTwoTimesFrame(benchmark::State& state)
+// The floor under a present of width x (width * 3 / 4) pixels on this
+// machine: only writing them, with the same cache-bypassing stores the
+// scalers use, and reading nothing. No scale costs less than its own writes.
+// Arg: the width (1600: the 2x window; 1440, 1920, 2880: the fits of 1920 x
+// 1080, 2560 x 1440 and 3840 x 2160 fullscreen).
+void BM_WriteFrame(benchmark::State& state)
 {
-    std::vector<uint32_t> dst(static_cast<size_t>(W) * 2 * H * 2);
+    const int width = static_cast<int>(state.range(0));
+    std::vector<uint32_t> dst(static_cast<size_t>(width) * (width * 3 / 4));
     uint32_t colour = 0xff000000u;
     for (auto _ : state) {
         const __m128i v = _mm_set1_epi32(static_cast<int>(colour++));
@@ -56,20 +60,29 @@ void BM_WriteTwoTimesFrame(benchmark::State& state)
         benchmark::DoNotOptimize(dst.data());
     }
 }
-BENCHMARK(BM_WriteTwoTimesFrame);
+BENCHMARK(BM_WriteFrame)->Arg(1440)->Arg(1600)->Arg(1920)->Arg(2880);
 
+// The fractional fit's scaler. Args: the fit's width, as for BM_WriteFrame,
+// and the vector units (0 none, 1 SSE2, 2 AVX2; the game takes the widest
+// the processor has).
 void BM_ScaleSharpBilinearFit(benchmark::State& state)
 {
+    const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
+    const ScalerUnits units = static_cast<ScalerUnits>(state.range(1));
+    if (!ScalerUnitsHere(units)) {
+        state.SkipWithError("these vector units are not here");
+        return;
+    }
     std::vector<uint32_t> src = Picture();
     SharpBilinearPlan plan;
-    plan.Build(W, H, 1440, 1080);
-    std::vector<uint32_t> dst(static_cast<size_t>(1440) * 1080);
+    plan.Build(W, H, width, height, units);
+    std::vector<uint32_t> dst(static_cast<size_t>(width) * height);
     for (auto _ : state) {
-        plan.Scale(src.data(), W, dst.data(), 1440);
+        plan.Scale(src.data(), W, dst.data(), width);
         benchmark::DoNotOptimize(dst.data());
     }
 }
-BENCHMARK(BM_ScaleSharpBilinearFit);
+BENCHMARK(BM_ScaleSharpBilinearFit)->ArgsProduct({{1440, 1920, 2880}, {0, 1, 2}});
 
 // Arg: the window's width in pixels (800, 1600, or 1440 for the 1.8 fit).
 void BM_PresentToWindow(benchmark::State& state)

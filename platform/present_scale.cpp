@@ -1,10 +1,19 @@
 #include "platform/present_scale.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+// AVX2 code is built into every x86 build, in functions of their own, and
+// used only where the processor has it.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define SCALER_AVX2 1
 #endif
 
 namespace {
@@ -132,34 +141,149 @@ void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst
         ScaleWholeBy<K, false>(src, srcPitch, w, h, dst, dstPitch);
 }
 
-// Four pixel pairs blended: per channel (a * (256 - w) + b * w) >> 8, with
-// the weights of the four pixels spread over their channels (two pixels'
-// eight 16-bit lanes in each of wLow and wHigh). The sums stay below 65536.
-inline __m128i BlendFour(__m128i a, __m128i b, __m128i wLow, __m128i wHigh)
+// Four pixel pairs blended on every channel, as Blend does: per channel
+// a + (b - a) * weight / 256 rounded down. Blue with red and green with alpha
+// go in 16-bit lanes, two channels a lane pair, split by a mask and a shift
+// (no shuffles, which are the scarcer unit). The product is taken as
+// 2 (b - a) times weight * 128, whose upper 16 bits are (b - a) * weight / 256
+// rounded down: both factors fit signed 16-bit lanes for weights 0 to 255.
+// weights128 holds each pixel's weight * 128 on both its lanes.
+inline __m128i BlendChannels(__m128i a, __m128i b, __m128i weights128)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256);
-    __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, wLow)),
-                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wLow));
-    __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, wHigh)),
-                                 _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wHigh));
-    return _mm_or_si128(_mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)),
-                        _mm_set1_epi32(static_cast<int>(OPAQUE)));
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
+    __m128i aBr = _mm_and_si128(a, low), bBr = _mm_and_si128(b, low);
+    __m128i aGa = _mm_srli_epi16(a, 8), bGa = _mm_srli_epi16(b, 8);
+    __m128i dBr = _mm_sub_epi16(bBr, aBr), dGa = _mm_sub_epi16(bGa, aGa);
+    __m128i br = _mm_add_epi16(aBr, _mm_mulhi_epi16(_mm_add_epi16(dBr, dBr), weights128));
+    __m128i ga = _mm_add_epi16(aGa, _mm_mulhi_epi16(_mm_add_epi16(dGa, dGa), weights128));
+    return _mm_or_si128(_mm_or_si128(br, _mm_slli_epi16(ga, 8)), _mm_set1_epi32(static_cast<int>(OPAQUE)));
 }
 
+// weight 1 to 255; rows of weight 0 or full are copies.
 template <bool Stream>
 void BlendRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
 {
-    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight * 128));
     int x = 0;
     for (; x + 4 <= count; x += 4)
-        Put<Stream>(out + x, BlendFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w, w));
+        Put<Stream>(out + x, BlendChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w));
     for (; x < count; ++x)
         out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
 }
 
 #endif  // __SSE2__
+
+// The pattern of a group of four columns: the offsets of its second to fourth
+// source pixels from its first, two bits each, as pshufd takes them from bit
+// 2 on; PURE_GROUP when none of the four blends.
+constexpr int PURE_GROUP = 64;
+constexpr int GROUP_PATTERNS = 128;
+
+// Blend of the pixels at a and a + 1 on one row, as Blend computes it.
+inline uint32_t AcrossOne(const uint32_t* in, int first, int weight)
+{
+    return (weight ? Blend(in[first], in[first + 1], weight) : in[first]) | OPAQUE;
+}
+
+#if defined(__SSE2__)
+
+// One shape's groups of a row scaled across: count groups starting at output
+// columns out[] from source pixels source[].
+template <int Pattern>
+void AcrossGroups(const int* out, const int* source, int count, const uint16_t* weights, const uint32_t* in,
+                  uint32_t* row)
+{
+    constexpr int order = (Pattern & 63) << 2;
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));
+    for (int g = 0; g < count; ++g, weights += 8) {
+        const uint32_t* at = in + source[g];
+        __m128i left = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), order);
+        __m128i pixels;
+        if (Pattern & PURE_GROUP) {
+            pixels = _mm_or_si128(left, opaque);
+        } else {
+            __m128i right = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), order);
+            pixels = BlendChannels(left, right, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + out[g]), pixels);
+    }
+}
+
+using AcrossKernel = void (*)(const int*, const int*, int, const uint16_t*, const uint32_t*, uint32_t*);
+
+template <int... Pattern>
+constexpr std::array<AcrossKernel, sizeof...(Pattern)> AcrossKernels(std::integer_sequence<int, Pattern...>)
+{
+    return {&AcrossGroups<Pattern>...};
+}
+
+constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
+    AcrossKernels(std::make_integer_sequence<int, GROUP_PATTERNS>());
+
+#endif  // __SSE2__
+
+#if defined(SCALER_AVX2)
+
+// BlendChannels on eight pixels.
+__attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
+{
+    const __m256i low = _mm256_set1_epi32(0x00ff00ff);
+    __m256i aBr = _mm256_and_si256(a, low), bBr = _mm256_and_si256(b, low);
+    __m256i aGa = _mm256_srli_epi16(a, 8), bGa = _mm256_srli_epi16(b, 8);
+    __m256i dBr = _mm256_sub_epi16(bBr, aBr), dGa = _mm256_sub_epi16(bGa, aGa);
+    __m256i br = _mm256_add_epi16(aBr, _mm256_mulhi_epi16(_mm256_add_epi16(dBr, dBr), weights128));
+    __m256i ga = _mm256_add_epi16(aGa, _mm256_mulhi_epi16(_mm256_add_epi16(dGa, dGa), weights128));
+    return _mm256_or_si256(_mm256_or_si256(br, _mm256_slli_epi16(ga, 8)),
+                           _mm256_set1_epi32(static_cast<int>(OPAQUE)));
+}
+
+// AcrossGroups with eight columns a group, shuffled by each group's order.
+template <bool Pure>
+__attribute__((target("avx2"))) void AcrossGroupsWide(const int* out, const int* source, int count,
+                                                      const int32_t* order, const uint16_t* weights,
+                                                      const uint32_t* in, uint32_t* row)
+{
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(OPAQUE));
+    for (int g = 0; g < count; ++g, order += 8, weights += 16) {
+        const uint32_t* at = in + source[g];
+        const __m256i shuffle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order));
+        __m256i left = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), shuffle);
+        __m256i pixels;
+        if (Pure) {
+            pixels = _mm256_or_si256(left, opaque);
+        } else {
+            __m256i right =
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), shuffle);
+            pixels = BlendChannelsWide(left, right, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + out[g]), pixels);
+    }
+}
+
+// BlendRows eight pixels at a time; streamed as two halves, as the rows are
+// only sure to be 16-byte aligned.
+template <bool Stream>
+__attribute__((target("avx2"))) void BlendRowsWide(uint32_t* out, const uint32_t* upper, const uint32_t* lower,
+                                                   int count, int weight)
+{
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(weight * 128));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i pixels = BlendChannelsWide(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + x)),
+                                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + x)), w);
+        if (Stream) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(pixels));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm256_extracti128_si256(pixels, 1));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), pixels);
+        }
+    }
+    for (; x < count; ++x)
+        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+}
+
+#endif  // SCALER_AVX2
 
 }  // namespace
 
@@ -238,30 +362,99 @@ void SharpBilinearPlan::FillTaps(std::vector<Tap>& taps, int size, int outSize)
     }
 }
 
-void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
+// A group is `width` columns whose source pixels (and, where they blend, the
+// right-hand neighbours) lie within one load of `width` pixels (and one a
+// pixel on). A weight of 256 is the right-hand pixel alone, taken as that
+// pixel at 0.
+void SharpBilinearPlan::FillGroups(int width)
 {
+    struct Found {
+        int pattern, out, source;
+        int32_t order[8];
+        uint16_t weights[16];
+    };
+    std::vector<Found> found;
+    singles.clear();
+    int x = 0;
+    for (; width > 1 && x + width <= outW; x += width) {
+        Found group{PURE_GROUP, x, 0, {}, {}};
+        bool fits = true;
+        for (int i = 0; i < width; ++i) {
+            const Tap& tap = columns[static_cast<size_t>(x + i)];
+            const int source = tap.weight == 256 ? tap.first + 1 : tap.first;
+            const int weight = tap.weight == 256 ? 0 : tap.weight;
+            if (i == 0)
+                group.source = source;
+            const int offset = source - group.source;
+            fits = fits && offset >= 0 && offset < width;
+            group.order[i] = offset;
+            if (width == 4)
+                group.pattern |= (offset & 3) << (2 * i) >> 2;
+            if (weight)
+                group.pattern &= ~PURE_GROUP;
+            group.weights[2 * i] = group.weights[2 * i + 1] = static_cast<uint16_t>(weight * 128);
+        }
+        const int reach = group.source + width - 1 + ((group.pattern & PURE_GROUP) ? 0 : 1);
+        if (fits && reach <= w - 1) {
+            found.push_back(group);
+            continue;
+        }
+        for (int i = 0; i < width; ++i)
+            singles.push_back(x + i);
+    }
+    for (; x < outW; ++x)
+        singles.push_back(x);
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.pattern < b.pattern; });
+    groupOut.clear();
+    groupSource.clear();
+    groupOrder.clear();
+    groupWeights.clear();
+    shapes.clear();
+    for (const Found& group : found) {
+        const int at = static_cast<int>(groupOut.size());
+        if (shapes.empty() || shapes.back().pattern != group.pattern)
+            shapes.push_back({group.pattern, at, at});
+        ++shapes.back().end;
+        groupOut.push_back(group.out);
+        groupSource.push_back(group.source);
+        groupOrder.insert(groupOrder.end(), group.order, group.order + width);
+        groupWeights.insert(groupWeights.end(), group.weights, group.weights + 2 * width);
+    }
+}
+
+ScalerUnits WidestScalerUnits()
+{
+    if (ScalerUnitsHere(ScalerUnits::AVX2))
+        return ScalerUnits::AVX2;
+    if (ScalerUnitsHere(ScalerUnits::SSE2))
+        return ScalerUnits::SSE2;
+    return ScalerUnits::PLAIN;
+}
+
+bool ScalerUnitsHere(ScalerUnits units)
+{
+    switch (units) {
+    case ScalerUnits::PLAIN: return true;
+#if defined(__SSE2__)
+    case ScalerUnits::SSE2: return true;
+#endif
+#if defined(SCALER_AVX2)
+    case ScalerUnits::AVX2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+    }
+}
+
+void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight, ScalerUnits vectorUnits)
+{
+    units = ScalerUnitsHere(vectorUnits) ? vectorUnits : ScalerUnits::PLAIN;
     w = srcW;
     h = srcH;
     outW = outWidth;
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
-    // Per column: the first of the two adjacent source pixels the column
-    // blends, and its weight once per colour channel for the vector blend. A
-    // column that is one source pixel blends it with its right-hand
-    // neighbour at weight 0, or (the last pixel of the row, which has none)
-    // with its left-hand one at full weight: either way that pixel exactly.
-    pairs.assign(static_cast<size_t>(outW), 0);
-    lanes.assign(static_cast<size_t>(outW) * 4, 0);
-    for (int x = 0; x < outW; ++x) {
-        const Tap& tap = columns[static_cast<size_t>(x)];
-        Tap pair = tap;
-        if (tap.weight == 0 && tap.first == w - 1 && w > 1)
-            pair = {tap.first - 1, 256};
-        pairs[static_cast<size_t>(x)] = pair.first;
-        for (int c = 0; c < 4; ++c)
-            lanes[static_cast<size_t>(x) * 4 + c] = static_cast<uint16_t>(pair.weight);
-    }
+    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::SSE2 ? 4 : 0);
     for (std::vector<uint32_t>& buffer : wide)
         buffer.assign(static_cast<size_t>(outW), 0);
     wideRow[0] = wideRow[1] = -1;
@@ -269,27 +462,30 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight)
 
 void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
 {
-    int x = 0;
-#if defined(__SSE2__)
-    // Both pixels of a pair come in one 64-bit load.
-    const int* pair = pairs.data();
-    for (; w > 1 && x + 4 <= outW; x += 4) {
-        __m128i firstTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x])),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 1])));
-        __m128i lastTwo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 2])),
-                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + pair[x + 3])));
-        // [a0 b0 a1 b1] [a2 b2 a3 b3] -> [a0 a1 b0 b1] [a2 a3 b2 b3]
-        firstTwo = _mm_shuffle_epi32(firstTwo, _MM_SHUFFLE(3, 1, 2, 0));
-        lastTwo = _mm_shuffle_epi32(lastTwo, _MM_SHUFFLE(3, 1, 2, 0));
-        const __m128i* weights = reinterpret_cast<const __m128i*>(lanes.data() + static_cast<size_t>(x) * 4);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         BlendFour(_mm_unpacklo_epi64(firstTwo, lastTwo), _mm_unpackhi_epi64(firstTwo, lastTwo),
-                                   _mm_loadu_si128(weights), _mm_loadu_si128(weights + 1)));
-    }
+    for (const Shape& shape : shapes) {
+        const int* first = groupOut.data() + shape.begin;
+        const int* source = groupSource.data() + shape.begin;
+        const int count = shape.end - shape.begin;
+#if defined(SCALER_AVX2)
+        if (units == ScalerUnits::AVX2) {
+            const int32_t* order = groupOrder.data() + static_cast<size_t>(shape.begin) * 8;
+            const uint16_t* weights = groupWeights.data() + static_cast<size_t>(shape.begin) * 16;
+            if (shape.pattern & PURE_GROUP)
+                AcrossGroupsWide<true>(first, source, count, order, weights, in, out);
+            else
+                AcrossGroupsWide<false>(first, source, count, order, weights, in, out);
+            continue;
+        }
 #endif
-    for (; x < outW; ++x) {
+#if defined(__SSE2__)
+        ACROSS_KERNELS[static_cast<size_t>(shape.pattern)](first, source, count,
+                                                           groupWeights.data() + static_cast<size_t>(shape.begin) * 8,
+                                                           in, out);
+#endif
+    }
+    for (int x : singles) {
         const Tap& tap = columns[static_cast<size_t>(x)];
-        out[x] = (tap.weight ? Blend(in[tap.first], in[tap.first + 1], tap.weight) : in[tap.first]) | OPAQUE;
+        out[x] = AcrossOne(in, tap.first, tap.weight);
     }
 }
 
@@ -305,13 +501,42 @@ const uint32_t* SharpBilinearPlan::WideRow(const uint32_t* src, int srcPitch, in
     return wide[slot].data();
 }
 
+// Two rows scaled across blended into one, with the plan's units.
+void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int weight,
+                                      bool stream) const
+{
+#if defined(SCALER_AVX2)
+    if (units == ScalerUnits::AVX2) {
+        if (stream)
+            BlendRowsWide<true>(out, upper, lower, outW, weight);
+        else
+            BlendRowsWide<false>(out, upper, lower, outW, weight);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (units == ScalerUnits::SSE2) {
+        if (stream)
+            BlendRows<true>(out, upper, lower, outW, weight);
+        else
+            BlendRows<false>(out, upper, lower, outW, weight);
+        return;
+    }
+#endif
+    (void)stream;
+    for (int x = 0; x < outW; ++x)
+        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+}
+
 // Rows whose weight is 0 or full are copies of one row scaled across; the
 // others blend two.
 void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
 {
     wideRow[0] = wideRow[1] = -1;  // a new picture
 #if defined(__SSE2__)
-    const bool stream = Streamable(dst, dstPitch);
+    const bool stream = units != ScalerUnits::PLAIN && Streamable(dst, dstPitch);
+#else
+    const bool stream = false;
 #endif
     for (int y = 0; y < outH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
@@ -328,15 +553,7 @@ void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, 
         }
         const uint32_t* upper = WideRow(src, srcPitch, r.first);
         const uint32_t* lower = WideRow(src, srcPitch, r.first + 1);
-#if defined(__SSE2__)
-        if (stream)
-            BlendRows<true>(out, upper, lower, outW, r.weight);
-        else
-            BlendRows<false>(out, upper, lower, outW, r.weight);
-#else
-        for (int x = 0; x < outW; ++x)
-            out[x] = Blend(upper[x], lower[x], r.weight) | OPAQUE;
-#endif
+        BlendRowsWith(out, upper, lower, r.weight, stream);
     }
 #if defined(__SSE2__)
     if (stream)

@@ -32,12 +32,21 @@ int LargestWholeScale(int areaW, int areaH, int pictureW, int pictureH, int maxS
 // nearest-neighbour: dst needs w*k x h*k pixels, rows dstPitch pixels apart.
 void ScaleWhole(const uint32_t* src, int srcPitch, int w, int h, int k, uint32_t* dst, int dstPitch);
 
+// The vector units a scaler may use: none, SSE2 (every x86-64) or AVX2
+// (most since 2013). All give the same pixels.
+enum class ScalerUnits { PLAIN, SSE2, AVX2 };
+// The widest units this build and this processor have.
+ScalerUnits WidestScalerUnits();
+// Whether this build and this processor have them.
+bool ScalerUnitsHere(ScalerUnits units);
+
 // The sampling tables of a sharp-bilinear scale from w x h to outW x outH
 // (both ends of a fractional fit). Built when the layout changes, so that a
 // frame allocates nothing.
 class SharpBilinearPlan {
 public:
-    void Build(int w, int h, int outW, int outH);
+    // units must be there (ScalerUnitsHere); the widest by default.
+    void Build(int w, int h, int outW, int outH, ScalerUnits units = WidestScalerUnits());
     int OutWidth() const { return outW; }
     int OutHeight() const { return outH; }
     // Draws src (rows srcPitch pixels apart) into dst (outW x outH, rows
@@ -53,15 +62,33 @@ private:
     static void FillTaps(std::vector<Tap>& taps, int size, int outSize);
     // One source row scaled across into out (outW pixels).
     void ScaleAcross(const uint32_t* in, uint32_t* out) const;
+    void BlendRowsWith(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int weight, bool stream) const;
     // Source row `row` scaled across into one of the two row buffers.
     const uint32_t* WideRow(const uint32_t* src, int srcPitch, int row);
 
     int w = 0, h = 0, outW = 0, outH = 0;
     std::vector<Tap> columns, rows;
-    // Per output column: the first of the two adjacent source pixels it
-    // blends and its weight once per colour channel, for the vector blend.
-    std::vector<int> pairs;
-    std::vector<uint16_t> lanes;
+    // Across, output columns go in groups of four (SSE2) or eight (AVX2)
+    // wherever the source pixels they start from lie within as many
+    // neighbouring ones: one load and a shuffle give those, a load one pixel
+    // on their right-hand neighbours. SSE2 shuffles by a constant, so its
+    // groups are kept by the shape of the shuffle and a row runs through each
+    // shape's groups with no branch per group; AVX2 shuffles by a table.
+    // Groups where none of the columns blends are kept apart and copied. The
+    // other columns are blended one by one.
+    struct Shape {
+        int pattern;  // SSE2: the shuffle's source offsets; PURE_GROUP when nothing blends
+        int begin, end;
+    };
+    void FillGroups(int width);
+    ScalerUnits units = ScalerUnits::PLAIN;
+    // Per group: its first output column and the source pixel that column
+    // starts from, kept by shape and in column order within one.
+    std::vector<int> groupOut, groupSource;
+    std::vector<int32_t> groupOrder;     // per column of a group: its source pixel's offset from the group's
+    std::vector<uint16_t> groupWeights;  // per column of a group: its weight * 128 on its two 16-bit lanes
+    std::vector<Shape> shapes;
+    std::vector<int> singles;  // the columns blended one by one
     // Two source rows scaled across, and which rows they hold (-1 none):
     // each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];

@@ -291,8 +291,11 @@ void PresentThroughSurface(const uint32_t* pixels, int pitch)
         SDL_UpdateWindowSurface(State.window);
         State.clearWhole = false;
     } else {
-        SDL_Rect place{l.x, l.y, l.width, l.height};
-        SDL_UpdateWindowSurfaceRects(State.window, &place, 1);
+        // Whole rows, the black bars beside the picture included: the X
+        // server copies a put as wide as the window as one block, while a
+        // narrower one goes through its slower blit.
+        SDL_Rect rows{0, l.y, s->w, l.height};
+        SDL_UpdateWindowSurfaceRects(State.window, &rows, 1);
     }
 }
 

@@ -249,6 +249,18 @@ TEST(WindowScaling, FastWholeScalesMatchThePlainScaleAtAnyWidthAndPlace)
     }
 }
 
+// Every vector unit the scaler can use on this machine; the build's widest
+// must be among them.
+std::vector<ScalerUnits> ScalerUnitsToTry()
+{
+    std::vector<ScalerUnits> here;
+    for (ScalerUnits units : {ScalerUnits::PLAIN, ScalerUnits::SSE2, ScalerUnits::AVX2})
+        if (ScalerUnitsHere(units))
+            here.push_back(units);
+    EXPECT_NE(std::find(here.begin(), here.end(), WidestScalerUnits()), here.end());
+    return here;
+}
+
 TEST(WindowScaling, FastFractionalFitMatchesThePlainScaleAtAnySize)
 {
     struct Case {
@@ -257,7 +269,10 @@ TEST(WindowScaling, FastFractionalFitMatchesThePlainScaleAtAnySize)
     const Case cases[] = {
         {800, 600, 1440, 1080, 0, 0},  // 1920 x 1080 fullscreen
         {800, 600, 1440, 1080, 3, 1},
+        {800, 600, 1920, 1440, 0, 0},  // 2560 x 1440 fullscreen: enlarged three times
+        {800, 600, 2880, 2160, 2, 3},  // 3840 x 2160: four times, with groups that blend nothing
         {800, 600, 1700, 1275, 0, 0},  // past twice: enlarged three times
+        {800, 600, 801, 601, 0, 0},    // a hair above the picture: weights near full
         {800, 600, 1001, 751, 1, 2},   // odd window
         {800, 600, 399, 299, 0, 0},    // smaller than the picture
         {13, 7, 29, 15, 0, 1},
@@ -271,14 +286,18 @@ TEST(WindowScaling, FastFractionalFitMatchesThePlainScaleAtAnySize)
         // Runs of equal pixels as well as noise, and one flat row.
         for (int x = 0; x < c.w; ++x)
             src[static_cast<size_t>(c.h / 2) * c.w + x] = 0xff204060u;
-        SharpBilinearPlan plan;
-        plan.Build(c.w, c.h, c.outW, c.outH);
-        Destination dst(c.outW, c.outH, c.pad, c.offset);
-        plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
-        EXPECT_EQ(dst.Differences(plain::SharpBilinear(src, c.w, c.h, c.outW, c.outH)), 0);
-        // A second frame through the same plan gives the same picture.
-        plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
-        EXPECT_EQ(dst.Differences(plain::SharpBilinear(src, c.w, c.h, c.outW, c.outH)), 0);
+        const std::vector<uint32_t> expected = plain::SharpBilinear(src, c.w, c.h, c.outW, c.outH);
+        for (ScalerUnits units : ScalerUnitsToTry()) {
+            SCOPED_TRACE(testing::Message() << "units " << static_cast<int>(units));
+            SharpBilinearPlan plan;
+            plan.Build(c.w, c.h, c.outW, c.outH, units);
+            Destination dst(c.outW, c.outH, c.pad, c.offset);
+            plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
+            EXPECT_EQ(dst.Differences(expected), 0);
+            // A second frame through the same plan gives the same picture.
+            plan.Scale(src.data(), c.w, dst.Corner(), dst.pitch);
+            EXPECT_EQ(dst.Differences(expected), 0);
+        }
     }
 }
 
