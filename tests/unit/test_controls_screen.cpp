@@ -83,7 +83,7 @@ TEST_F(ControlsScreenTest, AKeyAnotherActionHasIsRefusedAndNamesIt)
     ASSERT_NO_FATAL_FAILURE(ChooseAction(ACTION_FLIGHT_FASTER));
     Tap(VKEY_ENTER);
     Tap(VKEY_P);
-    EXPECT_EQ(std::string(ControlsMessage()), "P IS TAKEN: PAUSE THE GAME; P AGAIN GOES ON");
+    EXPECT_EQ(std::string(ControlsMessage()), "P IS TAKEN: PAUSE THE GAME, OR GO ON");
     EXPECT_EQ(ActionKey(ACTION_FLIGHT_FASTER).vk, VKEY_UP);
     EXPECT_EQ(ActionKey(ACTION_PAUSE).vk, VKEY_P);
 }
