@@ -45,7 +45,10 @@ const FileHelp FILES[] = {
     {"${XDG_DATA_HOME:-~/.local/share}/vantrell/vantrell.sav",
      "the saved game, written on quit and read by LOAD SAVED GAME"},
     {"${XDG_CONFIG_HOME:-~/.config}/vantrell/settings.ini",
-     "the settings (volumes, mute, display, autosave interval), read at start and written whenever one changes"},
+     "the settings (volumes, mute, display, autosave interval, difficulty) and the changed keys, read at start and "
+     "written whenever one changes"},
+    {"${XDG_CONFIG_HOME:-~/.config}/vantrell/gamecontrollerdb.txt",
+     "optional game controller mappings in SDL's format, added to SDL's own at start"},
     {"/usr/share/games/vantrell/", "the installed pictures, sounds and tables, read-only"},
 };
 constexpr int FILE_COUNT = static_cast<int>(sizeof FILES / sizeof FILES[0]);
@@ -55,6 +58,7 @@ const EnvironmentHelp ENVIRONMENT[] = {
                       "(~/.local/share/vantrell when unset)"},
     {"XDG_CONFIG_HOME", "the settings are kept in $XDG_CONFIG_HOME/vantrell "
                         "(~/.config/vantrell when unset)"},
+    {"SDL_GAMECONTROLLERCONFIG", "game controller mappings in SDL's format, read by SDL beside its own"},
 };
 constexpr int ENVIRONMENT_COUNT = static_cast<int>(sizeof ENVIRONMENT / sizeof ENVIRONMENT[0]);
 
