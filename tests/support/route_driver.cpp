@@ -141,12 +141,20 @@ RouteDriver::RouteDriver(uint32_t msPerPass) : msPerPass(msPerPass) {}
 
 void RouteDriver::Pass(const std::vector<int>& keys)
 {
-    for (int k : keys)
-        PressKey(k);
+    for (int k : keys) {
+        if (keyHand)
+            keyHand(k, true);
+        else
+            PressKey(k);
+    }
     AdvanceManualClock(msPerPass);
     RunMainLoopPass();
-    for (int k : keys)
-        ReleaseKey(k);
+    for (int k : keys) {
+        if (keyHand)
+            keyHand(k, false);
+        else
+            ReleaseKey(k);
+    }
     ++passes;
 }
 

@@ -44,6 +44,11 @@ public:
     // the 10 ms between steps, so every pass may step and turn).
     explicit RouteDriver(uint32_t msPerPass = 16);
 
+    // How the driver holds and lets go of a key; the scripted keys by
+    // default. A game controller's test gives its pad's buttons instead.
+    using KeyHand = void (*)(int vk, bool down);
+    void UseKeyHand(KeyHand hand) { keyHand = hand; }
+
     // Presses the digit of roster index 0..5 for one pass and waits out the
     // selection delay; true when that crew member is current on the deck map.
     bool Select(int rosterIndex);
@@ -78,6 +83,7 @@ public:
     std::vector<Point> Plan(const CrewMember& m, RouteCell target) const;
 
 private:
+    KeyHand keyHand = nullptr;
     bool Fail(const CrewMember* m, RouteCell target, const std::string& why);
     bool Follow(RouteCell target, bool teleport);
 

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/controller.h"
 #include "platform/keys.h"
+#include "support/virtual_pad.h"
 #include "platform/window.h"
 
 namespace {
@@ -31,72 +32,6 @@ bool Logged(const std::string& start)
             return true;
     return false;
 }
-
-// A pad SDL sees as a game controller with every standard button and axis:
-// buttons by SDL_GameControllerButton, axes by SDL_GameControllerAxis.
-class VirtualPad {
-public:
-    explicit VirtualPad(const char* name = "Vantrell test pad")
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = name;
-        // A vendor and product of its own give the pad a GUID that mappings
-        // of the player's (environment, mappings file) can name.
-        desc.vendor_id = 0x7e57;
-        desc.product_id = 0x0001;
-        int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        joystick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
-        EXPECT_NE(joystick, nullptr) << SDL_GetError();
-        id = joystick ? SDL_JoystickInstanceID(joystick) : -1;
-        guid = index >= 0 ? SDL_JoystickGetDeviceGUID(index) : SDL_JoystickGUID{};
-    }
-    ~VirtualPad() { Unplug(); }
-
-    // Each change is read by SDL at once, so that the events of several
-    // changes queue up in order before the key layer's pass reads them.
-    void Button(int button, bool down)
-    {
-        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
-        SDL_JoystickUpdate();
-    }
-    void Axis(int axis, int value)
-    {
-        SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value));
-        SDL_JoystickUpdate();
-    }
-    // A trigger by the controller layer's value (0 at rest to 32767): SDL
-    // maps the virtual axis's whole range onto it.
-    void Trigger(int axis, int value) { Axis(axis, value * 2 - 32768); }
-
-    void Unplug()
-    {
-        if (!joystick)
-            return;
-        SDL_JoystickClose(joystick);
-        joystick = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
-        SDL_JoystickUpdate();
-    }
-
-    std::string Guid() const
-    {
-        char text[33];
-        SDL_JoystickGetGUIDString(guid, text, sizeof text);
-        return text;
-    }
-
-private:
-    SDL_Joystick* joystick = nullptr;
-    SDL_JoystickID id = -1;
-    SDL_JoystickGUID guid{};
-};
 
 // The window's key path, with SDL's controller layer started and no window:
 // BeginKeyPass then reads the controllers' events alone.
