@@ -19,7 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "game_flow.h"
 #include "harness.h"
+#include "title_menu.h"
 
 namespace e2e {
 namespace {
@@ -97,6 +99,27 @@ public:
     }
     const std::string& Error() const { return error; }
 
+    // One input event and the report that ends it: a button (EV_KEY) down
+    // or up, the d-pad's hat (EV_ABS ABS_HAT0X or ABS_HAT0Y) at -1, 0 or 1.
+    void Send(int type, int code, int value)
+    {
+        Emit(type, code, value);
+        Emit(EV_SYN, SYN_REPORT, 0);
+    }
+    // A press held a tenth of a second, as a hand does.
+    void TapButton(int code)
+    {
+        Send(EV_KEY, code, 1);
+        std::this_thread::sleep_for(Ms(100));
+        Send(EV_KEY, code, 0);
+    }
+    void TapHat(int axis, int value)
+    {
+        Send(EV_ABS, axis, value);
+        std::this_thread::sleep_for(Ms(100));
+        Send(EV_ABS, axis, 0);
+    }
+
     void Unplug()
     {
         if (fd < 0)
@@ -107,6 +130,16 @@ public:
     }
 
 private:
+    void Emit(int type, int code, int value)
+    {
+        input_event event{};
+        event.type = static_cast<__u16>(type);
+        event.code = static_cast<__u16>(code);
+        event.value = value;
+        if (fd >= 0 && write(fd, &event, sizeof event) != static_cast<ssize_t>(sizeof event))
+            ADD_FAILURE() << "the uinput event was not written: " << std::strerror(errno);
+    }
+
     bool Axis(int code, int minimum, int maximum)
     {
         uinput_abs_setup abs{};
@@ -149,6 +182,33 @@ TEST_F(ControllerTest, TheGameOpensPadsThatComeAndClosesPadsThatGo)
                                          nullptr, at + 1, &at))
         << "a pad unplugged\n" << game->Describe();
     EXPECT_TRUE(game->Running()) << game->Describe();
+}
+
+// The title menu played from a uinput pad: the d-pad's down and up move the
+// highlight, the south button on START NEW GAME starts the game.
+class ControllerMenuTest : public TitleMenuTest {};
+
+TEST_F(ControllerMenuTest, AUinputPadMovesTheTitleMenuAndStartsAGame)
+{
+    UinputPad pad("Vantrell uinput pad");
+    if (!pad.Made())
+        GTEST_SKIP() << pad.Error();
+    if (!pad.WaitForEventNode(Seconds(5)))
+        GTEST_SKIP() << "the uinput pad was made, but no event device for it appeared in /dev/input ("
+                     << pad.EventNode() << "): no program here could read it";
+    ASSERT_NO_FATAL_FAILURE(LaunchToMenu());
+    ASSERT_TRUE(game->WaitForStdoutMatch(std::regex("Game controller opened: .* \\(1 open\\)"), START_TIMEOUT))
+        << game->Describe();
+    auto selected = [this](int item) { return [this, item](const Image& s) { return ShownMenuSelection(s, font) == item; }; };
+    pad.TapHat(ABS_HAT0Y, 1);
+    ASSERT_TRUE(game->WaitForScreen(selected(MENU_LOAD_SAVED_GAME), STEP_TIMEOUT))
+        << "the d-pad's down did not move the highlight" << game->Describe();
+    pad.TapHat(ABS_HAT0Y, -1);
+    ASSERT_TRUE(game->WaitForScreen(selected(MENU_START_NEW_GAME), STEP_TIMEOUT))
+        << "the d-pad's up did not move the highlight" << game->Describe();
+    pad.TapButton(BTN_SOUTH);
+    ASSERT_TRUE(game->WaitForScreen(SpaceViewShown, START_TIMEOUT))
+        << "the south button did not start the game" << game->Describe();
 }
 
 }  // namespace
