@@ -17,13 +17,18 @@ namespace {
 
 constexpr int DECK_W = 1280, DECK_H = 800;
 
-// The rows of a glyph's cell that hold ink: pixels with any opacity.
+// The rows of a glyph's cell that hold ink: the sheet's glyphs stand on
+// black, and a pixel counts once a channel is past a faint edge's level.
+constexpr int INK_LEVEL = 48;
+
+bool Inked(int pixel) { return std::max({getr32(pixel), getg32(pixel), getb32(pixel)}) > INK_LEVEL; }
+
 int InkHeight(BITMAP* sheet, const SheetRect& r)
 {
     int top = r.bottom, bottom = r.top;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x)
-            if (geta32(getpixel(sheet, x, y)) > 0) {
+            if (Inked(getpixel(sheet, x, y))) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y + 1);
             }
