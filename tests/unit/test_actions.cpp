@@ -7,11 +7,14 @@
 #include <set>
 #include <string>
 
+#include "app/tutorial_pages.h"
 #include "engine/actions.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "play/game_state.h"
+#include "screens/end_screen.h"
 #include "screens/title_menu.h"
+#include "screens/tutorial.h"
 #include "support/headless.h"
 #include "support/menu_driver.h"
 
@@ -181,6 +184,31 @@ TEST_F(Rebinding, PadInputsAndOtherKeysAreKeptApart)
     EXPECT_STREQ(ActionKey(ACTION_DETECTOR_WIDEN).key, "X");
     EXPECT_FALSE(KeyHelpHas(ActionKey(ACTION_DETECTOR_WIDEN), VKEY_COMMA));
     EXPECT_TRUE(KeyHelpHas(ActionKey(ACTION_DETECTOR_WIDEN), VKEY_BUTTON_RIGHT_STICK)) << "the pad's stays";
+}
+
+}  // namespace
+
+namespace {
+
+// A changed key is the one the tutorial and the hint lines name.
+TEST_F(Rebinding, TheTutorialAndTheHintLinesNameTheKeysInForce)
+{
+    ASSERT_EQ(BindAction(ACTION_TUTORIAL_PREVIOUS, VKEY_K), BIND_DONE);
+    ASSERT_EQ(BindAction(ACTION_TITLE_OPTIONS, VKEY_X), BIND_DONE);
+    ASSERT_EQ(BindAction(ACTION_END_TITLE_MENU, VKEY_F5), BIND_DONE);
+    TutorialLayout layout;
+    LayOutTutorialPage(TutorialPages(), TutorialPageCount(), 0, layout);
+    EXPECT_STREQ(layout.footer, "K AND RIGHT TURN THE PAGES, ESCAPE FOR THE MENU");
+    bool listed = false;
+    for (int i = 0; i + 1 < layout.count; ++i)
+        listed = listed || (std::string(layout.texts[i].text) == "K" &&
+                            std::string(layout.texts[i + 1].text) == "PREVIOUS PAGE");
+    EXPECT_TRUE(listed) << "the first page lists K for the previous page";
+    char hint[200];
+    FormatTitleMenuHint(hint, sizeof hint);
+    EXPECT_STREQ(hint, "PRESS X FOR OPTIONS");
+    FormatEndScreenHint(hint, sizeof hint);
+    EXPECT_STREQ(hint, "PRESS F5 FOR THE TITLE MENU");
 }
 
 }  // namespace
