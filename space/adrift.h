@@ -16,6 +16,18 @@
 //   that flying at speed 1 fills.
 // - A hostile engages only what lies inside its detector square; a hostile
 //   at rest keeps its place, one returning goes home.
+//
+// A hostile can also leave the battle for good: a hostile never mends, so
+// with its detector failed it never sweeps again and keeps its mode, target
+// and course (after evading, or past its home, a straight line at 3 or 3.5
+// for ever), and with CONTROL failed it never turns again and flies its one
+// line at the 3.5 its steering asks for. Such a ship flies faster than the
+// Kalveron can keep up (above speed 2 every pass costs her energy: 4 at 2.5,
+// more beyond, so a full set of banks buys at most 12.5 units a pass per
+// unit of energy, at 60 passes a second, beyond what speed 2 covers), so
+// once it leads her and every sun that could refill her banks by more than
+// that along its line, neither can ever reach the other. Ahead of her, or
+// coming back toward its home, it still can.
 #pragma once
 
 struct Ship;
@@ -28,5 +40,16 @@ constexpr double ADRIFT_WEAPON_REACH = 2000.0;
 
 // The Kalveron can steer now or may again.
 bool KalveronCanSteer(const Ship* ship);
-// True when the battle can no longer change (above).
+
+// A hostile flying one straight line for good, faster than the Kalveron can
+// follow, already beyond anything she could ever reach (above).
+bool HostileGoneForGood(const Ship* hostile);
+
+enum BattleStandstill {
+    BATTLE_CAN_CHANGE = 0,
+    BATTLE_ADRIFT,          // she cannot steer and no hostile will ever reach her
+    BATTLE_HOSTILES_GONE,   // she can steer, but every hostile left is gone for good
+};
+BattleStandstill BattleBeyondChange();
+// True when the battle can no longer change and the Kalveron cannot steer.
 bool BattleAdrift();

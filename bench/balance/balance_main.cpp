@@ -2,7 +2,8 @@
 // battles of the real star system at every difficulty, each to its end or to
 // 60 minutes of game time, headless on the manual clock, and the run prints
 // per level the wins, losses, battles that reached the time limit, kills,
-// hits taken and the median length.
+// hits taken and the median length. "gone" counts the battles that reached
+// the limit with every hostile left gone for good (space/adrift.h).
 //
 //   vantrell_balance [--battles N] [--level NAME] [--first-seed S] [--minutes M]
 //
@@ -24,6 +25,7 @@
 #include "core/new_game.h"
 #include "engine/log.h"
 #include "platform/clock.h"
+#include "space/adrift.h"
 #include "space/detection.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"
@@ -37,7 +39,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Tally {
-    int battles = 0, wins = 0, losses = 0, adrift = 0, unfinished = 0;
+    int battles = 0, wins = 0, losses = 0, adrift = 0, unfinished = 0, gone = 0;
     long kills = 0, hits = 0;
     std::vector<int64_t> lengths;
 };
@@ -65,14 +67,27 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
     else
         r = pilot.Play(maxMs);
     // What is left of a battle that did not end, for the tuning.
+    if (!r.ended && PlayerShip)
+        r.standstill = BattleBeyondChange();
     if (!r.ended && PlayerShip) {
-        std::fprintf(stderr, "seed %u unfinished: Kalveron at %.0f, %.0f, hull %d, energy %d\n", seed, PlayerShip->x,
-                     PlayerShip->y, PlayerShip->systems[SYSTEM_HULL], TotalEnergy(PlayerShip));
+        const Ship* k = PlayerShip;
+        std::fprintf(stderr,
+                     "seed %u unfinished: Kalveron at %.0f, %.0f, hull %d, energy %d, speed %.1f, heading %d/%d, drift %d, "
+                     "control %d/%d, warp %d/%d, auto repair %d/%d\n",
+                     seed, k->x, k->y, k->systems[SYSTEM_HULL], TotalEnergy(k), k->speed, k->heading, k->desiredHeading,
+                     k->driftHeading, k->systems[SYSTEM_CONTROL], k->systemMax[SYSTEM_CONTROL],
+                     k->systems[SYSTEM_WARP_DRIVE], k->systemMax[SYSTEM_WARP_DRIVE], k->systems[SYSTEM_AUTO_REPAIR],
+                     k->systemMax[SYSTEM_AUTO_REPAIR]);
         for (const Ship* h = ShipList; h; h = h->next)
             if (h != PlayerShip)
-                std::fprintf(stderr, "  hostile at %.0f, %.0f mode %d speed %.1f hull %d detector %s control %s\n", h->x,
-                             h->y, h->mode, h->speed, h->systems[SYSTEM_HULL], DetectorWorking(h) ? "working" : "failed",
-                             SystemWorking(h, SYSTEM_CONTROL) ? "working" : "failed");
+                std::fprintf(stderr,
+                             "  hostile from %.0f, %.0f at %.0f, %.0f mode %d speed %.1f/%.1f heading %d/%d drift %d hull %d "
+                             "detector %s control %s%s%s\n",
+                             h->homeX, h->homeY, h->x, h->y, h->mode, h->speed, h->targetSpeed, h->heading,
+                             h->desiredHeading, h->driftHeading, h->systems[SYSTEM_HULL],
+                             DetectorWorking(h) ? "working" : "failed",
+                             SystemWorking(h, SYSTEM_CONTROL) ? "working" : "failed", h->leader ? " led" : "",
+                             h->target ? " targeting" : "");
     }
     ResetGameTables();
     return r;
@@ -135,8 +150,8 @@ int main(int argc, char** argv)
         return 2;
     }
     bool allEnded = true;
-    std::printf("%-8s %7s %5s %6s %6s %10s %6s %6s %12s\n", "level", "battles", "wins", "losses", "adrift",
-                "unfinished", "kills", "hits", "median min");
+    std::printf("%-8s %7s %5s %6s %6s %10s %6s %6s %6s %12s\n", "level", "battles", "wins", "losses", "adrift",
+                "unfinished", "gone", "kills", "hits", "median min");
     for (DifficultyLevel level : levels) {
         Tally t;
         for (int b = 0; b < battles; ++b) {
@@ -148,6 +163,8 @@ int main(int argc, char** argv)
             t.lengths.push_back(r.gameMs);
             if (!r.ended)
                 ++t.unfinished;
+            if (!r.ended && r.standstill == BATTLE_HOSTILES_GONE)
+                ++t.gone;
             else if (r.won)
                 ++t.wins;
             else
@@ -155,7 +172,9 @@ int main(int argc, char** argv)
             if (r.adrift)
                 ++t.adrift;
             std::fprintf(stderr, "%s seed %u: %s after %.1f min, %d kills, %d hits\n", DifficultyOf(level).name, seed,
-                         !r.ended ? "unfinished" : r.won ? "won" : r.adrift ? "lost adrift" : "lost",
+                         !r.ended ? (r.standstill == BATTLE_HOSTILES_GONE ? "unfinished, every hostile gone for good"
+                                                                          : "unfinished")
+                         : r.won ? "won" : r.adrift ? "lost adrift" : "lost",
                          r.gameMs / 60000.0, r.kills, r.hitsTaken);
         }
         std::sort(t.lengths.begin(), t.lengths.end());
@@ -163,8 +182,8 @@ int main(int argc, char** argv)
                               : t.lengths.size() % 2 ? t.lengths[t.lengths.size() / 2] / 60000.0
                                                      : (t.lengths[t.lengths.size() / 2 - 1] +
                                                         t.lengths[t.lengths.size() / 2]) / 120000.0;
-        std::printf("%-8s %7d %5d %6d %6d %10d %6ld %6ld %12.1f\n", DifficultyOf(level).name, t.battles, t.wins,
-                    t.losses, t.adrift, t.unfinished, t.kills, t.hits, median);
+        std::printf("%-8s %7d %5d %6d %6d %10d %6d %6ld %6ld %12.1f\n", DifficultyOf(level).name, t.battles, t.wins,
+                    t.losses, t.adrift, t.unfinished, t.gone, t.kills, t.hits, median);
         std::fflush(stdout);
         // CLASSIC keeps the original rules, battles that never end among them.
         if (level != DIFFICULTY_CLASSIC)
