@@ -78,6 +78,10 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
                      k->driftHeading, k->systems[SYSTEM_CONTROL], k->systemMax[SYSTEM_CONTROL],
                      k->systems[SYSTEM_WARP_DRIVE], k->systemMax[SYSTEM_WARP_DRIVE], k->systems[SYSTEM_AUTO_REPAIR],
                      k->systemMax[SYSTEM_AUTO_REPAIR]);
+        std::fprintf(stderr, "  weapons %d %d %d armed %d %d %d systems %d %d %d, force wall %s, detector range %d\n",
+                     k->weaponState[0], k->weaponState[1], k->weaponState[2], k->weaponArmed[0], k->weaponArmed[1],
+                     k->weaponArmed[2], k->systems[SYSTEM_WEAPON_1], k->systems[SYSTEM_WEAPON_1 + 1],
+                     k->systems[SYSTEM_WEAPON_1 + 2], k->forcewallRaised ? "raised" : "down", k->detectorRange);
         for (const Ship* h = ShipList; h; h = h->next)
             if (h != PlayerShip)
                 std::fprintf(stderr,

@@ -413,11 +413,24 @@ void Pilot::FlyAndFight()
     }
     const bool hunting = seen.found || !hostileSightings.empty();
 
+    // The beams leave from the weapon mounts, the side ones 15 units off the
+    // ship's line: close by, the pilot aims the line of a weapon that can
+    // fire, the middle one first, as a player sees the beams go.
+    int aimSlot = 0;
+    for (int w = 0; w < 3; ++w) {
+        if (SystemWorking(k, SYSTEM_WEAPON_1 + w)) {
+            aimSlot = w;
+            break;
+        }
+    }
+    const double fromX = k->x + k->mountX[aimSlot];
+    const double fromY = k->y + k->mountY[aimSlot];
     int want = searchHeading;
     double distance = 1e9;
     if (goal) {
-        want = BearingTo(goalX - k->x, goalY - k->y);
         distance = std::hypot(goalX - k->x, goalY - k->y);
+        want = seen.exact && distance < 1400 ? BearingTo(goalX - fromX, goalY - fromY)
+                                             : BearingTo(goalX - k->x, goalY - k->y);
     } else if (elapsedMs % SEARCH_LEG_MS < 17) {
         searchHeading = (searchHeading + 90) % 360;
     }
@@ -474,8 +487,10 @@ void Pilot::FlyAndFight()
     const bool ready = AnyReady(k);
     // Ahead when the beam, flying along the heading, passes within a hostile's
     // hit radius (16 units) of its centre.
-    const int tolerance = std::max(0, static_cast<int>(std::atan2(12.0, distance) * 180.0 / PI));
-    const bool ahead = seen.exact && distance < 1400 && std::abs(diff) <= tolerance;
+    const double hd = k->heading * PI / 180.0;
+    const double along = (goalX - fromX) * std::cos(hd) - (goalY - fromY) * std::sin(hd);
+    const double across = (goalX - fromX) * std::sin(hd) + (goalY - fromY) * std::cos(hd);
+    const bool ahead = seen.exact && distance < 1400 && along > 0.0 && std::fabs(across) < 12.0;
     if (AnyOff(k) && elapsedMs - lastArmMs > 2000) {
         keys.push_back(VKEY_CONTROL);
         lastArmMs = elapsedMs;
