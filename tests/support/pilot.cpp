@@ -255,7 +255,11 @@ void Pilot::VisitStatusConsole()
     auto percent = [k](int j) { return 100.0 * k->systems[j] / k->systemMax[j]; };
     hullPercent = percent(SYSTEM_HULL);
     int choice = -1;
-    for (int j : REPAIR_ORDER) {
+    // With the banks low, a failed bank first: it takes no charge until mended.
+    std::vector<int> order(std::begin(REPAIR_ORDER), std::end(REPAIR_ORDER));
+    if (EnergyShown(k) < RECHARGE_BELOW)
+        std::stable_partition(order.begin(), order.end(), [](int j) { return j < SHIP_BANK_COUNT; });
+    for (int j : order) {
         if (k->systemMax[j] <= 0)
             continue;
         const double p = percent(j);
