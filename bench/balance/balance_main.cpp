@@ -165,10 +165,10 @@ int main(int argc, char** argv)
             t.kills += r.kills;
             t.hits += r.hitsTaken;
             t.lengths.push_back(r.gameMs);
-            if (!r.ended)
-                ++t.unfinished;
             if (!r.ended && r.standstill == BATTLE_HOSTILES_GONE)
                 ++t.gone;
+            if (!r.ended)
+                ++t.unfinished;
             else if (r.won)
                 ++t.wins;
             else

@@ -199,11 +199,14 @@ void Pilot::Pass(std::initializer_list<int> keys)
     for (int k : keys)
         PressKey(k);
     const int rangeBefore = PlayerShip ? PlayerShip->detectorRange : 0;
+    const bool sweeping = PlayerShip && DetectorWorking(PlayerShip);
     RunMainLoopPass();
     // The sweep at the start of the pass used the setting as it was; one
     // changed within the pass (a key, the banks running low) shows the
-    // blips at a scale the range name no longer gives, so they are not read.
-    blipsReadable = PlayerShip && PlayerShip->detectorRange == rangeBefore;
+    // blips at a scale the range name no longer gives, and a detector that
+    // did not sweep (failed, mended only later in the pass) left an older
+    // sweep's blips: neither is read.
+    blipsReadable = sweeping && PlayerShip->detectorRange == rangeBefore && DetectorWorking(PlayerShip);
     for (int k : keys)
         ReleaseKey(k);
 }
@@ -479,9 +482,9 @@ void Pilot::FlyAndFight()
         if (std::fabs(k->speed - speed) > 0.25f && std::fabs(k->targetSpeed - speed) > 0.25f)
             keys.push_back(speed == 0.0f ? VKEY_BACKSPACE : VKEY_F1 + static_cast<int>(speed) - 1);
     }
-    // The detector: INTERMEDIATE while hunting, LONG while looking round
-    // with the banks fairly full (a wider setting drains them faster).
-    const int range = !hunting && energy > 0.4 ? 3 : 2;
+    // The detector: INTERMEDIATE while hunting; looking round, as wide as
+    // the banks allow (a wider setting drains them faster).
+    const int range = hunting || recharging ? 2 : energy > 0.5 ? 4 : energy > 0.3 ? 3 : 2;
     if (k->detectorRange != range && elapsedMs - lastDetectorMs > 400) {
         keys.push_back(k->detectorRange < range ? VKEY_COMMA : VKEY_STOP);
         lastDetectorMs = elapsedMs;
