@@ -29,6 +29,7 @@
 #include "space/detection.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"
+#include "space/weapons.h"
 #include "support/console_screen.h"
 #include "support/game_world.h"
 #include "support/headless.h"
@@ -78,6 +79,8 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
                      k->driftHeading, k->systems[SYSTEM_CONTROL], k->systemMax[SYSTEM_CONTROL],
                      k->systems[SYSTEM_WARP_DRIVE], k->systemMax[SYSTEM_WARP_DRIVE], k->systems[SYSTEM_AUTO_REPAIR],
                      k->systemMax[SYSTEM_AUTO_REPAIR]);
+        std::fprintf(stderr, "  mode %d, bolts %s, beams %s, state %d\n", k->mode, BoltList ? "flying" : "none",
+                     BeamList ? "flying" : "none", GameState);
         std::fprintf(stderr, "  weapons %d %d %d armed %d %d %d systems %d %d %d, force wall %s, detector range %d\n",
                      k->weaponState[0], k->weaponState[1], k->weaponState[2], k->weaponArmed[0], k->weaponArmed[1],
                      k->weaponArmed[2], k->systems[SYSTEM_WEAPON_1], k->systems[SYSTEM_WEAPON_1 + 1],
@@ -86,12 +89,12 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
             if (h != PlayerShip)
                 std::fprintf(stderr,
                              "  hostile from %.0f, %.0f at %.0f, %.0f mode %d speed %.1f/%.1f heading %d/%d drift %d hull %d "
-                             "detector %s control %s%s%s\n",
+                             "detector %s control %s%s%s%s\n",
                              h->homeX, h->homeY, h->x, h->y, h->mode, h->speed, h->targetSpeed, h->heading,
                              h->desiredHeading, h->driftHeading, h->systems[SYSTEM_HULL],
                              DetectorWorking(h) ? "working" : "failed",
                              SystemWorking(h, SYSTEM_CONTROL) ? "working" : "failed", h->leader ? " led" : "",
-                             h->target ? " targeting" : "");
+                             h->target ? " targeting" : "", HostileGoneForGood(h) ? " gone for good" : "");
     }
     ResetGameTables();
     return r;

@@ -374,12 +374,18 @@ void Pilot::FlyAndFight()
         chargePeak = energy;
         chargeRiseMs = elapsedMs;
     }
-    if (energy < RECHARGE_BELOW && !recharging) {
+    // What the banks that still take a charge can hold: measured by the
+    // last charge that stopped rising; low is low against that.
+    chargeCeiling = std::max(chargeCeiling, energy);
+    if (energy < RECHARGE_BELOW * chargeCeiling && !recharging) {
         recharging = true;
         chargePeak = energy;
         chargeRiseMs = elapsedMs;
-    } else if (recharging && (energy > RECHARGED_ABOVE || (SunInView() && elapsedMs - chargeRiseMs > 20000))) {
+    } else if (recharging && energy > RECHARGED_ABOVE) {
         recharging = false;
+    } else if (recharging && SunInView() && elapsedMs - chargeRiseMs > 20000) {
+        recharging = false;
+        chargeCeiling = energy;
     }
 
     Sighting seen = HostileInView(k);
@@ -401,7 +407,7 @@ void Pilot::FlyAndFight()
         goal = true;
         goalX = place.x;
         goalY = place.y;
-        atSun = SunInView() && std::hypot(goalX - k->x, goalY - k->y) < 600;
+        atSun = SunInView();  // in view is what charges the banks
     } else if (BearingMarker(mx, my)) {
         goal = true;
         goalX = k->x + (mx - 400) * 10.0;
@@ -447,8 +453,10 @@ void Pilot::FlyAndFight()
     // (which charges the banks).
     // Close by it stops and turns on the spot: flying on, it would circle
     // the hostile at the radius of its turn and never face it.
-    // Above 2 flying costs energy; with the banks low the speed is cut to 2.
-    float speed = energy > 0.5 ? 4.0f : energy > 0.2 ? 3.0f : 2.0f;
+    // Above 2 flying costs energy; with the banks low the speed is cut to 2;
+    // nearly empty, speed 1 charges them by more than the short scanner
+    // takes, which keeps the scanner on.
+    float speed = energy > 0.5 ? 4.0f : energy > 0.2 ? 3.0f : energy > 0.1 ? 2.0f : 1.0f;
     if (atSun)
         speed = 0.0f;  // the sun in view charges the banks
     else if (seen.exact && distance < 350)
@@ -459,14 +467,15 @@ void Pilot::FlyAndFight()
         speed = 2.0f;
     else if (seen.found && distance < 1500)
         speed = 1.0f;  // on the scanner close by, just out of view: let it come
-    else if (recharging && SunInView())
-        speed = 1.0f;
 
     std::vector<int> keys;
     const bool flightKeys = SystemWorking(k, SYSTEM_WARP_DRIVE);
     if (!flightKeys) {
         // No flight key works: now and then from the manual control console.
-        const bool off = std::abs(diff) > 3 || std::fabs(k->targetSpeed - speed) > 0.25f;
+        // Close by a hostile the heading counts to the degree; travelling,
+        // a few degrees off are not worth a visit to the console.
+        const int slack = seen.exact ? 0 : 8;
+        const bool off = std::abs(diff) > slack || std::fabs(k->targetSpeed - speed) > 0.25f;
         if (off && !AnyFiring(k) && elapsedMs - lastConsoleSteerMs > 1500) {
             lastConsoleSteerMs = elapsedMs;
             SteerFromManualConsole(want, speed);
@@ -484,7 +493,21 @@ void Pilot::FlyAndFight()
     }
     // The detector: INTERMEDIATE while hunting; looking round, as wide as
     // the banks allow (a wider setting drains them faster).
-    const int range = hunting || recharging ? 2 : energy > 0.5 ? 4 : energy > 0.3 ? 3 : 2;
+    // A setting whose detector has failed shows no scanner: the next one
+    // down that shows one, else up.
+    int range = hunting || recharging ? 2 : energy > 0.5 ? 4 : energy > 0.3 ? 3 : 2;
+    auto shows = [k](int r) { return SystemWorking(k, DetectorSystem(r)); };
+    int usable = range;
+    while (usable > 1 && !shows(usable))
+        --usable;
+    if (!shows(usable))
+        for (usable = range + 1; usable < 4 && !shows(usable); ++usable) {
+        }
+    if (shows(usable))
+        range = usable;
+    // The banks' own cut: below a tenth no setting above SHORT stays, below
+    // a quarter none above INTERMEDIATE, at half none above LONG.
+    range = std::min(range, energy <= 0.1 ? 1 : energy <= 0.25 ? 2 : energy <= 0.5 ? 3 : 4);
     if (k->detectorRange != range && elapsedMs - lastDetectorMs > 400) {
         keys.push_back(k->detectorRange < range ? VKEY_COMMA : VKEY_STOP);
         lastDetectorMs = elapsedMs;

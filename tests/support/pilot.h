@@ -15,9 +15,11 @@
 // choose the most needed repair. As a player would, it remembers where it
 // saw hostiles, suns and planets on the scanner: with nothing in sight it
 // makes for the nearest place a hostile was last seen, else tours the suns
-// and planets with the detector widened; with the banks low it waits by the
-// nearest sun until they are full again; and with the WARP DRIVE failed,
-// when no flight key works, it steers from the manual control console.
+// and planets with the detector as wide as the banks allow (on a setting
+// whose detector works); with the banks low it waits by the nearest sun
+// until they are as full as they will get; close by it aims the line of a
+// weapon that can fire; and with the WARP DRIVE failed, when no flight key
+// works, it steers from the manual control console.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +73,7 @@ private:
     bool recharging = false;
     bool blipsReadable = false;
     double chargePeak = 0.0;
+    double chargeCeiling = 0.0;
     int64_t chargeRiseMs = 0;
     size_t searchIndex = 0;
     std::vector<Place> hostileSightings;  // where hostiles were last seen
