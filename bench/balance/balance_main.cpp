@@ -63,10 +63,21 @@ PilotResult PlayOne(DifficultyLevel level, unsigned seed, int64_t maxMs)
     RunMainLoopPass();
     Pilot pilot;
     PilotResult r;
+    int64_t firstStandstillMs = -1;
     if (!pilot.SeatCrew())
         std::fprintf(stderr, "seed %u: the crew could not be seated: %s\n", seed, pilot.Failure().c_str());
-    else
-        r = pilot.Play(maxMs);
+    else {
+        // A minute at a time, to tell when a battle that does not end came
+        // to a standstill.
+        for (int64_t until = 60000;; until += 60000) {
+            r = pilot.Play(std::min(until, maxMs));
+            if (r.ended || until >= maxMs)
+                break;
+            if (firstStandstillMs < 0 && BattleBeyondChange() != BATTLE_CAN_CHANGE)
+                firstStandstillMs = r.gameMs;
+        }
+    }
+    r.standstillFromMs = firstStandstillMs;
     // What is left of a battle that did not end, for the tuning.
     if (!r.ended && PlayerShip)
         r.standstill = BattleBeyondChange();
@@ -183,6 +194,9 @@ int main(int argc, char** argv)
                                                                           : "unfinished")
                          : r.won ? "won" : r.adrift ? "lost adrift" : "lost",
                          r.gameMs / 60000.0, r.kills, r.hitsTaken);
+            if (!r.ended && r.standstillFromMs >= 0)
+                std::fprintf(stderr, "%s seed %u: beyond change from %.0f min\n", DifficultyOf(level).name, seed,
+                             r.standstillFromMs / 60000.0);
         }
         std::sort(t.lengths.begin(), t.lengths.end());
         const double median = t.lengths.empty() ? 0.0

@@ -542,7 +542,9 @@ void Pilot::FlyAndFight()
 
 PilotResult Pilot::Play(int64_t maxGameMs)
 {
-    nextStatusVisit = elapsedMs + STATUS_VISIT_MS;
+    // Played on from an earlier call, the pilot keeps its own rhythm.
+    if (nextStatusVisit == 0)
+        nextStatusVisit = elapsedMs + STATUS_VISIT_MS;
     while (GameState != STATE_END_SCREEN && Battle.playTimeMs < maxGameMs) {
         if (GameState != STATE_SPACE_VIEW) {
             // Back to the space view the way a player would: S closes the

@@ -33,7 +33,8 @@ struct PilotResult {
     int64_t gameMs = 0;   // game time the pilot played
     int32_t kills = 0;
     int32_t hitsTaken = 0;
-    int32_t standstill = 0;  // for a battle that did not end: its BattleStandstill then
+    int32_t standstill = 0;        // for a battle that did not end: its BattleStandstill then
+    int64_t standstillFromMs = -1;  // game time it was first seen beyond change, -1 never
 };
 
 class Pilot {
