@@ -90,10 +90,10 @@ bool HostileAfterUs(const Ship* h)
     return h->target != nullptr || (h->mode != ModeIdle && h->mode != ModeReturning);
 }
 
-// What the Kalveron can cover beyond speed 2 on full banks (12.5 units a
-// pass per unit of energy at 2.5, the cheapest step above 2, at 60 passes a
-// second), and what weapons add either way: her beam at top speed, a bolt,
-// their hit radii.
+// What the Kalveron can cover beyond speed 2 on full banks: at 2.5, the
+// cheapest speed above 2, 50 units a second more for 4 energy a pass, at 60
+// passes a second 12.5 / 60 of a unit per unit of energy. Then what weapons
+// add either way: her beam at top speed, a bolt, their hit radii.
 double KalveronReachBeyondCruise(const Ship* k)
 {
     return k->energyCapacity * 12.5 / 60.0;

@@ -22,12 +22,15 @@
 // and course (after evading, or past its home, a straight line at 3 or 3.5
 // for ever), and with CONTROL failed it never turns again and flies its one
 // line at the 3.5 its steering asks for. Such a ship flies faster than the
-// Kalveron can keep up (above speed 2 every pass costs her energy: 4 at 2.5,
-// more beyond, so a full set of banks buys at most 12.5 units a pass per
-// unit of energy, at 60 passes a second, beyond what speed 2 covers), so
-// once it leads her and every sun that could refill her banks by more than
-// that along its line, neither can ever reach the other. Ahead of her, or
-// coming back toward its home, it still can.
+// Kalveron can keep up: speed 2 costs her nothing, every speed above it
+// costs energy each pass (4 at 2.5, the cheapest, for half a step more),
+// and the speeds below it lose more ground than their charge buys back, so
+// beyond what speed 2 covers each unit of energy takes her at most 12.5 / 60
+// of a unit further at 60 passes a second; her banks hold what they hold,
+// and only a sun in view refills them faster. Once such a hostile leads her
+// and every sun by more than her full banks buy along its line, neither can
+// ever reach the other. Ahead of her, or coming back toward its home, it
+// still can.
 #pragma once
 
 struct Ship;
