@@ -83,10 +83,69 @@ Box HostileReach(const Ship* h)
     return Union(Around(h->x, h->y, half), Around(h->homeX, h->homeY, half));
 }
 
+bool AdriftFromEveryHostile(const Ship* k);
+
 bool HostileAfterUs(const Ship* h)
 {
     return h->target != nullptr || (h->mode != ModeIdle && h->mode != ModeReturning);
 }
+
+// What the Kalveron can cover beyond speed 2 on full banks: at 2.5, the
+// cheapest speed above 2, 50 units a second more for 4 energy a pass, at 60
+// passes a second 12.5 / 60 of a unit per unit of energy. Then what weapons
+// add either way: her beam at top speed, a bolt, their hit radii.
+double KalveronReachBeyondCruise(const Ship* k)
+{
+    return k->energyCapacity * 12.5 / 60.0;
+}
+constexpr double WEAPONS_REACH = 5000.0;
+// Where a sun in view refills her banks: the view's half size around its
+// drawn position, which keeps within 400 / parallax of the sun itself.
+constexpr double SUN_BOX_HALF_W = 800.0 + 400.0;
+constexpr double SUN_BOX_HALF_H = 600.0 + 400.0;
+// The speed above which every pass costs the Kalveron energy.
+constexpr float KALVERON_CRUISE = 2.0f;
+
+int MotionHeading(const Ship* s)
+{
+    int d = (s->driftHeading != -1 ? s->driftHeading : s->heading) % 360;
+    return d < 0 ? d + 360 : d;
+}
+
+// The hostile's line for good: true with its direction when nothing in the
+// rules will turn it, stop it or slow it to the Kalveron's cruise again.
+bool FixedLine(const Ship* h, int& direction)
+{
+    if (h->mode == ModeBreakingUp || h->mode == ModeRemoved)
+        return false;
+    if (h->driftHeading == -1 && h->heading != h->desiredHeading)
+        return false;  // still turning: toward something, or round in circles
+    if (!(h->speed > KALVERON_CRUISE) || h->targetSpeed != h->speed)
+        return false;
+    const bool blind = !DetectorWorking(h);
+    const bool noControl = !SystemWorking(h, SYSTEM_CONTROL);
+    if (blind) {
+        // No sweep: mode and target stay. Attacking steers after her; idle
+        // or evading without a target goes home; returning never arrives,
+        // as only a sweep ends it.
+        if (h->mode == ModeAttacking || (!h->target && h->mode != ModeReturning))
+            return false;
+    } else if (noControl) {
+        // Sweeps go on, but no turn: the steering asks for 3.5 whether it
+        // attacks or makes for home, and it stops only within 50 of home.
+        const double hx = h->homeX - h->x, hy = h->homeY - h->y;
+        const int d = MotionHeading(h);
+        if (hx * CosTable[d] - hy * SinTable[d] >= 0.0)
+            return false;  // home still ahead
+    } else {
+        return false;
+    }
+    direction = MotionHeading(h);
+    return true;
+}
+
+// How far the hostile leads the point along its direction (dx, dy).
+double Lead(const Ship* h, double dx, double dy, double x, double y) { return (h->x - x) * dx + (h->y - y) * dy; }
 
 }  // namespace
 
@@ -97,13 +156,63 @@ bool KalveronCanSteer(const Ship* ship)
     return ship->systems[SYSTEM_CONTROL] > 0 && CanBeRepaired(ship);
 }
 
-bool BattleAdrift()
+bool HostileGoneForGood(const Ship* h)
 {
     const Ship* k = PlayerShip;
-    if (!k || k->mode == ModeBreakingUp || k->mode == ModeRemoved || KalveronCanSteer(k))
+    if (!k || !h || h == k)
         return false;
+    // A follower keeps with its leader while it can steer; one that cannot
+    // is judged by its own line.
+    const Ship* line = h;
+    if (h->leader) {
+        if (!SystemWorking(h, SYSTEM_CONTROL) || std::hypot(h->x - h->leader->x, h->y - h->leader->y) > FORMATION_MARGIN)
+            return false;
+        line = h->leader;
+    }
+    int direction = 0;
+    if (!FixedLine(line, direction))
+        return false;
+    const double dx = CosTable[direction];
+    const double dy = -SinTable[direction];
+    const double needed = KalveronReachBeyondCruise(k) + WEAPONS_REACH + FORMATION_MARGIN;
+    if (Lead(h, dx, dy, k->x, k->y) <= needed)
+        return false;
+    const double corner = SUN_BOX_HALF_W * std::fabs(dx) + SUN_BOX_HALF_H * std::fabs(dy);
+    for (const Sun& sun : Suns)
+        if (Lead(h, dx, dy, sun.x, sun.y) - corner <= needed)
+            return false;
+    return true;
+}
+
+BattleStandstill BattleBeyondChange()
+{
+    const Ship* k = PlayerShip;
+    if (!k || k->mode == ModeBreakingUp || k->mode == ModeRemoved)
+        return BATTLE_CAN_CHANGE;
     if (BoltList || BeamList)
-        return false;
+        return BATTLE_CAN_CHANGE;
+    if (!KalveronCanSteer(k)) {
+        if (AdriftFromEveryHostile(k))
+            return BATTLE_ADRIFT;
+        return BATTLE_CAN_CHANGE;
+    }
+    bool anyHostile = false;
+    for (const Ship* h = ShipList; h; h = h->next) {
+        if (h == k)
+            continue;
+        anyHostile = true;
+        if (!HostileGoneForGood(h))
+            return BATTLE_CAN_CHANGE;
+    }
+    return anyHostile ? BATTLE_HOSTILES_GONE : BATTLE_CAN_CHANGE;
+}
+
+bool BattleAdrift() { return BattleBeyondChange() == BATTLE_ADRIFT; }
+
+namespace {
+
+bool AdriftFromEveryHostile(const Ship* k)
+{
     // Turning for good without CONTROL: circles around where it is.
     const bool circling = k->driftHeading == -1 && k->heading != k->desiredHeading;
     int direction = (k->driftHeading != -1 ? k->driftHeading : k->heading) % 360;
@@ -116,6 +225,8 @@ bool BattleAdrift()
         if (h == k)
             continue;
         anyHostile = true;
+        if (HostileGoneForGood(h))
+            continue;
         if (h->mode == ModeBreakingUp || HostileAfterUs(h))
             return false;
         const Box reach = HostileReach(h);
@@ -124,3 +235,5 @@ bool BattleAdrift()
     }
     return anyHostile;
 }
+
+}  // namespace

@@ -16,6 +16,21 @@
 //   that flying at speed 1 fills.
 // - A hostile engages only what lies inside its detector square; a hostile
 //   at rest keeps its place, one returning goes home.
+//
+// A hostile can also leave the battle for good: a hostile never mends, so
+// with its detector failed it never sweeps again and keeps its mode, target
+// and course (after evading, or past its home, a straight line at 3 or 3.5
+// for ever), and with CONTROL failed it never turns again and flies its one
+// line at the 3.5 its steering asks for. Such a ship flies faster than the
+// Kalveron can keep up: speed 2 costs her nothing, every speed above it
+// costs energy each pass (4 at 2.5, the cheapest, for half a step more),
+// and the speeds below it lose more ground than their charge buys back, so
+// beyond what speed 2 covers each unit of energy takes her at most 12.5 / 60
+// of a unit further at 60 passes a second; her banks hold what they hold,
+// and only a sun in view refills them faster. Once such a hostile leads her
+// and every sun by more than her full banks buy along its line, neither can
+// ever reach the other. Ahead of her, or coming back toward its home, it
+// still can.
 #pragma once
 
 struct Ship;
@@ -28,5 +43,16 @@ constexpr double ADRIFT_WEAPON_REACH = 2000.0;
 
 // The Kalveron can steer now or may again.
 bool KalveronCanSteer(const Ship* ship);
-// True when the battle can no longer change (above).
+
+// A hostile flying one straight line for good, faster than the Kalveron can
+// follow, already beyond anything she could ever reach (above).
+bool HostileGoneForGood(const Ship* hostile);
+
+enum BattleStandstill {
+    BATTLE_CAN_CHANGE = 0,
+    BATTLE_ADRIFT,          // she cannot steer and no hostile will ever reach her
+    BATTLE_HOSTILES_GONE,   // she can steer, but every hostile left is gone for good
+};
+BattleStandstill BattleBeyondChange();
+// True when the battle can no longer change and the Kalveron cannot steer.
 bool BattleAdrift();

@@ -9,11 +9,15 @@ DifficultyLevel BattleDifficulty = DEFAULT_DIFFICULTY;
 namespace {
 
 // CLASSIC is the original game; the others were set from the automated
-// pilot's battles (bench/balance_main.cpp).
+// pilot's battles (bench/balance/balance_main.cpp). NORMAL's hostiles see
+// about a third as far and no marker shows the way to them: they come a
+// group at a time and have to be looked for, which makes the battle last;
+// against EASY their hits do much more, their weapons charge sooner and
+// the repairs come more slowly, so about one battle in four is lost.
 const DifficultyRow LEVELS[DIFFICULTY_LEVEL_COUNT] = {
     {"CLASSIC", true, 100, 100, 100, 5000, false, false},
     {"EASY", false, 40, 50, 250, 1500, true, true},
-    {"NORMAL", false, 55, 70, 175, 2500, true, true},
+    {"NORMAL", false, 70, 34, 200, 4000, false, true},
     {"HARD", false, 85, 90, 125, 4000, true, true},
 };
 

@@ -59,7 +59,7 @@ struct LevelEffects {
 const LevelEffects LEVELS[] = {
     {DIFFICULTY_CLASSIC, "CLASSIC", 20, 50, 3000, 5000, false, false},
     {DIFFICULTY_EASY, "EASY", 8, 25, 7500, 1500, true, true},
-    {DIFFICULTY_NORMAL, "NORMAL", 11, 35, 5250, 2500, true, true},
+    {DIFFICULTY_NORMAL, "NORMAL", 14, 17, 6000, 4000, false, true},
     {DIFFICULTY_HARD, "HARD", 17, 45, 3750, 4000, true, true},
 };
 
