@@ -69,16 +69,21 @@ bool EveryHostileDestroyed()
            HostileShipsLeft() == 0;
 }
 
-void EndBattle(BattleOutcome outcome, bool adrift = false)
+// A lost battle's cause: the break-up, or a battle beyond change
+// (space/adrift.h).
+void EndBattle(BattleOutcome outcome, BattleStandstill standstill = BATTLE_CAN_CHANGE)
 {
     Outcome = outcome;
-    WriteLog(outcome == BATTLE_WON ? "The battle is won: no hostile ship is left"
-             : adrift              ? "The battle is lost: the Kalveron is adrift and no ship can reach her"
-                                   : "The battle is lost: the Kalveron has broken up",
+    WriteLog(outcome == BATTLE_WON                      ? "The battle is won: no hostile ship is left"
+             : standstill == BATTLE_ADRIFT              ? "The battle is lost: the Kalveron is adrift and no ship can reach her"
+             : standstill == BATTLE_HOSTILES_GONE       ? "The battle is lost: every hostile left flies off for good, "
+                                                          "beyond the Kalveron's reach"
+                                                        : "The battle is lost: the Kalveron has broken up",
              0);
     EndScreenFigures figures;
     figures.won = outcome == BATTLE_WON;
-    figures.adrift = adrift;
+    figures.adrift = standstill == BATTLE_ADRIFT;
+    figures.hostilesGone = standstill == BATTLE_HOSTILES_GONE;
     figures.playTimeMs = Battle.playTimeMs;
     figures.hostilesDestroyed = Battle.hostilesDestroyed;
     figures.hitsTaken = Battle.hitsTaken;
@@ -100,8 +105,8 @@ bool CheckEndOfBattle()
         EndBattle(BATTLE_LOST);
     else if (EveryHostileDestroyed())
         EndBattle(BATTLE_WON);
-    else if (BattleAdrift())
-        EndBattle(BATTLE_LOST, true);
+    else if (BattleStandstill standstill = BattleBeyondChange())
+        EndBattle(BATTLE_LOST, standstill);
     return Outcome != BATTLE_GOING_ON;
 }
 

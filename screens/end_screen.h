@@ -13,7 +13,8 @@
 
 struct EndScreenFigures {
     bool won = false;
-    bool adrift = false;  // lost with the Kalveron whole but beyond any change
+    bool adrift = false;        // lost with the Kalveron whole but unable to steer, beyond any change
+    bool hostilesGone = false;  // lost as every hostile left flies off beyond her reach for good
     int64_t playTimeMs = 0;
     int32_t hostilesDestroyed = 0;
     int32_t hitsTaken = 0;
@@ -31,8 +32,11 @@ constexpr int END_LABEL_X = 250;
 constexpr int END_VALUE_X = 500;
 constexpr int END_HINT_Y = 410;
 
-// The line under the title of a battle lost adrift.
+// The line under the title of a battle lost adrift, and of one whose
+// hostiles are gone for good.
 constexpr const char* END_ADRIFT_LINE = "SHE CANNOT STEER AND NO SHIP WILL EVER REACH HER";
+constexpr const char* END_HOSTILES_GONE_TITLE = "THE HOSTILES ARE BEYOND REACH";
+constexpr const char* END_HOSTILES_GONE_LINE = "THOSE LEFT FLY OFF FASTER THAN SHE CAN FOLLOW";
 
 // The tutorial's colours: titles, text, keys and hints.
 constexpr int END_COLOUR_TITLE = 2;

@@ -9,6 +9,9 @@
 
 #include "engine/game_clock.h"
 #include "platform/clock.h"
+#include "play/end_of_battle.h"
+#include "play/game_state.h"
+#include "screens/end_screen.h"
 #include "space/adrift.h"
 #include "space/difficulty.h"
 #include "space/star_system.h"
@@ -133,6 +136,31 @@ TEST_F(AdriftGoneTest, BeyondClassicABlindHostileStopsAndIsNotGone)
     PassAfter(PASS_MS);
     EXPECT_EQ(h->targetSpeed, 0.0f);
     EXPECT_FALSE(HostileGoneForGood(h));
+}
+
+// The battle whose every hostile is gone for good ends at the next pass, lost,
+// with its own line; with the hostile still in reach it goes on.
+TEST_F(AdriftGoneTest, ABattleWhoseHostilesAreGoneForGoodEndsLostWithItsOwnLine)
+{
+    struct Case {
+        const char* name;
+        double hostileX;
+        bool ends;
+    };
+    for (const Case& c : {Case{"gone for good", 400000.0, true}, Case{"still within her reach", 60000.0, false}}) {
+        SCOPED_TRACE(c.name);
+        const char* const line = "The battle is lost: every hostile left flies off for good";
+        const int linesBefore = CountLogLines(line);
+        Ship* h = OneHostileFleeingEast();
+        h->x = c.hostileX;
+        GameClock.last = ManualClockValue();
+        PassAfter(PASS_MS);
+        EXPECT_EQ(CurrentBattleOutcome(), c.ends ? BATTLE_LOST : BATTLE_GOING_ON);
+        EXPECT_EQ(GameState == STATE_END_SCREEN, c.ends);
+        EXPECT_EQ(CountLogLines(line) - linesBefore, c.ends ? 1 : 0);
+        EXPECT_EQ(EndScreenShown().hostilesGone, c.ends);
+        EXPECT_FALSE(EndScreenShown().adrift);
+    }
 }
 
 }  // namespace

@@ -224,6 +224,8 @@ TEST_F(TextFitTest, BattleReportsStandWholeInTheirBoxes)
     const SheetRect panel{171, 171, 629, 439};
     ExpectFits({"end screen", {"THE KALVERON IS ADRIFT", 0, END_TITLE_Y, 800, 0, ALIGN_CENTRE, 2}, panel});
     ExpectFits({"end screen", {END_ADRIFT_LINE, 0, END_SUBTITLE_Y, 800, 0, ALIGN_CENTRE, 4}, panel});
+    ExpectFits({"end screen", {END_HOSTILES_GONE_TITLE, 0, END_TITLE_Y, 800, 0, ALIGN_CENTRE, 2}, panel});
+    ExpectFits({"end screen", {END_HOSTILES_GONE_LINE, 0, END_SUBTITLE_Y, 800, 0, ALIGN_CENTRE, 4}, panel});
 }
 
 TEST_F(TextFitTest, ScannerRangeNamesStayInsideTheLabelStrip)
