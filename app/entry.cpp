@@ -107,8 +107,6 @@ void HoldTitlePicture(uint32_t presented)
     // other pictures, the effects and the ambient tracks are read while the
     // picture shows, within its time, not before it.
     LoadImageSet();
-    // The text is drawn from the font sheet just read.
-    FillGlyphRects();
     SoundSystem::LoadAmbientTracks();
     ShowTitlePictureScreen(presented);
 }

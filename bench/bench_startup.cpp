@@ -73,7 +73,6 @@ void BM_StartupTitlePicture(benchmark::State& state)
         state.ResumeTiming();
     }
     LoadImageSet();  // the benchmarks after this one draw with the whole set
-    FillGlyphRects();
 }
 BENCHMARK(BM_StartupTitlePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -119,7 +118,6 @@ void BM_StartupStepsBeforeTitle(benchmark::State& state)
         state.ResumeTiming();
     }
     LoadImageSet();  // the benchmarks after this one draw with the whole set
-    FillGlyphRects();
 }
 BENCHMARK(BM_StartupStepsBeforeTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -155,7 +153,6 @@ void BM_StartupImagesAfterTitle(benchmark::State& state)
         LoadTitlePicture();
         state.ResumeTiming();
         LoadImageSet();
-        FillGlyphRects();
     }
 }
 BENCHMARK(BM_StartupImagesAfterTitle)->Unit(benchmark::kMillisecond)->UseRealTime();

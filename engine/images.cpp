@@ -18,6 +18,7 @@
 #include "engine/image_checks.h"
 #include "engine/log.h"
 #include "engine/resource.h"
+#include "engine/text.h"
 
 // The 36 surfaces of the image set live until process exit and are destroyed
 // after ShutdownGraphics; their Release then only writes the shutdown warning.
@@ -345,6 +346,7 @@ int LoadImageSet()
     Images[IMAGE_FONTS].ApplyMaskAlpha();
 
     LoadImageGroup(IMAGE_GROUP_PICTURES);
+    FillGlyphRects();
     NoteOpaquePictures();
     titleLoadedFirst = false;
     return 0;
