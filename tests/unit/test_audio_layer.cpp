@@ -493,6 +493,10 @@ TEST_F(AudioLayerTest, StreamedSoundPlaysToItsEndAndFreesItsDecoder)
         ASSERT_EQ(AudioChannelSetCallback(channel, RecordEnd), AUDIO_OK);
         EXPECT_EQ(AudioOpenStreams(), 1);
         ASSERT_TRUE(WaitRealTime([&] { return !Playing(channel); }));
+        // The mixer marks a channel done before its audio thread takes the
+        // effect off it, which frees the decoder: on a busy machine the test
+        // can read the first and not yet the second.
+        ASSERT_TRUE(WaitRealTime([] { return AudioOpenStreams() == 0; })) << "the decoder was never freed";
         AudioSystemUpdate(system);
         ASSERT_EQ(Reports.size(), 1u);
         EXPECT_EQ(Reports[0].channel, channel);
