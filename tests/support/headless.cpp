@@ -37,6 +37,8 @@ void StartHeadlessEngine(uint32_t startMs, uint32_t msPerRead)
     ReleaseAllKeys();
     ResetGameState();
     ResetActionKeys();
+    // A test that pressed a pad's codes leaves the next one keyboard-named.
+    ResetLastInputDevice();
     FillDirectionTables();
     // Settings at their defaults and no file, but autosave off: a test that
     // plays minutes of game time would otherwise leave saves behind, written
