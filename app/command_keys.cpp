@@ -176,20 +176,39 @@ void ShowBackground()
 // (the background), by their codes in ascending order (the letters
 // alphabetically, the pad's buttons after them). The first one down is
 // handled.
+int LowestHeldCode(const KeyHelp& key)
+{
+    int lowest = 0;
+    auto consider = [&](int vk) {
+        if (vk != 0 && KeyDown(vk) && (lowest == 0 || vk < lowest))
+            lowest = vk;
+    };
+    for (int vk = key.vk; vk != 0 && vk <= key.lastVk; ++vk)
+        consider(vk);
+    for (int vk : key.otherVks)
+        consider(vk);
+    return lowest;
+}
+
 void HandleLetterKeys()
 {
-    for (int vk = 1; vk < VIRTUAL_KEY_LIMIT; ++vk) {
-        const ScreenRow* screen = ScreenOpenedBy(vk);
-        bool pause = KeyHelpHas(COMMAND_KEYS[COMMAND_PAUSE], vk);
-        bool story = KeyHelpHas(COMMAND_KEYS[COMMAND_STORY], vk);
-        if ((!screen && !pause && !story) || !KeyDown(vk))
-            continue;
-        if (screen)
-            return ToggleScreen(*screen);
-        if (pause)
-            return Pause();
-        return ShowBackground();
-    }
+    int lowest = 0;
+    auto consider = [&](const KeyHelp& key) {
+        int vk = LowestHeldCode(key);
+        if (vk != 0 && (lowest == 0 || vk < lowest))
+            lowest = vk;
+    };
+    for (int k = 0; k < SCREEN_TOGGLE_KEY_COUNT; ++k)
+        consider(SCREEN_TOGGLE_KEYS[k]);
+    consider(COMMAND_KEYS[COMMAND_PAUSE]);
+    consider(COMMAND_KEYS[COMMAND_STORY]);
+    if (lowest == 0)
+        return;
+    if (const ScreenRow* screen = ScreenOpenedBy(lowest))
+        return ToggleScreen(*screen);
+    if (KeyHelpHas(COMMAND_KEYS[COMMAND_PAUSE], lowest))
+        return Pause();
+    ShowBackground();
 }
 
 // The first key found down, in this order, is the one handled.
