@@ -310,8 +310,7 @@ bool WriteSettingsText(const std::vector<uint8_t>& text, const std::string& path
 void LogWriterLines()
 {
     for (const FileWriteResult& r : Writer().TakeResults()) {
-        for (const std::string& note : r.notes)
-            WriteLog(note, note.rfind("Warning", 0) == 0 ? 1 : 0);
+        LogWriteNotes(r);
         if (r.written) {
             WriteFailing = false;
         } else {

@@ -1,5 +1,13 @@
 #include "engine/latest_file_writer.h"
 
+#include "engine/log.h"
+
+void LogWriteNotes(const FileWriteResult& result)
+{
+    for (const std::string& note : result.notes)
+        WriteLog(note, note.rfind("Warning", 0) == 0 ? 1 : 0);
+}
+
 LatestFileWriter::LatestFileWriter(WriteFunction write) : write_(std::move(write)) {}
 
 LatestFileWriter::~LatestFileWriter() { Stop(WRITE_WAITING); }

@@ -33,6 +33,10 @@ struct FileWriteResult {
     std::vector<std::string> notes;
 };
 
+// The notes of a write into the log, a "Warning" as a warning; for the
+// writer's owner, on the game thread.
+void LogWriteNotes(const FileWriteResult& result);
+
 class LatestFileWriter {
 public:
     // Writes bytes to path on the writer thread: true, or false with why.

@@ -44,8 +44,7 @@ LatestFileWriter& Writer()
 void LogWriterResults()
 {
     for (const FileWriteResult& r : Writer().TakeResults()) {
-        for (const std::string& note : r.notes)
-            WriteLog(note, note.rfind("Warning", 0) == 0 ? 1 : 0);
+        LogWriteNotes(r);
         if (r.written)
             WriteLog("Autosaved the game to " + r.path, 0);
         else
