@@ -13,10 +13,10 @@
 #include "space/difficulty.h"
 #include "space/feedback.h"
 #include "space/messages.h"
-#include "space/motion.h"
 #include "space/record_list.h"
 #include "space/ship_kind.h"
 #include "space/star_system.h"
+#include "space/steering.h"
 
 Explosion* ExplosionList = nullptr;
 
@@ -41,15 +41,6 @@ const ExplosionCell& CellFor(int32_t size)
             return cell;
     return EXPLOSION_CELLS[0];
 }
-
-const char* const SYSTEM_NAMES[SHIP_SYSTEM_COUNT] = {
-    "ENERGY BANK 1", "ENERGY BANK 2", "ENERGY BANK 3", "ENERGY BANK 4", "ENERGY BANK 5",
-    "ENERGY BANK 6", "ENERGY BANK 7", "ENERGY BANK 8", "ENERGY BANK 9", "ENERGY BANK 10",
-    "HULL", "FORCEWALL", "CONTROL", "WARP DRIVE", "COMPUTER",
-    "LIFE SUPPORT", "AUTO REPAIR", "DETECTOR 1", "DETECTOR 2", "DETECTOR 3",
-    "DETECTOR 4", "HULL SENSOR", "COMMUNICATION", "TELEPORT", "WEAPON 1",
-    "WEAPON 2", "WEAPON 3", "WEAPON 4", "WEAPON 5",
-};
 
 // Goes through the message list rather than the computer log: the log shows
 // nothing once the COMPUTER itself has failed, and that failure must be heard.
@@ -152,11 +143,6 @@ void FinalBlast(Ship* ship, const SpriteCentre& c)
 }
 
 }  // namespace
-
-const char* SystemName(int system)
-{
-    return system >= 0 && system < SHIP_SYSTEM_COUNT ? SYSTEM_NAMES[system] : "";
-}
 
 int HitTableSystem(int32_t kind, int r)
 {

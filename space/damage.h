@@ -43,14 +43,6 @@ constexpr int64_t BREAKUP_HASTEN_MS = 25;
 // row (space/ship_kind.h); -1 when r is outside 0..99.
 int HitTableSystem(int32_t kind, int r);
 
-// The sender and font colour of the ship computer's failure reports.
-constexpr int32_t SENDER_SHIP_COMPUTER = 0;
-constexpr int32_t FAILURE_MESSAGE_COLOUR = 0;
-
-// The name of a system as the crew know it ("CONTROL", "ENERGY BANK 3"), for
-// any index 0..28; empty outside.
-const char* SystemName(int system);
-
 // Lowers randomly picked systems by amount, carrying what a system cannot
 // absorb to the next pick, with the consequences of a system that stops
 // working; then starts or hastens the break-up when the hull is gone. A

@@ -6,8 +6,8 @@
 #include "engine/game_clock.h"
 #include "space/difficulty.h"
 #include "space/hud_rects.h"
-#include "space/motion.h"
 #include "space/star_system.h"
+#include "space/steering.h"
 #include "space/weapons.h"
 
 ScannerBlip ScannerBlips[SCANNER_BLIP_COUNT];

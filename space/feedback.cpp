@@ -1,8 +1,8 @@
 #include "space/feedback.h"
 
 #include "space/battle_record.h"
-#include "space/damage.h"
 #include "space/messages.h"
+#include "space/ship_queries.h"
 #include "space/ship_records.h"
 
 namespace {

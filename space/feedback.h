@@ -14,6 +14,10 @@
 constexpr int32_t REPORT_COLOUR_BAD = 0;
 constexpr int32_t REPORT_COLOUR_GOOD = 2;
 constexpr int32_t REPORT_COLOUR_CREW = 3;
+// The sender of the ship computer's reports, and the colour of its failure
+// reports.
+constexpr int32_t SENDER_SHIP_COMPUTER = 0;
+constexpr int32_t FAILURE_MESSAGE_COLOUR = REPORT_COLOUR_BAD;
 
 // "WARP DRIVE FAILED: NO FLIGHT"; a system whose failure takes nothing the
 // player can use away is reported bare ("LIFE SUPPORT FAILED").

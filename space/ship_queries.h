@@ -1,5 +1,5 @@
 // Questions asked of a ship by every part of the game: does a system work,
-// how much energy does it hold.
+// how much energy does it hold, what the crew call a system.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +12,6 @@ bool SystemWorking(const Ship* ship, int index);
 // Sum of the charges of the banks that exist (systemMax not -1), whatever
 // their condition.
 int32_t TotalEnergy(const Ship* ship);
+// The name of a system as the crew know it ("CONTROL", "ENERGY BANK 3"), for
+// any index 0..28; empty outside.
+const char* SystemName(int system);

@@ -26,8 +26,8 @@
 #include "play/game_state.h"
 #include "space/damage.h"
 #include "space/difficulty.h"
-#include "space/motion.h"
 #include "space/star_system.h"
+#include "space/steering.h"
 #include "space/weapons.h"
 #include "support/console_screen.h"
 

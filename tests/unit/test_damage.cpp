@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "space/damage.h"
 #include "space/difficulty.h"
+#include "space/feedback.h"
 #include "space/messages.h"
 #include "space/star_system.h"
 #include "space/weapons.h"

@@ -12,6 +12,7 @@
 #include "space/energy.h"
 #include "space/motion.h"
 #include "space/star_system.h"
+#include "space/steering.h"
 #include "space/weapons.h"
 #include "support/game_world.h"
 
