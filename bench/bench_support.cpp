@@ -34,7 +34,7 @@ void StartBenchEngine()
     BackBuffer->Attach(create_bitmap_ex(32, 800, 600));
     screen = create_bitmap_ex(32, 800, 600);
     LoadImageSet();
-    FillGlyphRects();
+    FillGlyphRects(Images[IMAGE_FONTS]);
     FillDirectionTables();
 }
 

@@ -346,7 +346,7 @@ int LoadImageSet()
     Images[IMAGE_FONTS].ApplyMaskAlpha();
 
     LoadImageGroup(IMAGE_GROUP_PICTURES);
-    FillGlyphRects();
+    FillGlyphRects(Images[IMAGE_FONTS]);
     NoteOpaquePictures();
     titleLoadedFirst = false;
     return 0;

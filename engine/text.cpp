@@ -11,13 +11,16 @@
 #include <iterator>
 
 #include "engine/graphic.h"
-#include "engine/images.h"
 #include "engine/sheet_geometry.h"
 #include "engine/text_cache.h"
 
 SheetRect GlyphRects[GLYPH_COUNT];
 
 namespace {
+
+// The sheet every text is drawn from: the image set's font sheet, handed
+// over with the glyph table.
+ClientGraphic* FontSheet = nullptr;
 
 FT_Library FontLibrary = nullptr;
 
@@ -78,8 +81,9 @@ int CentredStart(const unsigned char* text, int n, int right)
 
 // Texts kept in the text cache were laid out with the glyph table, so the
 // cache starts empty with it (and gets its cells, at load time).
-void FillGlyphRects()
+void FillGlyphRects(ClientGraphic& fontSheet)
 {
+    FontSheet = &fontSheet;
     std::copy(std::begin(GLYPH_TABLE), std::end(GLYPH_TABLE), GlyphRects);
     PrepareTextCache();
 }
@@ -177,10 +181,10 @@ int DrawText(const char* text, int x, int y, int width, int height, int align, i
     int n = static_cast<int>(strlen(text));
     if (n == 0)
         return 0;
-    ClientGraphic& font = Images[IMAGE_FONTS];
-    BITMAP* sheet = font.bitmap;
+    BITMAP* sheet = FontSheet ? FontSheet->bitmap : nullptr;
     BITMAP* target = BackBuffer ? BackBuffer->bitmap : nullptr;
-    const TextKey key{text, n, x, y, width, height, align, colour, font.opaque ? font.pictureSerial : 0};
+    const uint64_t serial = FontSheet && FontSheet->opaque ? FontSheet->pictureSerial : 0;
+    const TextKey key{text, n, x, y, width, height, align, colour, serial};
 
     if (!TextCacheable(key, sheet, target))
         return LayOutText(s, n, x, y, width, height, align, colour, [&](int sx, int sy, int dx, int dy, int w, int h) {

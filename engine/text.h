@@ -7,6 +7,8 @@
 
 #include "engine/sheet_rect.h"
 
+class ClientGraphic;
+
 constexpr int GLYPH_FIRST = 32;  // space
 constexpr int GLYPH_LAST = 93;   // ']'
 constexpr int GLYPH_COUNT = GLYPH_LAST - GLYPH_FIRST + 1;
@@ -95,9 +97,10 @@ enum TextAlign {
 // 0 on success, else the FreeType error.
 int StartFonts();
 void ShutdownFonts();
-// Fills the glyph table, and empties the text cache (engine/text_cache.h),
-// allocating its cells the first time.
-void FillGlyphRects();
+// Fills the glyph table, takes fontSheet as the sheet every text is drawn
+// from, and empties the text cache (engine/text_cache.h), allocating its
+// cells the first time. Until then no text is drawn.
+void FillGlyphRects(ClientGraphic& fontSheet);
 
 // Draws text with its first glyph's top-left at (x, y) inside the box of width
 // x height (0 = unbounded on that side), clipped to the 800 x 600 screen.

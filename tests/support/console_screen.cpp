@@ -112,7 +112,7 @@ bool LoadConsolePictures(const char* gameDir)
     gameDirectory = gameDir;
     StartHeadlessEngine();
     jpgalleg_init();
-    FillGlyphRects();
+    FillGlyphRects(Images[IMAGE_FONTS]);
     ReleaseImageSet();
     fs::path previous = fs::current_path();
     std::error_code ec;
@@ -140,7 +140,7 @@ void ConsoleTest::SetUp()
     GameWorldTest::SetUp();
     if (!imagesLoaded)
         GTEST_SKIP() << "the game's pictures were not found in the built game directory";
-    FillGlyphRects();
+    FillGlyphRects(Images[IMAGE_FONTS]);
     // The operators walk on the ship's real deck map; the rest of the world
     // stays the built-in one the tests set up by hand.
     fs::create_directories("DAT");

@@ -25,7 +25,7 @@ protected:
     {
         GameWorldTest::SetUp();
         LoadWorld();
-        FillGlyphRects();
+        FillGlyphRects(Images[IMAGE_FONTS]);
         BITMAP* sheet = create_bitmap_ex(32, 300, 256);
         for (int y = 0; y < sheet->h; ++y)
             for (int x = 0; x < sheet->w; ++x)

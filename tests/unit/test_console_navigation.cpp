@@ -169,7 +169,7 @@ int NameWidth(const std::string& name, int length)
 // does, every name shown lies wholly inside the box and no two overlap.
 TEST(PlanetListLayout, KeepsEveryNameInsideTheBox)
 {
-    FillGlyphRects();
+    FillGlyphRects(Images[IMAGE_FONTS]);
     const std::string wide(40, 'W');  // 40 x 14 pixels, wider than any box here
     struct Case {
         const char* what;

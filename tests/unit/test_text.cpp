@@ -24,7 +24,7 @@ protected:
     {
         StartHeadlessEngine();
         ClearBackBuffer();
-        FillGlyphRects();
+        FillGlyphRects(Images[IMAGE_FONTS]);
         // Pixel (x, y) of the sheet is (x & 255, y, 1 + x / 256): never the
         // cleared back buffer's black.
         BITMAP* sheet = create_bitmap_ex(32, 300, 260);

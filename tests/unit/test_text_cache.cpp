@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         StartHeadlessEngine();
-        FillGlyphRects();
+        FillGlyphRects(Images[IMAGE_FONTS]);
         MakeSheet(0);
         expected = create_bitmap_ex(32, 800, 600);
     }

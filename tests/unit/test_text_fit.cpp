@@ -9,6 +9,7 @@
 
 #include "app/command_keys.h"
 #include "app/tutorial_pages.h"
+#include "engine/images.h"
 #include "engine/text.h"
 #include "platform/keys.h"
 #include "screens/end_screen.h"
@@ -63,7 +64,7 @@ bool Apart(const SheetRect& a, const SheetRect& b)
 
 class TextFitTest : public ::testing::Test {
 protected:
-    void SetUp() override { FillGlyphRects(); }
+    void SetUp() override { FillGlyphRects(Images[IMAGE_FONTS]); }
 };
 
 TEST_F(TextFitTest, MeasureFollowsTheLayoutOfDrawText)
