@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/layers on a small tree of its own: it passes on a tree whose
 # includes all point down (system headers and same-folder includes among
-# them), and fails on each spelling of an include that points up or sideways.
+# them), and fails on each spelling of an include that points up or sideways,
+# and on files of the game that include each other in a circle.
 #
 # Usage: test_layers.sh <path to scripts/layers>
 set -uo pipefail
@@ -42,7 +43,7 @@ expect() {  # expect <pass|fail> <what> [text the output must hold]
 }
 
 reset_tree
-expect pass "clean tree" "No upward include."
+expect pass "clean tree" "No upward include, no include circle."
 expect pass "clean tree counts every spelling" "consoles  -> engine       2"
 
 # Each spelling of engine/ including play/, one at a time.
@@ -69,6 +70,32 @@ expect fail "sideways between modules of one layer" "deckmap/ is not below conso
 reset_tree
 mkdir -p "$TREE/newmodule" && echo '#pragma once' >"$TREE/newmodule/x.h"
 expect fail "a folder without a layer" "Folder newmodule/ has no place"
+
+reset_tree
+printf '#include "ship.h"\n#include "space/ship.h"\n' >"$TREE/space/ship.cpp"
+expect pass "a source including its own header" "no include circle"
+
+# Circles of units within one folder: directly, through a third unit, and
+# through a source and a relative spelling.
+while IFS='|' read -r what circle; do
+    reset_tree
+    echo '#pragma once' >"$TREE/space/c.h"
+    IFS=',' read -ra edges <<<"$circle"
+    for edge in "${edges[@]}"; do
+        read -r file line <<<"$edge"
+        printf '%s\n' "$line" >>"$TREE/space/$file"
+    done
+    expect fail "$what" "Include circle: "
+done <<'CASES'
+two headers|a.h #include "space/b.h",b.h #include "space/a.h"
+three units|a.cpp #include "space/b.h",b.cpp #include "c.h",c.h #include "a.h"
+relative spelling|a.cpp #include "../space/b.h",b.cpp #include "./a.h"
+CASES
+
+reset_tree
+printf '#include "state_b.h"\n' >"$TREE/tests/state_a.h"
+printf '#include "state_a.h"\n' >"$TREE/tests/state_b.h"
+expect pass "tests may include each other" "no include circle"
 
 [ $failures -eq 0 ] && echo "all layer cases passed"
 exit $((failures > 0))
