@@ -63,17 +63,23 @@ int64_t TitlePictureShownAt = 0;
 // FrameTimeMs when the title menu last came up (from any other screen).
 int64_t MenuUpSince = 0;
 
-// ms of real time in which the game stood still: they never reach the play
-// clock, but the stamps of the key rules count them as gone by, as the
+// The stamps of the key rules count ms of real time as gone by, as the
 // player's hands went on meanwhile (a command key acts at once after a long
 // pause; a console's debounce after its own wait is over).
+void AgeKeyStamps(int64_t ms)
+{
+    LastActionTime -= ms;
+    CrewSelectTime -= ms;
+}
+
+// ms of real time in which the game stood still: they never reach the play
+// clock, but the key stamps age by them.
 void StandStillFor(int64_t ms)
 {
     if (ms <= 0)
         return;
     StandStill(ms);
-    LastActionTime -= ms;
-    CrewSelectTime -= ms;
+    AgeKeyStamps(ms);
 }
 
 // Tracks are never stopped: a new one may start while the last still plays.
@@ -221,8 +227,7 @@ void UpdateTitleMenuScreen()
             // The saved game's key stamps are from the session it was saved
             // in: the time the menu stood since it came up has gone by for
             // them too, so the first key of the resumed game is taken.
-            LastActionTime -= FrameTimeMs - MenuUpSince;
-            CrewSelectTime -= FrameTimeMs - MenuUpSince;
+            AgeKeyStamps(FrameTimeMs - MenuUpSince);
             SoundSystem::Play(SOUND_MAIN_SCREEN);
             LastTitleOutcome = TITLE_RESUMED;
             return EnterPlay();
