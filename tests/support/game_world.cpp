@@ -6,6 +6,7 @@
 #include "deckmap/deck_map.h"
 #include "engine/game_clock.h"
 #include "engine/log.h"
+#include "platform/clock.h"
 #include "play/new_game.h"
 #include "space/star_system.h"
 
@@ -47,4 +48,19 @@ void BeginPlay()
 {
     ReadFrameClock();
     GameClock.now = GameClock.last = PlayTimeNow();
+}
+
+void GameWorldTest::Step(uint32_t ms)
+{
+    AdvanceManualClock(ms);
+    ReadGameClock();
+}
+
+Ship* GameWorldTest::AddHostile(double x, double y)
+{
+    Ship* ship = new Ship();
+    ship->x = ship->homeX = x;
+    ship->y = ship->homeY = y;
+    InitHostileShip(ship);
+    return ship;
 }

@@ -12,6 +12,8 @@
 
 #include "support/headless.h"
 
+struct Ship;
+
 // Puts the tables of all game-state modules back to their start values
 // (the game's own ResetGame).
 void ResetGameTables();
@@ -33,6 +35,12 @@ protected:
     // The game's own new-game set-up (from whatever DAT files the test
     // wrote).
     void LoadWorld();
+
+    // Moves the manual clock on and reads it as a main-loop pass does.
+    static void Step(uint32_t ms);
+    // A hostile of the game's own set-up at (x, y), pushed at the front of
+    // ShipList.
+    static Ship* AddHostile(double x, double y);
 
     std::unique_ptr<ScopedTempDir> dir;
 };

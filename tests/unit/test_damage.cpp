@@ -31,21 +31,6 @@ protected:
         player = PlayerShip;
     }
 
-    static void Step(uint32_t ms)
-    {
-        AdvanceManualClock(ms);
-        ReadGameClock();
-    }
-
-    static Ship* AddHostile(double x, double y)
-    {
-        Ship* ship = new Ship();
-        ship->x = ship->homeX = x;
-        ship->y = ship->homeY = y;
-        InitHostileShip(ship);
-        return ship;
-    }
-
     static int SumConditions(const Ship* ship)
     {
         int sum = 0;

@@ -29,20 +29,6 @@ protected:
         LoadWorld();  // no DAT files: the player's ship alone
         Step(0);
     }
-    static void Step(uint32_t ms)
-    {
-        AdvanceManualClock(ms);
-        ReadGameClock();
-    }
-    // A hostile of the game's own set-up, pushed into ShipList at (x, y).
-    static Ship* AddHostile(double x, double y)
-    {
-        Ship* ship = new Ship();
-        ship->x = ship->homeX = x;
-        ship->y = ship->homeY = y;
-        InitHostileShip(ship);
-        return ship;
-    }
 };
 
 struct LevelEffects {

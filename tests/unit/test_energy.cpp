@@ -31,12 +31,6 @@ protected:
         player->detectorRange = 0;  // no drain unless a test asks for it
     }
 
-    static void Step(uint32_t ms)
-    {
-        AdvanceManualClock(ms);
-        ReadGameClock();
-    }
-
     static Banks BanksOf(const Ship* ship)
     {
         Banks b;

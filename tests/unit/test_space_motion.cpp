@@ -30,16 +30,6 @@ protected:
         std::srand(7);
     }
 
-    // A hostile ship at (x, y), pushed at the front of ShipList.
-    Ship* AddHostile(double x, double y)
-    {
-        Ship* ship = new Ship();
-        ship->x = ship->homeX = x;
-        ship->y = ship->homeY = y;
-        InitHostileShip(ship);
-        return ship;
-    }
-
     Ship* player = nullptr;
 };
 

@@ -36,22 +36,6 @@ protected:
         player = PlayerShip;
     }
 
-    // Moves the manual clock on and reads it as a main-loop pass does.
-    static void Step(uint32_t ms)
-    {
-        AdvanceManualClock(ms);
-        ReadGameClock();
-    }
-
-    static Ship* AddHostile(double x, double y)
-    {
-        Ship* ship = new Ship();
-        ship->x = ship->homeX = x;
-        ship->y = ship->homeY = y;
-        InitHostileShip(ship);
-        return ship;
-    }
-
     static int CountBolts()
     {
         int n = 0;
