@@ -35,6 +35,12 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int weight)
     return rb | g;
 }
 
+// Rows split for the blend of two of them: per four columns, one vector of
+// their blue and red channels and one of their green and alpha, each channel
+// in a 16-bit lane (SSE2 only; the other units keep whole pixels). A split
+// row of `count` columns takes 2 * SplitWidth(count) words.
+int SplitWidth(int count) { return (count + 3) & ~3; }
+
 void CopyPixels(uint32_t* out, const uint32_t* in, int count)
 {
     std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
@@ -141,35 +147,63 @@ void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst
         ScaleWholeBy<K, false>(src, srcPitch, w, h, dst, dstPitch);
 }
 
-// Four pixel pairs blended on every channel, as Blend does: per channel
+// Pixels blended on every channel, as Blend does: per channel
 // a + (b - a) * weight / 256 rounded down. Blue with red and green with alpha
 // go in 16-bit lanes, two channels a lane pair, split by a mask and a shift
-// (no shuffles, which are the scarcer unit). The product is taken as
-// 2 (b - a) times weight * 128, whose upper 16 bits are (b - a) * weight / 256
-// rounded down: both factors fit signed 16-bit lanes for weights 0 to 255.
-// weights128 holds each pixel's weight * 128 on both its lanes.
-inline __m128i BlendChannels(__m128i a, __m128i b, __m128i weights128)
+// (no shuffles, which are the scarcer unit); this blends one lane pair of
+// four pixels. The product is taken as 2 (b - a) times weight * 128, whose
+// upper 16 bits are (b - a) * weight / 256 rounded down: both factors fit
+// signed 16-bit lanes for weights 0 to 255. weights128 holds each pixel's
+// weight * 128 on both its lanes.
+inline __m128i BlendLanes(__m128i a, __m128i b, __m128i weights128)
 {
-    const __m128i low = _mm_set1_epi32(0x00ff00ff);
-    __m128i aBr = _mm_and_si128(a, low), bBr = _mm_and_si128(b, low);
-    __m128i aGa = _mm_srli_epi16(a, 8), bGa = _mm_srli_epi16(b, 8);
-    __m128i dBr = _mm_sub_epi16(bBr, aBr), dGa = _mm_sub_epi16(bGa, aGa);
-    __m128i br = _mm_add_epi16(aBr, _mm_mulhi_epi16(_mm_add_epi16(dBr, dBr), weights128));
-    __m128i ga = _mm_add_epi16(aGa, _mm_mulhi_epi16(_mm_add_epi16(dGa, dGa), weights128));
+    __m128i d = _mm_sub_epi16(b, a);
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(d, d), weights128));
+}
+
+// The two lane pairs of four pixels put back together, opaque.
+inline __m128i JoinLanes(__m128i br, __m128i ga)
+{
     return _mm_or_si128(_mm_or_si128(br, _mm_slli_epi16(ga, 8)), _mm_set1_epi32(static_cast<int>(OPAQUE)));
 }
 
-// weight 1 to 255; rows of weight 0 or full are copies.
+// Writes the last count % 4 pixels of a row from their joined vector.
+inline void PutTail(uint32_t* out, __m128i pixels, int left)
+{
+    alignas(16) uint32_t last[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), pixels);
+    for (int i = 0; i < left; ++i)
+        out[i] = last[i];
+}
+
+// One split row joined into count pixels.
 template <bool Stream>
-void BlendRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
+void JoinRow(uint32_t* out, const uint32_t* split, int count)
+{
+    const __m128i* in = reinterpret_cast<const __m128i*>(split);
+    int x = 0;
+    for (; x + 4 <= count; x += 4, in += 2)
+        Put<Stream>(out + x, JoinLanes(_mm_load_si128(in), _mm_load_si128(in + 1)));
+    if (x < count)
+        PutTail(out + x, JoinLanes(_mm_load_si128(in), _mm_load_si128(in + 1)), count - x);
+}
+
+// Two split rows blended into count pixels, weight 1 to 255.
+template <bool Stream>
+void BlendSplitRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
 {
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight * 128));
+    const __m128i* a = reinterpret_cast<const __m128i*>(upper);
+    const __m128i* b = reinterpret_cast<const __m128i*>(lower);
+    auto blended = [&]() {
+        return JoinLanes(BlendLanes(_mm_load_si128(a), _mm_load_si128(b), w),
+                         BlendLanes(_mm_load_si128(a + 1), _mm_load_si128(b + 1), w));
+    };
     int x = 0;
-    for (; x + 4 <= count; x += 4)
-        Put<Stream>(out + x, BlendChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w));
-    for (; x < count; ++x)
-        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+    for (; x + 4 <= count; x += 4, a += 2, b += 2)
+        Put<Stream>(out + x, blended());
+    if (x < count)
+        PutTail(out + x, blended(), count - x);
 }
 
 #endif  // __SSE2__
@@ -190,23 +224,27 @@ inline uint32_t AcrossOne(const uint32_t* in, int first, int weight)
 
 // One shape's groups of a row scaled across: count groups starting at output
 // columns out[] from source pixels source[].
+// The row is written split (SplitRow): blue with red and green with alpha of
+// each four columns, which the blend of two rows takes as they are.
 template <int Pattern>
 void AcrossGroups(const int* out, const int* source, int count, const uint16_t* weights, const uint32_t* in,
                   uint32_t* row)
 {
     constexpr int order = (Pattern & 63) << 2;
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
     for (int g = 0; g < count; ++g, weights += 8) {
         const uint32_t* at = in + source[g];
         __m128i left = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), order);
-        __m128i pixels;
-        if (Pattern & PURE_GROUP) {
-            pixels = _mm_or_si128(left, opaque);
-        } else {
+        __m128i br = _mm_and_si128(left, low), ga = _mm_srli_epi16(left, 8);
+        if (!(Pattern & PURE_GROUP)) {
             __m128i right = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), order);
-            pixels = BlendChannels(left, right, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+            br = BlendLanes(br, _mm_and_si128(right, low), w);
+            ga = BlendLanes(ga, _mm_srli_epi16(right, 8), w);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + out[g]), pixels);
+        __m128i* split = reinterpret_cast<__m128i*>(row + 2 * out[g]);
+        _mm_store_si128(split, br);
+        _mm_store_si128(split + 1, ga);
     }
 }
 
@@ -225,7 +263,32 @@ constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
 
 #if defined(SCALER_AVX2)
 
-// BlendChannels on eight pixels.
+// AcrossGroups from one load a group: byte shuffles by the shape's table
+// take both pixels of every column, already split into their lanes.
+// controls: the shuffles giving the left pixels' blue and red, their green
+// and alpha, and the same of the right-hand pixels.
+template <bool Pure>
+__attribute__((target("ssse3"))) void AcrossGroupsShuffled(const int* out, const int* source, int count,
+                                                           const __m128i* controls, const uint16_t* weights,
+                                                           const uint32_t* in, uint32_t* row)
+{
+    const __m128i leftBr = _mm_loadu_si128(controls), leftGa = _mm_loadu_si128(controls + 1);
+    const __m128i rightBr = _mm_loadu_si128(controls + 2), rightGa = _mm_loadu_si128(controls + 3);
+    for (int g = 0; g < count; ++g, weights += 8) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + source[g]));
+        __m128i br = _mm_shuffle_epi8(pixels, leftBr), ga = _mm_shuffle_epi8(pixels, leftGa);
+        if (!Pure) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+            br = BlendLanes(br, _mm_shuffle_epi8(pixels, rightBr), w);
+            ga = BlendLanes(ga, _mm_shuffle_epi8(pixels, rightGa), w);
+        }
+        __m128i* split = reinterpret_cast<__m128i*>(row + 2 * out[g]);
+        _mm_store_si128(split, br);
+        _mm_store_si128(split + 1, ga);
+    }
+}
+
+// The blend of BlendLanes on eight whole pixels.
 __attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
@@ -413,7 +476,7 @@ void SharpBilinearPlan::FillGroups(int width)
     for (const Found& group : found) {
         const int at = static_cast<int>(groupOut.size());
         if (shapes.empty() || shapes.back().pattern != group.pattern)
-            shapes.push_back({group.pattern, at, at});
+            shapes.push_back({group.pattern, at, at, -1});
         ++shapes.back().end;
         groupOut.push_back(group.out);
         groupSource.push_back(group.source);
@@ -422,10 +485,44 @@ void SharpBilinearPlan::FillGroups(int width)
     }
 }
 
+// A shape whose columns and their right-hand neighbours all lie within its
+// first four source pixels shuffles them out of one load; the others keep
+// the two loads of SSE2. A pure group's left pixels are all it needs. Each
+// 16-bit lane takes one byte of a pixel, the other byte zero (0x80).
+void SharpBilinearPlan::FillShuffles()
+{
+    shuffles.clear();
+    for (Shape& shape : shapes) {
+        const size_t group = static_cast<size_t>(shape.begin);
+        const bool pure = (shape.pattern & PURE_GROUP) != 0;
+        uint8_t table[4][16];
+        bool fits = true;
+        for (int i = 0; i < 4; ++i) {
+            const int left = groupOrder[group * 4 + static_cast<size_t>(i)];
+            const int right = left + (pure ? 0 : 1);
+            fits = fits && right < 4;
+            const int from[2] = {left, right};
+            for (int side = 0; side < 2; ++side)
+                for (int pair = 0; pair < 2; ++pair)
+                    for (int lane = 0; lane < 2; ++lane) {
+                        uint8_t* at = &table[2 * side + pair][4 * i + 2 * lane];
+                        at[0] = static_cast<uint8_t>(4 * from[side] + pair + 2 * lane);
+                        at[1] = 0x80;
+                    }
+        }
+        if (!fits)
+            continue;
+        shape.shuffles = static_cast<int>(shuffles.size() / 64);
+        shuffles.insert(shuffles.end(), &table[0][0], &table[0][0] + 64);
+    }
+}
+
 ScalerUnits WidestScalerUnits()
 {
     if (ScalerUnitsHere(ScalerUnits::AVX2))
         return ScalerUnits::AVX2;
+    if (ScalerUnitsHere(ScalerUnits::SSSE3))
+        return ScalerUnits::SSSE3;
     if (ScalerUnitsHere(ScalerUnits::SSE2))
         return ScalerUnits::SSE2;
     return ScalerUnits::PLAIN;
@@ -439,6 +536,7 @@ bool ScalerUnitsHere(ScalerUnits units)
     case ScalerUnits::SSE2: return true;
 #endif
 #if defined(SCALER_AVX2)
+    case ScalerUnits::SSSE3: return __builtin_cpu_supports("ssse3");
     case ScalerUnits::AVX2: return __builtin_cpu_supports("avx2");
 #endif
     default: return false;
@@ -454,9 +552,12 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight, S
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
-    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::SSE2 ? 4 : 0);
+    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::PLAIN ? 0 : 4);
+    if (units == ScalerUnits::SSSE3)
+        FillShuffles();
+    const size_t wideSize = SplitRows() ? 2 * static_cast<size_t>(SplitWidth(outW)) : outW;
     for (std::vector<uint32_t>& buffer : wide)
-        buffer.assign(static_cast<size_t>(outW), 0);
+        buffer.assign(wideSize, 0);
     wideRow[0] = wideRow[1] = -1;
 }
 
@@ -477,11 +578,32 @@ void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
             continue;
         }
 #endif
+#if defined(SCALER_AVX2)
+        if (shape.shuffles >= 0) {
+            const __m128i* controls = reinterpret_cast<const __m128i*>(shuffles.data()) + 4 * shape.shuffles;
+            const uint16_t* weights = groupWeights.data() + static_cast<size_t>(shape.begin) * 8;
+            if (shape.pattern & PURE_GROUP)
+                AcrossGroupsShuffled<true>(first, source, count, controls, weights, in, out);
+            else
+                AcrossGroupsShuffled<false>(first, source, count, controls, weights, in, out);
+            continue;
+        }
+#endif
 #if defined(__SSE2__)
         ACROSS_KERNELS[static_cast<size_t>(shape.pattern)](first, source, count,
                                                            groupWeights.data() + static_cast<size_t>(shape.begin) * 8,
                                                            in, out);
 #endif
+    }
+    if (SplitRows()) {
+        for (int x : singles) {
+            const Tap& tap = columns[static_cast<size_t>(x)];
+            const uint32_t pixel = AcrossOne(in, tap.first, tap.weight);
+            uint32_t* split = out + 2 * (x & ~3) + (x & 3);
+            split[0] = pixel & 0x00ff00ffu;
+            split[4] = (pixel >> 8) & 0x00ff00ffu;
+        }
+        return;
     }
     for (int x : singles) {
         const Tap& tap = columns[static_cast<size_t>(x)];
@@ -515,11 +637,11 @@ void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, cons
     }
 #endif
 #if defined(__SSE2__)
-    if (units == ScalerUnits::SSE2) {
+    if (SplitRows()) {
         if (stream)
-            BlendRows<true>(out, upper, lower, outW, weight);
+            BlendSplitRows<true>(out, upper, lower, outW, weight);
         else
-            BlendRows<false>(out, upper, lower, outW, weight);
+            BlendSplitRows<false>(out, upper, lower, outW, weight);
         return;
     }
 #endif
@@ -544,7 +666,11 @@ void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, 
         if (r.weight == 0 || r.weight == 256) {
             const uint32_t* only = WideRow(src, srcPitch, r.weight ? r.first + 1 : r.first);
 #if defined(__SSE2__)
-            if (stream)
+            if (SplitRows() && stream)
+                JoinRow<true>(out, only, outW);
+            else if (SplitRows())
+                JoinRow<false>(out, only, outW);
+            else if (stream)
                 CopyRow<true>(out, only, outW);
             else
 #endif
