@@ -63,8 +63,8 @@ void BM_WriteFrame(benchmark::State& state)
 BENCHMARK(BM_WriteFrame)->Arg(1440)->Arg(1600)->Arg(1920)->Arg(2880);
 
 // The fractional fit's scaler. Args: the fit's width, as for BM_WriteFrame,
-// and the vector units (0 none, 1 SSE2, 2 SSSE3, 3 AVX2; the game takes the
-// widest the processor has).
+// and the vector units (0 none, 1 SSE2, 2 AVX2; the game takes the widest
+// the processor has).
 void BM_ScaleSharpBilinearFit(benchmark::State& state)
 {
     const int width = static_cast<int>(state.range(0)), height = width * 3 / 4;
@@ -82,7 +82,7 @@ void BM_ScaleSharpBilinearFit(benchmark::State& state)
         benchmark::DoNotOptimize(dst.data());
     }
 }
-BENCHMARK(BM_ScaleSharpBilinearFit)->ArgsProduct({{1440, 1920, 2880}, {0, 1, 2, 3}});
+BENCHMARK(BM_ScaleSharpBilinearFit)->ArgsProduct({{1440, 1920, 2880}, {0, 1, 2}});
 
 // What finding the changed rows of a frame costs (PictureChanges), the
 // present's one cost beyond the scale when every row changed. Arg: 0 the same

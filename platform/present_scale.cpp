@@ -263,31 +263,6 @@ constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
 
 #if defined(SCALER_AVX2)
 
-// AcrossGroups from one load a group: byte shuffles by the shape's table
-// take both pixels of every column, already split into their lanes.
-// controls: the shuffles giving the left pixels' blue and red, their green
-// and alpha, and the same of the right-hand pixels.
-template <bool Pure>
-__attribute__((target("ssse3"))) void AcrossGroupsShuffled(const int* out, const int* source, int count,
-                                                           const __m128i* controls, const uint16_t* weights,
-                                                           const uint32_t* in, uint32_t* row)
-{
-    const __m128i leftBr = _mm_loadu_si128(controls), leftGa = _mm_loadu_si128(controls + 1);
-    const __m128i rightBr = _mm_loadu_si128(controls + 2), rightGa = _mm_loadu_si128(controls + 3);
-    for (int g = 0; g < count; ++g, weights += 8) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + source[g]));
-        __m128i br = _mm_shuffle_epi8(pixels, leftBr), ga = _mm_shuffle_epi8(pixels, leftGa);
-        if (!Pure) {
-            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
-            br = BlendLanes(br, _mm_shuffle_epi8(pixels, rightBr), w);
-            ga = BlendLanes(ga, _mm_shuffle_epi8(pixels, rightGa), w);
-        }
-        __m128i* split = reinterpret_cast<__m128i*>(row + 2 * out[g]);
-        _mm_store_si128(split, br);
-        _mm_store_si128(split + 1, ga);
-    }
-}
-
 // The blend of BlendLanes on eight whole pixels.
 __attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
 {
@@ -476,7 +451,7 @@ void SharpBilinearPlan::FillGroups(int width)
     for (const Found& group : found) {
         const int at = static_cast<int>(groupOut.size());
         if (shapes.empty() || shapes.back().pattern != group.pattern)
-            shapes.push_back({group.pattern, at, at, -1});
+            shapes.push_back({group.pattern, at, at});
         ++shapes.back().end;
         groupOut.push_back(group.out);
         groupSource.push_back(group.source);
@@ -485,44 +460,10 @@ void SharpBilinearPlan::FillGroups(int width)
     }
 }
 
-// A shape whose columns and their right-hand neighbours all lie within its
-// first four source pixels shuffles them out of one load; the others keep
-// the two loads of SSE2. A pure group's left pixels are all it needs. Each
-// 16-bit lane takes one byte of a pixel, the other byte zero (0x80).
-void SharpBilinearPlan::FillShuffles()
-{
-    shuffles.clear();
-    for (Shape& shape : shapes) {
-        const size_t group = static_cast<size_t>(shape.begin);
-        const bool pure = (shape.pattern & PURE_GROUP) != 0;
-        uint8_t table[4][16];
-        bool fits = true;
-        for (int i = 0; i < 4; ++i) {
-            const int left = groupOrder[group * 4 + static_cast<size_t>(i)];
-            const int right = left + (pure ? 0 : 1);
-            fits = fits && right < 4;
-            const int from[2] = {left, right};
-            for (int side = 0; side < 2; ++side)
-                for (int pair = 0; pair < 2; ++pair)
-                    for (int lane = 0; lane < 2; ++lane) {
-                        uint8_t* at = &table[2 * side + pair][4 * i + 2 * lane];
-                        at[0] = static_cast<uint8_t>(4 * from[side] + pair + 2 * lane);
-                        at[1] = 0x80;
-                    }
-        }
-        if (!fits)
-            continue;
-        shape.shuffles = static_cast<int>(shuffles.size() / 64);
-        shuffles.insert(shuffles.end(), &table[0][0], &table[0][0] + 64);
-    }
-}
-
 ScalerUnits WidestScalerUnits()
 {
     if (ScalerUnitsHere(ScalerUnits::AVX2))
         return ScalerUnits::AVX2;
-    if (ScalerUnitsHere(ScalerUnits::SSSE3))
-        return ScalerUnits::SSSE3;
     if (ScalerUnitsHere(ScalerUnits::SSE2))
         return ScalerUnits::SSE2;
     return ScalerUnits::PLAIN;
@@ -536,7 +477,6 @@ bool ScalerUnitsHere(ScalerUnits units)
     case ScalerUnits::SSE2: return true;
 #endif
 #if defined(SCALER_AVX2)
-    case ScalerUnits::SSSE3: return __builtin_cpu_supports("ssse3");
     case ScalerUnits::AVX2: return __builtin_cpu_supports("avx2");
 #endif
     default: return false;
@@ -553,8 +493,6 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight, S
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
     FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::PLAIN ? 0 : 4);
-    if (units == ScalerUnits::SSSE3)
-        FillShuffles();
     const size_t wideSize = SplitRows() ? 2 * static_cast<size_t>(SplitWidth(outW)) : outW;
     for (std::vector<uint32_t>& buffer : wide)
         buffer.assign(wideSize, 0);
@@ -575,17 +513,6 @@ void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
                 AcrossGroupsWide<true>(first, source, count, order, weights, in, out);
             else
                 AcrossGroupsWide<false>(first, source, count, order, weights, in, out);
-            continue;
-        }
-#endif
-#if defined(SCALER_AVX2)
-        if (shape.shuffles >= 0) {
-            const __m128i* controls = reinterpret_cast<const __m128i*>(shuffles.data()) + 4 * shape.shuffles;
-            const uint16_t* weights = groupWeights.data() + static_cast<size_t>(shape.begin) * 8;
-            if (shape.pattern & PURE_GROUP)
-                AcrossGroupsShuffled<true>(first, source, count, controls, weights, in, out);
-            else
-                AcrossGroupsShuffled<false>(first, source, count, controls, weights, in, out);
             continue;
         }
 #endif

@@ -32,10 +32,9 @@ int LargestWholeScale(int areaW, int areaH, int pictureW, int pictureH, int maxS
 // nearest-neighbour: dst needs w*k x h*k pixels, rows dstPitch pixels apart.
 void ScaleWhole(const uint32_t* src, int srcPitch, int w, int h, int k, uint32_t* dst, int dstPitch);
 
-// The vector units a scaler may use: none, SSE2 (every x86-64), SSSE3 (its
-// byte shuffles: nearly every x86-64 without AVX2) or AVX2 (most since 2013).
-// All give the same pixels.
-enum class ScalerUnits { PLAIN, SSE2, SSSE3, AVX2 };
+// The vector units a scaler may use: none, SSE2 (every x86-64) or AVX2
+// (most since 2013). All give the same pixels.
+enum class ScalerUnits { PLAIN, SSE2, AVX2 };
 // The widest units this build and this processor have.
 ScalerUnits WidestScalerUnits();
 // Whether this build and this processor have them.
@@ -74,25 +73,21 @@ private:
 
     int w = 0, h = 0, outW = 0, outH = 0;
     std::vector<Tap> columns, rows;
-    // Across, output columns go in groups of four (SSE2, SSSE3) or eight
-    // (AVX2) wherever the source pixels they start from lie within as many
+    // Across, output columns go in groups of four (SSE2) or eight (AVX2)
+    // wherever the source pixels they start from lie within as many
     // neighbouring ones: one load and a shuffle give those, a load one pixel
     // on their right-hand neighbours. SSE2 shuffles by a constant, so its
     // groups are kept by the shape of the shuffle and a row runs through each
-    // shape's groups with no branch per group; SSSE3 keeps the shapes and
-    // shuffles bytes by each shape's table, from one load where the
-    // right-hand neighbours lie within it too; AVX2 shuffles by a table.
+    // shape's groups with no branch per group; AVX2 shuffles by a table.
     // Groups where none of the columns blends are kept apart and copied. The
     // other columns are blended one by one.
     struct Shape {
         int pattern;  // SSE2: the shuffle's source offsets; PURE_GROUP when nothing blends
         int begin, end;
-        int shuffles;  // SSSE3: its byte shuffles in `shuffles`, -1 for the SSE2 way
     };
     void FillGroups(int width);
-    void FillShuffles();
-    // SSE2 and SSSE3 keep rows scaled across split into channel pairs.
-    bool SplitRows() const { return units == ScalerUnits::SSE2 || units == ScalerUnits::SSSE3; }
+    // SSE2 keeps rows scaled across split into channel pairs.
+    bool SplitRows() const { return units == ScalerUnits::SSE2; }
     ScalerUnits units = ScalerUnits::PLAIN;
     // Per group: its first output column and the source pixel that column
     // starts from, kept by shape and in column order within one.
@@ -101,8 +96,6 @@ private:
     std::vector<uint16_t> groupWeights;  // per column of a group: its weight * 128 on its two 16-bit lanes
     std::vector<Shape> shapes;
     std::vector<int> singles;  // the columns blended one by one
-    // Per SSSE3 shape, four 16-byte shuffles (AcrossGroupsShuffled).
-    std::vector<uint8_t> shuffles;
     // Two source rows scaled across, and which rows they hold (-1 none):
     // each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];

@@ -254,7 +254,7 @@ TEST(WindowScaling, FastWholeScalesMatchThePlainScaleAtAnyWidthAndPlace)
 std::vector<ScalerUnits> ScalerUnitsToTry()
 {
     std::vector<ScalerUnits> here;
-    for (ScalerUnits units : {ScalerUnits::PLAIN, ScalerUnits::SSE2, ScalerUnits::SSSE3, ScalerUnits::AVX2})
+    for (ScalerUnits units : {ScalerUnits::PLAIN, ScalerUnits::SSE2, ScalerUnits::AVX2})
         if (ScalerUnitsHere(units))
             here.push_back(units);
     EXPECT_NE(std::find(here.begin(), here.end(), WidestScalerUnits()), here.end());
