@@ -1,6 +1,6 @@
 // Scaling the 800 x 600 picture into a window of any size: where it goes
-// (the largest 4:3 rectangle that fits, centred, black around it) and the
-// scalers of the software path.
+// (the largest 4:3 rectangle that fits, centred, black around it), the
+// scalers of the software path, and which rows of a picture changed.
 //
 // A whole scale is drawn nearest-neighbour, pixel-exact. A fractional fit is
 // drawn "sharp bilinear": conceptually the picture is first enlarged by the
@@ -96,8 +96,8 @@ private:
     std::vector<uint16_t> groupWeights;  // per column of a group: its weight * 128 on its two 16-bit lanes
     std::vector<Shape> shapes;
     std::vector<int> singles;  // the columns blended one by one
-    // Two source rows scaled across, and which rows they hold (-1 none):
-    // each source row is scaled across once per frame.
+    // Two source rows scaled across (split, SSE2), and which rows they hold
+    // (-1 none): each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];
     int wideRow[2] = {-1, -1};
 };
