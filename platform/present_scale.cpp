@@ -654,22 +654,17 @@ bool PictureChanges::Find(const uint32_t* src, int srcPitch, int* first, int* la
         *last = h - 1;
         return h > 0;
     }
-    auto same = [&](int y) {
-        return std::memcmp(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes) == 0;
-    };
-    // Only the ends of the band are looked for: every row between them is
-    // scaled again anyway, so it is kept without being compared.
-    int top = 0;
-    while (top < h && same(top))
-        ++top;
-    if (top == h)
-        return false;
-    int bottom = h - 1;
-    while (bottom > top && same(bottom))
-        --bottom;
-    for (int y = top; y <= bottom; ++y)
-        std::memcpy(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes);
-    *first = top;
-    *last = bottom;
-    return true;
+    *first = h;
+    *last = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = src + static_cast<size_t>(y) * srcPitch;
+        uint32_t* kept = &shown[static_cast<size_t>(y) * w];
+        if (std::memcmp(kept, row, rowBytes) == 0)
+            continue;
+        std::memcpy(kept, row, rowBytes);
+        if (*first > y)
+            *first = y;
+        *last = y;
+    }
+    return *last >= 0;
 }
