@@ -581,34 +581,13 @@ void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, cons
 // others blend two.
 void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
 {
-    ScaleRows(src, srcPitch, dst, dstPitch, 0, outH);
-}
-
-void SharpBilinearPlan::OutputRowsOf(int firstRow, int lastRow, int* begin, int* end) const
-{
-    // Output row y reads source row first, first + 1, or both: both ends
-    // grow with y.
-    auto lowest = [](const Tap& r) { return r.weight == 256 ? r.first + 1 : r.first; };
-    auto highest = [](const Tap& r) { return r.weight == 0 ? r.first : r.first + 1; };
-    int y = 0;
-    while (y < outH && highest(rows[static_cast<size_t>(y)]) < firstRow)
-        ++y;
-    *begin = y;
-    while (y < outH && lowest(rows[static_cast<size_t>(y)]) <= lastRow)
-        ++y;
-    *end = y;
-}
-
-void SharpBilinearPlan::ScaleRows(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int begin,
-                                  int end)
-{
     wideRow[0] = wideRow[1] = -1;  // a new picture
 #if defined(__SSE2__)
     const bool stream = units != ScalerUnits::PLAIN && Streamable(dst, dstPitch);
 #else
     const bool stream = false;
 #endif
-    for (int y = begin; y < end; ++y) {
+    for (int y = 0; y < outH; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
         uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
         if (r.weight == 0 || r.weight == 256) {
@@ -633,38 +612,4 @@ void SharpBilinearPlan::ScaleRows(const uint32_t* src, int srcPitch, uint32_t* d
     if (stream)
         _mm_sfence();
 #endif
-}
-
-void PictureChanges::Reset(int width, int height)
-{
-    w = width;
-    h = height;
-    shown.assign(static_cast<size_t>(w) * h, 0);
-    known = false;
-}
-
-bool PictureChanges::Find(const uint32_t* src, int srcPitch, int* first, int* last)
-{
-    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
-    if (!known) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes);
-        known = true;
-        *first = 0;
-        *last = h - 1;
-        return h > 0;
-    }
-    *first = h;
-    *last = -1;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = src + static_cast<size_t>(y) * srcPitch;
-        uint32_t* kept = &shown[static_cast<size_t>(y) * w];
-        if (std::memcmp(kept, row, rowBytes) == 0)
-            continue;
-        std::memcpy(kept, row, rowBytes);
-        if (*first > y)
-            *first = y;
-        *last = y;
-    }
-    return *last >= 0;
 }
