@@ -81,8 +81,6 @@ private:
         int begin, end;
     };
     void FillGroups(int width);
-    // SSE2 keeps rows scaled across split into channel pairs.
-    bool SplitRows() const { return units == ScalerUnits::SSE2; }
     ScalerUnits units = ScalerUnits::PLAIN;
     // Per group: its first output column and the source pixel that column
     // starts from, kept by shape and in column order within one.
@@ -91,8 +89,8 @@ private:
     std::vector<uint16_t> groupWeights;  // per column of a group: its weight * 128 on its two 16-bit lanes
     std::vector<Shape> shapes;
     std::vector<int> singles;  // the columns blended one by one
-    // Two source rows scaled across (split, SSE2), and which rows they hold
-    // (-1 none): each source row is scaled across once per frame.
+    // Two source rows scaled across, and which rows they hold (-1 none):
+    // each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];
     int wideRow[2] = {-1, -1};
 };
