@@ -84,7 +84,29 @@ void BM_ScaleSharpBilinearFit(benchmark::State& state)
 }
 BENCHMARK(BM_ScaleSharpBilinearFit)->ArgsProduct({{1440, 1920, 2880}, {0, 1, 2}});
 
-// Arg: the window's width in pixels (800, 1600, or 1440 for the 1.8 fit).
+// What finding the changed rows of a frame costs (PictureChanges), the
+// present's one cost beyond the scale when every row changed. Arg: 0 the same
+// picture again (every row compared whole), 1 every row changed (the
+// comparison stops early, the rows are kept).
+void BM_FindChangedRows(benchmark::State& state)
+{
+    const bool moving = state.range(0) != 0;
+    std::vector<uint32_t> frames[2] = {Picture(), Picture()};
+    for (uint32_t& p : frames[1])
+        p ^= 0x00010101u;
+    PictureChanges changes;
+    changes.Reset(W, H);
+    int first, last, frame = 0;
+    for (auto _ : state) {
+        frame ^= moving ? 1 : 0;
+        benchmark::DoNotOptimize(changes.Find(frames[frame].data(), W, &first, &last));
+    }
+}
+BENCHMARK(BM_FindChangedRows)->Arg(0)->Arg(1);
+
+// Args: the window's width in pixels (800, 1600, or 1440 for the 1.8 fit),
+// and 1 for a moving picture (every row of every frame different, as when the
+// stars scroll), 0 for a still one (nothing is scaled or put again).
 void BM_PresentToWindow(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY")) {
@@ -103,16 +125,22 @@ void BM_PresentToWindow(benchmark::State& state)
         return;
     }
     ResizeGameWindow(width, width * 3 / 4);
-    std::vector<uint32_t> src = Picture();
+    const bool moving = state.range(1) != 0;
+    std::vector<uint32_t> frames[2] = {Picture(), Picture()};
+    for (uint32_t& p : frames[1])
+        p ^= 0x00010101u;
     for (int i = 0; i < 10; ++i)  // the new size settles in
-        PresentPicture(src.data(), W);
-    for (auto _ : state)
-        PresentPicture(src.data(), W);
+        PresentPicture(frames[0].data(), W);
+    int frame = 0;
+    for (auto _ : state) {
+        frame ^= moving ? 1 : 0;
+        PresentPicture(frames[frame].data(), W);
+    }
     int x, y, w, h;
     WindowPictureArea(&x, &y, &w, &h);
     state.counters["picture_width"] = w;
     CloseGameWindow();
 }
-BENCHMARK(BM_PresentToWindow)->Arg(800)->Arg(1600)->Arg(1440);
+BENCHMARK(BM_PresentToWindow)->ArgsProduct({{800, 1600, 1440}, {0, 1}});
 
 }  // namespace

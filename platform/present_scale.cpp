@@ -35,6 +35,12 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int weight)
     return rb | g;
 }
 
+// Rows split for the blend of two of them: per four columns, one vector of
+// their blue and red channels and one of their green and alpha, each channel
+// in a 16-bit lane (SSE2 only; the other units keep whole pixels). A split
+// row of `count` columns takes 2 * SplitWidth(count) words.
+int SplitWidth(int count) { return (count + 3) & ~3; }
+
 void CopyPixels(uint32_t* out, const uint32_t* in, int count)
 {
     std::memcpy(out, in, static_cast<size_t>(count) * sizeof(uint32_t));
@@ -141,35 +147,63 @@ void ScaleWholeBy(const uint32_t* src, int srcPitch, int w, int h, uint32_t* dst
         ScaleWholeBy<K, false>(src, srcPitch, w, h, dst, dstPitch);
 }
 
-// Four pixel pairs blended on every channel, as Blend does: per channel
+// Pixels blended on every channel, as Blend does: per channel
 // a + (b - a) * weight / 256 rounded down. Blue with red and green with alpha
 // go in 16-bit lanes, two channels a lane pair, split by a mask and a shift
-// (no shuffles, which are the scarcer unit). The product is taken as
-// 2 (b - a) times weight * 128, whose upper 16 bits are (b - a) * weight / 256
-// rounded down: both factors fit signed 16-bit lanes for weights 0 to 255.
-// weights128 holds each pixel's weight * 128 on both its lanes.
-inline __m128i BlendChannels(__m128i a, __m128i b, __m128i weights128)
+// (no shuffles, which are the scarcer unit); this blends one lane pair of
+// four pixels. The product is taken as 2 (b - a) times weight * 128, whose
+// upper 16 bits are (b - a) * weight / 256 rounded down: both factors fit
+// signed 16-bit lanes for weights 0 to 255. weights128 holds each pixel's
+// weight * 128 on both its lanes.
+inline __m128i BlendLanes(__m128i a, __m128i b, __m128i weights128)
 {
-    const __m128i low = _mm_set1_epi32(0x00ff00ff);
-    __m128i aBr = _mm_and_si128(a, low), bBr = _mm_and_si128(b, low);
-    __m128i aGa = _mm_srli_epi16(a, 8), bGa = _mm_srli_epi16(b, 8);
-    __m128i dBr = _mm_sub_epi16(bBr, aBr), dGa = _mm_sub_epi16(bGa, aGa);
-    __m128i br = _mm_add_epi16(aBr, _mm_mulhi_epi16(_mm_add_epi16(dBr, dBr), weights128));
-    __m128i ga = _mm_add_epi16(aGa, _mm_mulhi_epi16(_mm_add_epi16(dGa, dGa), weights128));
+    __m128i d = _mm_sub_epi16(b, a);
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(d, d), weights128));
+}
+
+// The two lane pairs of four pixels put back together, opaque.
+inline __m128i JoinLanes(__m128i br, __m128i ga)
+{
     return _mm_or_si128(_mm_or_si128(br, _mm_slli_epi16(ga, 8)), _mm_set1_epi32(static_cast<int>(OPAQUE)));
 }
 
-// weight 1 to 255; rows of weight 0 or full are copies.
+// Writes the last count % 4 pixels of a row from their joined vector.
+inline void PutTail(uint32_t* out, __m128i pixels, int left)
+{
+    alignas(16) uint32_t last[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(last), pixels);
+    for (int i = 0; i < left; ++i)
+        out[i] = last[i];
+}
+
+// One split row joined into count pixels.
 template <bool Stream>
-void BlendRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
+void JoinRow(uint32_t* out, const uint32_t* split, int count)
+{
+    const __m128i* in = reinterpret_cast<const __m128i*>(split);
+    int x = 0;
+    for (; x + 4 <= count; x += 4, in += 2)
+        Put<Stream>(out + x, JoinLanes(_mm_load_si128(in), _mm_load_si128(in + 1)));
+    if (x < count)
+        PutTail(out + x, JoinLanes(_mm_load_si128(in), _mm_load_si128(in + 1)), count - x);
+}
+
+// Two split rows blended into count pixels, weight 1 to 255.
+template <bool Stream>
+void BlendSplitRows(uint32_t* out, const uint32_t* upper, const uint32_t* lower, int count, int weight)
 {
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight * 128));
+    const __m128i* a = reinterpret_cast<const __m128i*>(upper);
+    const __m128i* b = reinterpret_cast<const __m128i*>(lower);
+    auto blended = [&]() {
+        return JoinLanes(BlendLanes(_mm_load_si128(a), _mm_load_si128(b), w),
+                         BlendLanes(_mm_load_si128(a + 1), _mm_load_si128(b + 1), w));
+    };
     int x = 0;
-    for (; x + 4 <= count; x += 4)
-        Put<Stream>(out + x, BlendChannels(_mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x)), w));
-    for (; x < count; ++x)
-        out[x] = Blend(upper[x], lower[x], weight) | OPAQUE;
+    for (; x + 4 <= count; x += 4, a += 2, b += 2)
+        Put<Stream>(out + x, blended());
+    if (x < count)
+        PutTail(out + x, blended(), count - x);
 }
 
 #endif  // __SSE2__
@@ -190,23 +224,27 @@ inline uint32_t AcrossOne(const uint32_t* in, int first, int weight)
 
 // One shape's groups of a row scaled across: count groups starting at output
 // columns out[] from source pixels source[].
+// The row is written split (SplitRow): blue with red and green with alpha of
+// each four columns, which the blend of two rows takes as they are.
 template <int Pattern>
 void AcrossGroups(const int* out, const int* source, int count, const uint16_t* weights, const uint32_t* in,
                   uint32_t* row)
 {
     constexpr int order = (Pattern & 63) << 2;
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(OPAQUE));
+    const __m128i low = _mm_set1_epi32(0x00ff00ff);
     for (int g = 0; g < count; ++g, weights += 8) {
         const uint32_t* at = in + source[g];
         __m128i left = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), order);
-        __m128i pixels;
-        if (Pattern & PURE_GROUP) {
-            pixels = _mm_or_si128(left, opaque);
-        } else {
+        __m128i br = _mm_and_si128(left, low), ga = _mm_srli_epi16(left, 8);
+        if (!(Pattern & PURE_GROUP)) {
             __m128i right = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), order);
-            pixels = BlendChannels(left, right, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+            br = BlendLanes(br, _mm_and_si128(right, low), w);
+            ga = BlendLanes(ga, _mm_srli_epi16(right, 8), w);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + out[g]), pixels);
+        __m128i* split = reinterpret_cast<__m128i*>(row + 2 * out[g]);
+        _mm_store_si128(split, br);
+        _mm_store_si128(split + 1, ga);
     }
 }
 
@@ -225,7 +263,7 @@ constexpr std::array<AcrossKernel, GROUP_PATTERNS> ACROSS_KERNELS =
 
 #if defined(SCALER_AVX2)
 
-// BlendChannels on eight pixels.
+// The blend of BlendLanes on eight whole pixels.
 __attribute__((target("avx2"))) inline __m256i BlendChannelsWide(__m256i a, __m256i b, __m256i weights128)
 {
     const __m256i low = _mm256_set1_epi32(0x00ff00ff);
@@ -454,9 +492,10 @@ void SharpBilinearPlan::Build(int srcW, int srcH, int outWidth, int outHeight, S
     outH = outHeight;
     FillTaps(columns, w, outW);
     FillTaps(rows, h, outH);
-    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::SSE2 ? 4 : 0);
+    FillGroups(units == ScalerUnits::AVX2 ? 8 : units == ScalerUnits::PLAIN ? 0 : 4);
+    const size_t wideSize = SplitRows() ? 2 * static_cast<size_t>(SplitWidth(outW)) : outW;
     for (std::vector<uint32_t>& buffer : wide)
-        buffer.assign(static_cast<size_t>(outW), 0);
+        buffer.assign(wideSize, 0);
     wideRow[0] = wideRow[1] = -1;
 }
 
@@ -482,6 +521,16 @@ void SharpBilinearPlan::ScaleAcross(const uint32_t* in, uint32_t* out) const
                                                            groupWeights.data() + static_cast<size_t>(shape.begin) * 8,
                                                            in, out);
 #endif
+    }
+    if (SplitRows()) {
+        for (int x : singles) {
+            const Tap& tap = columns[static_cast<size_t>(x)];
+            const uint32_t pixel = AcrossOne(in, tap.first, tap.weight);
+            uint32_t* split = out + 2 * (x & ~3) + (x & 3);
+            split[0] = pixel & 0x00ff00ffu;
+            split[4] = (pixel >> 8) & 0x00ff00ffu;
+        }
+        return;
     }
     for (int x : singles) {
         const Tap& tap = columns[static_cast<size_t>(x)];
@@ -515,11 +564,11 @@ void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, cons
     }
 #endif
 #if defined(__SSE2__)
-    if (units == ScalerUnits::SSE2) {
+    if (SplitRows()) {
         if (stream)
-            BlendRows<true>(out, upper, lower, outW, weight);
+            BlendSplitRows<true>(out, upper, lower, outW, weight);
         else
-            BlendRows<false>(out, upper, lower, outW, weight);
+            BlendSplitRows<false>(out, upper, lower, outW, weight);
         return;
     }
 #endif
@@ -532,19 +581,44 @@ void SharpBilinearPlan::BlendRowsWith(uint32_t* out, const uint32_t* upper, cons
 // others blend two.
 void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch)
 {
+    ScaleRows(src, srcPitch, dst, dstPitch, 0, outH);
+}
+
+void SharpBilinearPlan::OutputRowsOf(int firstRow, int lastRow, int* begin, int* end) const
+{
+    // Output row y reads source row first, first + 1, or both: both ends
+    // grow with y.
+    auto lowest = [](const Tap& r) { return r.weight == 256 ? r.first + 1 : r.first; };
+    auto highest = [](const Tap& r) { return r.weight == 0 ? r.first : r.first + 1; };
+    int y = 0;
+    while (y < outH && highest(rows[static_cast<size_t>(y)]) < firstRow)
+        ++y;
+    *begin = y;
+    while (y < outH && lowest(rows[static_cast<size_t>(y)]) <= lastRow)
+        ++y;
+    *end = y;
+}
+
+void SharpBilinearPlan::ScaleRows(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int begin,
+                                  int end)
+{
     wideRow[0] = wideRow[1] = -1;  // a new picture
 #if defined(__SSE2__)
     const bool stream = units != ScalerUnits::PLAIN && Streamable(dst, dstPitch);
 #else
     const bool stream = false;
 #endif
-    for (int y = 0; y < outH; ++y) {
+    for (int y = begin; y < end; ++y) {
         const Tap& r = rows[static_cast<size_t>(y)];
         uint32_t* out = dst + static_cast<size_t>(y) * dstPitch;
         if (r.weight == 0 || r.weight == 256) {
             const uint32_t* only = WideRow(src, srcPitch, r.weight ? r.first + 1 : r.first);
 #if defined(__SSE2__)
-            if (stream)
+            if (SplitRows() && stream)
+                JoinRow<true>(out, only, outW);
+            else if (SplitRows())
+                JoinRow<false>(out, only, outW);
+            else if (stream)
                 CopyRow<true>(out, only, outW);
             else
 #endif
@@ -559,4 +633,43 @@ void SharpBilinearPlan::Scale(const uint32_t* src, int srcPitch, uint32_t* dst, 
     if (stream)
         _mm_sfence();
 #endif
+}
+
+void PictureChanges::Reset(int width, int height)
+{
+    w = width;
+    h = height;
+    shown.assign(static_cast<size_t>(w) * h, 0);
+    known = false;
+}
+
+bool PictureChanges::Find(const uint32_t* src, int srcPitch, int* first, int* last)
+{
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    if (!known) {
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes);
+        known = true;
+        *first = 0;
+        *last = h - 1;
+        return h > 0;
+    }
+    auto same = [&](int y) {
+        return std::memcmp(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes) == 0;
+    };
+    // Only the ends of the band are looked for: every row between them is
+    // scaled again anyway, so it is kept without being compared.
+    int top = 0;
+    while (top < h && same(top))
+        ++top;
+    if (top == h)
+        return false;
+    int bottom = h - 1;
+    while (bottom > top && same(bottom))
+        --bottom;
+    for (int y = top; y <= bottom; ++y)
+        std::memcpy(&shown[static_cast<size_t>(y) * w], src + static_cast<size_t>(y) * srcPitch, rowBytes);
+    *first = top;
+    *last = bottom;
+    return true;
 }

@@ -1,6 +1,6 @@
 // Scaling the 800 x 600 picture into a window of any size: where it goes
-// (the largest 4:3 rectangle that fits, centred, black around it) and the
-// scalers of the software path.
+// (the largest 4:3 rectangle that fits, centred, black around it), the
+// scalers of the software path, and which rows of a picture changed.
 //
 // A whole scale is drawn nearest-neighbour, pixel-exact. A fractional fit is
 // drawn "sharp bilinear": conceptually the picture is first enlarged by the
@@ -53,6 +53,11 @@ public:
     // dstPitch pixels apart). Alpha comes out opaque. Uses the plan's own
     // row buffers, so one plan scales one picture at a time.
     void Scale(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch);
+    // The output rows [begin, end) that read any of the source rows
+    // firstRow..lastRow; empty (begin == end) when none does.
+    void OutputRowsOf(int firstRow, int lastRow, int* begin, int* end) const;
+    // Scale, output rows [begin, end) only; dst is still row 0's.
+    void ScaleRows(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int begin, int end);
 
 private:
     struct Tap {
@@ -81,6 +86,8 @@ private:
         int begin, end;
     };
     void FillGroups(int width);
+    // SSE2 keeps rows scaled across split into channel pairs.
+    bool SplitRows() const { return units == ScalerUnits::SSE2; }
     ScalerUnits units = ScalerUnits::PLAIN;
     // Per group: its first output column and the source pixel that column
     // starts from, kept by shape and in column order within one.
@@ -89,8 +96,29 @@ private:
     std::vector<uint16_t> groupWeights;  // per column of a group: its weight * 128 on its two 16-bit lanes
     std::vector<Shape> shapes;
     std::vector<int> singles;  // the columns blended one by one
-    // Two source rows scaled across, and which rows they hold (-1 none):
-    // each source row is scaled across once per frame.
+    // Two source rows scaled across (split, SSE2), and which rows they hold
+    // (-1 none): each source row is scaled across once per frame.
     std::vector<uint32_t> wide[2];
     int wideRow[2] = {-1, -1};
+};
+
+// Which rows of a picture changed since the one shown before it, so that only
+// the window rows made from them are scaled and put again. Keeps a copy of
+// the picture shown, made when the size is set, so that a frame allocates
+// nothing. Exact: rows are compared whole, pixel for pixel.
+class PictureChanges {
+public:
+    // The picture's size; the next Find reports every row.
+    void Reset(int width, int height);
+    // The next Find reports every row (the window was painted afresh).
+    void Forget() { known = false; }
+    // Compares src (rows srcPitch pixels apart) with the picture shown and
+    // keeps it as the one shown. False when no row changed; otherwise the
+    // rows first..last hold every changed one.
+    bool Find(const uint32_t* src, int srcPitch, int* first, int* last);
+
+private:
+    int w = 0, h = 0;
+    bool known = false;
+    std::vector<uint32_t> shown;
 };

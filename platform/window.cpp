@@ -38,6 +38,7 @@ struct WindowState {
     bool directFormat = false;            // the surface takes our pixel words as they are
     std::vector<uint32_t> staging;        // the scaled picture when it does not
     SharpBilinearPlan plan;
+    PictureChanges changes;  // the rows to scale and put again
 
     PresentLayout layout;
     int outputW = 0, outputH = 0;
@@ -229,6 +230,7 @@ void PrepareLayout()
     }
     if (!l.exact && l.width > 0)
         State.plan.Build(State.pictureW, State.pictureH, l.width, l.height);
+    State.changes.Reset(State.pictureW, State.pictureH);
     if (!State.directFormat)
         State.staging.assign(static_cast<size_t>(l.width) * l.height, 0);
 }
@@ -254,14 +256,31 @@ void PresentThroughRenderer(const uint32_t* pixels, int pitch)
     SDL_RenderPresent(State.renderer);
 }
 
-// Draws the scaled picture at out (rows outPitch pixels apart).
-void ScaleInto(const uint32_t* pixels, int pitch, uint32_t* out, int outPitch)
+// The rows [begin, end) of the scaled picture made from the source rows
+// first..last.
+void ScaledRowsOf(int first, int last, int* begin, int* end)
+{
+    const PresentLayout& l = State.layout;
+    if (l.exact) {
+        *begin = first * l.wholeScale;
+        *end = (last + 1) * l.wholeScale;
+    } else {
+        State.plan.OutputRowsOf(first, last, begin, end);
+    }
+}
+
+// Draws the rows of the scaled picture made from source rows first..last
+// (begin and end as ScaledRowsOf gives them) at out, the picture's top left
+// corner (rows outPitch pixels apart).
+void ScaleInto(const uint32_t* pixels, int pitch, int first, int last, int begin, int end, uint32_t* out,
+               int outPitch)
 {
     const PresentLayout& l = State.layout;
     if (l.exact)
-        ScaleWhole(pixels, pitch, State.pictureW, State.pictureH, l.wholeScale, out, outPitch);
+        ScaleWhole(pixels + static_cast<size_t>(first) * pitch, pitch, State.pictureW, last - first + 1,
+                   l.wholeScale, out + static_cast<size_t>(begin) * outPitch, outPitch);
     else
-        State.plan.Scale(pixels, pitch, out, outPitch);
+        State.plan.ScaleRows(pixels, pitch, out, outPitch, begin, end);
 }
 
 void PresentThroughSurface(const uint32_t* pixels, int pitch)
@@ -270,19 +289,30 @@ void PresentThroughSurface(const uint32_t* pixels, int pitch)
     const PresentLayout& l = State.layout;
     if (!s || l.width <= 0)
         return;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+    // The window keeps what was put before: only the rows made from changed
+    // source rows are scaled and put again, none when the picture is the
+    // same.
+    if (State.clearWhole)
+        State.changes.Forget();
+    int first = 0, last = 0, begin = 0, end = 0;
+    if (!State.changes.Find(pixels, pitch, &first, &last))
         return;
+    ScaledRowsOf(first, last, &begin, &end);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        State.changes.Forget();
+        return;
+    }
     if (State.clearWhole)
         SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * s->h);
     uint8_t* corner = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(l.y) * s->pitch + l.x * 4;
     if (State.directFormat) {
-        ScaleInto(pixels, pitch, reinterpret_cast<uint32_t*>(corner), s->pitch / 4);
+        ScaleInto(pixels, pitch, first, last, begin, end, reinterpret_cast<uint32_t*>(corner), s->pitch / 4);
     } else {
-        ScaleInto(pixels, pitch, State.staging.data(), l.width);
-        SDL_Rect place{l.x, l.y, l.width, l.height};
-        corner = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(place.y) * s->pitch +
-                 place.x * s->format->BytesPerPixel;
-        SDL_ConvertPixels(l.width, l.height, SDL_PIXELFORMAT_ARGB8888, State.staging.data(), l.width * 4,
+        ScaleInto(pixels, pitch, first, last, begin, end, State.staging.data(), l.width);
+        corner = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(l.y + begin) * s->pitch +
+                 l.x * s->format->BytesPerPixel;
+        SDL_ConvertPixels(l.width, end - begin, SDL_PIXELFORMAT_ARGB8888,
+                          State.staging.data() + static_cast<size_t>(begin) * l.width, l.width * 4,
                           s->format->format, corner, s->pitch);
     }
     if (SDL_MUSTLOCK(s))
@@ -294,7 +324,7 @@ void PresentThroughSurface(const uint32_t* pixels, int pitch)
         // Whole rows, the black bars beside the picture included: the X
         // server copies a put as wide as the window as one block, while a
         // narrower one goes through its slower blit.
-        SDL_Rect rows{0, l.y, s->w, l.height};
+        SDL_Rect rows{0, l.y + begin, s->w, end - begin};
         SDL_UpdateWindowSurfaceRects(State.window, &rows, 1);
     }
 }

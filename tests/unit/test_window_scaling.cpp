@@ -301,4 +301,80 @@ TEST(WindowScaling, FastFractionalFitMatchesThePlainScaleAtAnySize)
     }
 }
 
+// A present scales and puts again only the window rows made from source rows
+// that changed: after every change the window must hold exactly the full
+// scale of the new picture, whichever rows changed, and nothing must be
+// redrawn when none did.
+TEST(WindowScaling, RescalingOnlyTheRowsOfChangedSourceRowsGivesTheFullScaleOfTheNewPicture)
+{
+    struct Change {
+        std::vector<int> rows;  // source rows given a new pixel; none: the same picture again
+        bool whole = false;     // every pixel new (a scrolling star field)
+    };
+    const int w = 40, h = 30;
+    const std::vector<Change> changes = {
+        {{0}}, {{h - 1}}, {{h / 2}}, {{3, 17}}, {{}}, {{}, true}, {{1, 2, 3}}, {{h - 2, h - 1}},
+    };
+    struct Size {
+        int outW, outH;
+    };
+    // The 1440 x 1080 fit's ratio, enlarged three times, a hair above one,
+    // smaller than the picture, and twice (the whole scale).
+    for (Size size : {Size{72, 54}, Size{100, 75}, Size{41, 31}, Size{30, 22}, Size{80, 60}}) {
+        const bool whole = size.outW == 2 * w && size.outH == 2 * h;
+        for (ScalerUnits units : ScalerUnitsToTry()) {
+            SCOPED_TRACE(testing::Message() << "to " << size.outW << " x " << size.outH << " units "
+                                            << static_cast<int>(units));
+            std::vector<uint32_t> src = Pattern(w, h);
+            SharpBilinearPlan plan;
+            plan.Build(w, h, size.outW, size.outH, units);
+            PictureChanges found;
+            found.Reset(w, h);
+            std::vector<uint32_t> shown(static_cast<size_t>(size.outW) * size.outH, 0);
+            int first = -1, last = -1;
+            ASSERT_TRUE(found.Find(src.data(), w, &first, &last));
+            EXPECT_EQ(first, 0);
+            EXPECT_EQ(last, h - 1);
+            if (whole)
+                ScaleWhole(src.data(), w, w, h, 2, shown.data(), size.outW);
+            else
+                plan.Scale(src.data(), w, shown.data(), size.outW);
+            uint32_t next = 0xff102030u;
+            for (const Change& change : changes) {
+                for (int row : change.rows)
+                    src[static_cast<size_t>(row) * w + (row * 7) % w] = next += 0x00030507u;
+                if (change.whole)
+                    for (uint32_t& p : src)
+                        p = (p * 2654435761u) | 0xff000000u;
+                const bool changed = found.Find(src.data(), w, &first, &last);
+                if (change.rows.empty() && !change.whole) {
+                    EXPECT_FALSE(changed);
+                    continue;
+                }
+                ASSERT_TRUE(changed);
+                if (!change.whole) {
+                    EXPECT_EQ(first, *std::min_element(change.rows.begin(), change.rows.end()));
+                    EXPECT_EQ(last, *std::max_element(change.rows.begin(), change.rows.end()));
+                }
+                int begin = 0, end = 0;
+                if (whole) {
+                    begin = 2 * first;
+                    end = 2 * (last + 1);
+                    ScaleWhole(src.data() + static_cast<size_t>(first) * w, w, w, last - first + 1, 2,
+                               shown.data() + static_cast<size_t>(begin) * size.outW, size.outW);
+                } else {
+                    plan.OutputRowsOf(first, last, &begin, &end);
+                    plan.ScaleRows(src.data(), w, shown.data(), size.outW, begin, end);
+                }
+                if (change.rows.size() == 1) {  // one row redraws a few, not the picture
+                    EXPECT_LE(end - begin, 2 * size.outH / h + 2);
+                }
+                // At exactly twice the sharp bilinear scale blends nothing:
+                // it is the whole scale's picture.
+                EXPECT_EQ(shown, plain::SharpBilinear(src, w, h, size.outW, size.outH));
+            }
+        }
+    }
+}
+
 }  // namespace
