@@ -273,6 +273,18 @@ uint8_t Channel(unsigned long pixel, unsigned long mask)
 
 Image Game::Grab() { return Grab({0, 0, 1 << 16, 1 << 16}); }
 
+bool Game::WindowSize(int* width, int* height)
+{
+    Display* display = XServer::Shared().Connection();
+    XWindowAttributes attributes;
+    if (!display || !window || !XGetWindowAttributes(display, window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
 Image Game::Grab(Rect region)
 {
     Display* display = XServer::Shared().Connection();

@@ -315,6 +315,10 @@ public:
     // window's size, black outside the region, so screen coordinates hold.
     Image Grab();
     Image Grab(Rect region);
+    // The window's size as the X server has it now, without reading a pixel;
+    // false when it is not viewable. A grab, even of a small region, makes an
+    // image as large as the window: seconds for a window of 32767 x 32767.
+    bool WindowSize(int* width, int* height);
     // Grabs until pred holds (true) or the deadline passes or the process ends
     // (false). last (optional) receives the final grab.
     bool WaitForScreen(const std::function<bool(const Image&)>& pred, Ms timeout, Image* last = nullptr);

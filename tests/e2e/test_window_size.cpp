@@ -68,14 +68,15 @@ TEST_F(WindowSizeTest, HugeAndOddSizesOnBothRenderersNeitherCrashNorGrowTheMemor
         for (Size s : {Size{32767, 32767}, Size{20000, 20000}, Size{7681, 4321}, Size{32767, 1}, Size{1, 32767},
                        Size{7680, 4320}, Size{801, 601}}) {
             ASSERT_TRUE(ResizeWindowFromOutside(*game, s.w, s.h));
-            // Each size is taken in: the menu shows again at the size the
-            // game keeps (its picture lies inside, scaled; the window is
-            // read where the grab reaches).
+            // Each size is taken in: the window comes back within the bound.
+            // Its size is asked of the X server, not grabbed: a grab makes an
+            // image of the window's size, seconds at 32767 x 32767, and the
+            // first one would outlast the wait.
             bool settled = false;
             Clock::time_point deadline = Clock::now() + STEP_TIMEOUT;
             while (!settled && Clock::now() < deadline && game->Running()) {
-                Image shot = game->Grab({0, 0, 8, 8});
-                settled = !shot.Empty() && shot.Width() <= MAX_WINDOW_WIDTH && shot.Height() <= MAX_WINDOW_HEIGHT;
+                int width = 0, height = 0;
+                settled = game->WindowSize(&width, &height) && width <= MAX_WINDOW_WIDTH && height <= MAX_WINDOW_HEIGHT;
                 std::this_thread::sleep_for(Ms(50));
             }
             ASSERT_TRUE(game->Running()) << s.w << " x " << s.h << game->Describe();
